@@ -1,0 +1,25 @@
+# The two commands of a fresh machine:
+#   make run    installs what is missing, builds Tarnby and starts it
+#   make test   installs what is missing, builds and runs every test
+BUILD_DIR ?= build
+
+.PHONY: run test build deps bench format
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR)
+
+run: build
+	$(BUILD_DIR)/src/app/tarnby
+
+test: deps
+	bash scripts/run-tests.sh
+
+bench: build
+	bash scripts/run-bench.sh $(BUILD_DIR)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
