@@ -49,7 +49,57 @@ run_stage() {
   summary+=("stage $name: $passed passed, $failed failed")
 }
 
+run_fuzz_stage() {
+  local dir=build-fuzz seconds=${TARNBY_FUZZ_SECONDS:-60}
+  echo "=== stage fuzz: configure and build ($dir)"
+  if ! CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       -DTARNBY_BUILD_GUI=OFF -DTARNBY_BUILD_TESTS=OFF -DTARNBY_BUILD_BENCH=OFF \
+       -DTARNBY_BUILD_FUZZ=ON >"$dir.configure.log" 2>&1 || ! cmake --build "$dir" -j "$jobs"; then
+    cat "$dir.configure.log"
+    summary+=("stage fuzz: BUILD FAILED")
+    total_failed=$((total_failed + 1))
+    return
+  fi
+  local passed=0 failed=0 target
+  for target in "$dir"/fuzz/fuzz_*; do
+    [[ -x $target ]] || continue
+    local name corpus
+    name=$(basename "$target")
+    corpus="$dir/corpus/$name"
+    mkdir -p "$corpus"
+    cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
+    echo "=== stage fuzz: $name for ${seconds}s"
+    if "$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 "$corpus" \
+         >"$dir/$name.log" 2>&1; then
+      tail -n 2 "$dir/$name.log"
+      passed=$((passed + 1))
+    else
+      tail -n 40 "$dir/$name.log"
+      failed=$((failed + 1))
+    fi
+  done
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summary+=("stage fuzz: $passed passed, $failed failed")
+}
+
+# Every suite, the end-to-end ones included.
 run_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
+
+# The engine and the dialog again under AddressSanitizer + UndefinedBehaviorSanitizer.
+run_stage asan-ubsan build-asan \
+  "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=address -DTARNBY_BUILD_BENCH=OFF" \
+  "-L engine|gui|thread -LE xvfb|e2e"
+
+# The threading tests under ThreadSanitizer.
+run_stage tsan build-tsan \
+  "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=thread -DTARNBY_BUILD_BENCH=OFF" \
+  "-L thread"
+
+# The fuzz targets for a bounded time on a corpus made from the sample replies.
+if [[ -d fuzz ]]; then
+  run_fuzz_stage
+fi
 
 echo
 echo "=== summary"
