@@ -5,7 +5,7 @@
 
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
-#include "whois/LookupFailure.h"
+#include "whois/FailureText.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
@@ -17,21 +17,6 @@
 namespace {
 
 constexpr char kBannerRule[] = "############################################";
-
-const char* FailureText(int failure) {
-    switch (failure) {
-    case LookupFailure::Timeout:
-        return "Time out!";
-    case LookupFailure::SocketError:
-        return "Error socket!";
-    case LookupFailure::ReceiveError:
-        return "Receive Error!";
-    case LookupFailure::Canceled:
-        return "User canceled!";
-    default:
-        return "Unknow Error!";
-    }
-}
 
 bool WriteBanner(LookupSink& sink, const std::string& server) {
     return AppendOutput(sink, "%s", "") && AppendOutput(sink, "%s", kBannerRule) &&

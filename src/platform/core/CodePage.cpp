@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -102,6 +103,19 @@ std::wstring DecodeToWide(const char* from, std::string_view bytes) {
     }));
 }
 
+// glibc's decoder takes four-byte forms up to U+1FFFFF; Unicode ends at
+// U+10FFFF. Returns whether every character was inside.
+bool ReplaceBeyondUnicode(std::wstring& wide) {
+    bool inside = true;
+    for (wchar_t& c : wide) {
+        if (static_cast<std::uint32_t>(c) > 0x10FFFFu) {
+            c = kReplacementCharacter;
+            inside = false;
+        }
+    }
+    return inside;
+}
+
 }  // namespace
 
 std::string LocaleCodePage() {
@@ -123,7 +137,9 @@ std::wstring NarrowToWide(std::string_view narrow) {
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) {
-    return DecodeToWide("UTF-8", utf8);
+    std::wstring wide = DecodeToWide("UTF-8", utf8);
+    ReplaceBeyondUnicode(wide);
+    return wide;
 }
 
 std::wstring Latin1ToWide(std::string_view latin1) {
@@ -132,10 +148,10 @@ std::wstring Latin1ToWide(std::string_view latin1) {
 
 bool IsValidUtf8(std::string_view bytes) {
     const Converter converter(kWide, "UTF-8");
-    bool valid = true;
-    Convert(converter, bytes, [&](std::size_t) {
+    bool valid = converter.IsValid();
+    std::wstring wide = BytesToWide(Convert(converter, bytes, [&](std::size_t) {
         valid = false;
         return Substitution{bytes.size(), {}};  // one fault settles it
-    });
-    return valid && converter.IsValid();
+    }));
+    return ReplaceBeyondUnicode(wide) && valid;
 }
