@@ -3,7 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -73,7 +75,7 @@ std::string Convert(const Converter& converter, std::string_view input, Substitu
         if (output.size() - written < step.output.size()) {
             output.resize(output.size() * 2 + step.output.size());
         }
-        std::memcpy(output.data() + written, step.output.data(), step.output.size());
+        std::copy(step.output.begin(), step.output.end(), output.begin() + static_cast<std::ptrdiff_t>(written));
         written += step.output.size();
         iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     }
