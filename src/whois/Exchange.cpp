@@ -26,7 +26,7 @@ constexpr std::uint32_t kReceiveLimitMs = 8000;
 constexpr std::uint32_t kConnectGiveUpMs = 20000;
 
 // Longest single wait; bounds how late a stop is noticed.
-constexpr int kWaitSliceMs = 20;
+constexpr int kWaitSliceMs = 40;
 
 // One read takes at most this much.
 constexpr std::size_t kReceiveChunk = 255;

@@ -13,5 +13,8 @@ std::string StopSignalName() {
 }
 
 bool IsStopRequested() {
-    return IsNamedEventSet(StopSignalName());
+    // Tested before every receive attempt: the name is made once, the process
+    // id does not change.
+    static const std::string name = StopSignalName();
+    return IsNamedEventSet(name);
 }
