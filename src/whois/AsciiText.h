@@ -1,6 +1,7 @@
 // Comparisons of host names, which are ASCII whatever the locale.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 constexpr char ToAsciiLower(char c) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Room for the reply and its terminating zero byte.
 inline constexpr std::size_t kReplyBufferSize = 65535;

@@ -69,8 +69,12 @@ SocketAddress MakeIPv4Address(const std::string& dotted, std::uint16_t port) {
     return result;
 }
 
+std::string ReplyFilePath(const std::string& name) {
+    return std::string(TARNBY_REPLIES_DIR) + "/" + name;
+}
+
 std::string ReadReplyFile(const std::string& name) {
-    std::ifstream file(std::string(TARNBY_REPLIES_DIR) + "/" + name, std::ios::binary);
+    std::ifstream file(ReplyFilePath(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

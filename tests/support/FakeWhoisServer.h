@@ -99,5 +99,6 @@ private:
 // An IPv4 stream address, as the resolver would give it.
 SocketAddress MakeIPv4Address(const std::string& dotted, std::uint16_t port);
 
-// The bytes of a real reply kept under tests/support/replies.
+// Where a real reply kept under tests/support/replies is, and its bytes.
+std::string ReplyFilePath(const std::string& name);
 std::string ReadReplyFile(const std::string& name);

@@ -11,7 +11,8 @@
 //   --reply-file FILE     send the file's bytes, then close (the default reply
 //                         is empty: close at once)
 //   --reply-text TEXT     send TEXT (C escapes \r \n \t \\ are understood)
-//   --referral HOST       after the reply, send "whois:        HOST\n"
+//   --referral HOST       after the reply, on a line of its own, send
+//                         "whois:        HOST\n" (the root server's form)
 //   --pieces N --pause MS send the reply in pieces of N bytes, MS ms before each
 //   --silent              send nothing and keep the connection open
 //   --reset               abort the connection (RST) after the reply
@@ -105,6 +106,9 @@ ServerScript MakeScript(const ListenerConfig& config) {
     }
     std::string reply = config.reply;
     if (!config.referral.empty()) {
+        if (!reply.empty() && reply.back() != '\n') {
+            reply += '\n';
+        }
         reply += "whois:        " + config.referral + "\n";
     }
     if (config.endless) {
