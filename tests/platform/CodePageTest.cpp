@@ -3,26 +3,13 @@
 #include "platform/core/CodePage.h"
 
 #include "CaseName.h"
+#include "LocaleScope.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace {
-
-// Switches the process's locale for one test and restores the C locale after.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) { m_ok = std::setlocale(LC_ALL, name) != nullptr; }
-    ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    bool m_ok = false;
-};
 
 TEST(CodePage, LocaleCodePageFollowsTheLocale) {
     {

@@ -5,6 +5,7 @@
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
+#include "ReplyLines.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
 #include "whois/QueryType.h"
@@ -30,18 +31,6 @@ constexpr char kRegistrar[] = "whois.markmonitor.com";
 
 Calls Banner(const std::string& server) {
     return {"", kRule, "\tResult from server: " + server, kRule};
-}
-
-// The lines a reply shows as: one per line feed, plus the piece after the last.
-Calls ReplyLines(const std::string& reply) {
-    Calls lines;
-    std::size_t start = 0;
-    for (std::size_t lf = reply.find('\n'); lf != std::string::npos; lf = reply.find('\n', start)) {
-        lines.push_back(reply.substr(start, lf - start));
-        start = lf + 1;
-    }
-    lines.push_back(reply.substr(start));
-    return lines;
 }
 
 Calls Join(std::initializer_list<Calls> parts) {

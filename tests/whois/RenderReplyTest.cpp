@@ -4,6 +4,7 @@
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LocaleScope.h"
+#include "ReplyLines.h"
 #include "whois/AppendOutput.h"
 #include "whois/FailureText.h"
 
@@ -96,18 +97,6 @@ TEST(RenderReply, EachLineDecodedOnItsOwn) {
     EXPECT_EQ(sink.Calls(), (Lines{"caf\xc3\xa9", "caf\xc3\xa9", ""}));
 }
 
-// Splits a file's bytes at line feeds, the way the box shows them.
-Lines LinesOf(const std::string& text) {
-    Lines lines;
-    std::size_t start = 0;
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
-        lines.push_back(text.substr(start, lf - start));
-        start = lf + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 TEST(RenderReply, RealUtf8ReplyShownUnchangedInUtf8Locale) {
     LocaleScope locale("C.UTF-8");
     ASSERT_TRUE(locale.ok());
@@ -115,7 +104,7 @@ TEST(RenderReply, RealUtf8ReplyShownUnchangedInUtf8Locale) {
     ASSERT_FALSE(reply.empty());
     FakeSink sink;
     RenderReply(reply.c_str(), sink);
-    EXPECT_EQ(sink.Calls(), LinesOf(reply));
+    EXPECT_EQ(sink.Calls(), ReplyLines(reply));
 }
 
 TEST(RenderReply, RealLatin1ReplyKeepsItsAccentedLetters) {
@@ -128,7 +117,7 @@ TEST(RenderReply, RealLatin1ReplyKeepsItsAccentedLetters) {
     const std::string transcript = sink.Transcript();
     EXPECT_NE(transcript.find("Reykjav\xc3\xadk"), std::string::npos);
     EXPECT_EQ(transcript.find("\xef\xbf\xbd"), std::string::npos);  // no U+FFFD anywhere
-    EXPECT_EQ(sink.Calls().size(), LinesOf(reply).size());
+    EXPECT_EQ(sink.Calls().size(), ReplyLines(reply).size());
 }
 
 TEST(AppendOutput, FormatsOneLineAndPassesTheSinksAnswer) {
