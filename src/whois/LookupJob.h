@@ -1,6 +1,8 @@
 // What a lookup worker is handed when it starts, and where it writes.
 #pragma once
 
+#include "whois/ExchangeSeams.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,12 +40,14 @@ public:
 };
 
 // The worker's parameter: a job on the heap, owned by the worker from its
-// start.
+// start. The window hands over its own copy of the request, so nothing the
+// window writes later reaches a running lookup.
 struct LookupJob {
     LookupRequest request;
     std::shared_ptr<LookupSink> sink;
+    ExchangeSeams seams;  // tests only; the program leaves them empty
 };
 
-// The worker thread's procedure. param is a LookupJob* created with new; the
-// worker deletes it. Always returns 0.
+// The worker thread's procedure (start it with BeginThread). param is a
+// LookupJob* created with new; the worker deletes it. Always returns 0.
 unsigned LookupWorker(void* param);

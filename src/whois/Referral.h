@@ -1,0 +1,16 @@
+// Finding the next whois server named in a reply.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// The longest host name a referral may carry (the client keeps it with a
+// terminating zero in 255 bytes).
+inline constexpr std::size_t kMaxReferralHostLength = 254;
+
+// Looks for a referral line in the reply text and returns the host it names.
+// The markers are tried in order, byte for byte; the first one present
+// decides. A host that is empty, too long or no plain host name is no
+// referral: it is never trimmed into a different name.
+std::optional<std::string_view> FindReferralHost(std::string_view replyText);

@@ -1,0 +1,20 @@
+// Showing one reply in the output box, line by line.
+#pragma once
+
+#include "whois/LookupJob.h"
+
+#include <string>
+#include <string_view>
+
+// One reply line (without its line feed) as narrow text of the locale's code
+// page. Valid UTF-8 is read as UTF-8; anything else as ISO 8859-1, which
+// registries that predate UTF-8 still send. Characters the code page lacks
+// become '?'.
+std::string ReplyLineToNarrow(std::string_view line);
+
+// Appends the reply text (up to its first zero byte) as one line per line
+// feed-ended piece plus the piece after the last line feed, so k line feeds
+// give k + 1 lines. A carriage return before a line feed stays in its line;
+// lines of any length are shown whole. Returns false as soon as the window
+// takes nothing more.
+bool RenderReply(const char* replyText, LookupSink& sink);

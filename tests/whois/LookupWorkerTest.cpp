@@ -1,0 +1,348 @@
+// Whole lookups: the worker against chains of loopback servers, writing into
+// a recording sink.
+#include "whois/LookupJob.h"
+
+#include "FakeSink.h"
+#include "FakeWhoisServer.h"
+#include "LoopbackRoutes.h"
+#include "ReplyLines.h"
+#include "platform/core/NamedEvent.h"
+#include "platform/core/Thread.h"
+#include "whois/QueryType.h"
+#include "whois/StopSignal.h"
+
+#include <settings/BuildSettings.h>
+
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Calls = std::vector<std::string>;
+
+const std::string kRule(44, '#');
+const std::string kRoot = kRootWhoisServer;
+const std::string kRegistry = kRegistryWhoisServer;
+constexpr char kRegistrar[] = "whois.markmonitor.com";
+
+Calls Banner(const std::string& server) {
+    return {"", kRule, "\tResult from server: " + server, kRule};
+}
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+class LookupWorkerTest : public testing::Test {
+protected:
+    NamedEvent stop = NamedEvent::CreateOrOpen(StopSignalName());
+    LoopbackRoutes routes;
+    std::shared_ptr<FakeSink> sink = std::make_shared<FakeSink>();
+
+    LookupJob* Job(const std::string& query, int queryType = QueryType::Domain,
+                   const std::string& server = "default server", int recursive = 1) {
+        auto* job = new LookupJob{LookupRequest{query, queryType, server, recursive}, sink, {}};
+        job->seams.resolve = routes.Resolver();
+        return job;
+    }
+
+    // Runs the worker on a thread of its own and waits for it to end.
+    void Run(LookupJob* job) {
+        std::thread worker(&LookupWorker, job);
+        worker.join();
+    }
+};
+
+TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
+    const std::string root = ReadReplyFile("iana_com-tld-query_2017.txt");
+    const std::string registry = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
+    const std::string registrar = ReadReplyFile("registrar_markmonitor_google.com_2017.txt");
+    const FakeWhoisServer rootServer(ServerScript::Reply(root));
+    const FakeWhoisServer registryServer(ServerScript::Reply(registry));
+    const FakeWhoisServer registrarServer(ServerScript::Reply(registrar));
+    routes.Route(kRoot, rootServer).Route(kRegistry, registryServer).Route(kRegistrar,
+                                                                           registrarServer);
+
+    Run(Job("google.com"));
+
+    // The registrar names itself: the chain ends there, as finished.
+    const Calls expected = Join({Banner(kRoot), ReplyLines(root), Banner(kRegistry),
+                                 ReplyLines(registry), Banner(kRegistrar), ReplyLines(registrar),
+                                 {FakeSink::kFinished, FakeSink::kIdle}});
+    EXPECT_EQ(sink->Calls(), expected);
+    EXPECT_EQ(rootServer.Requests(), Calls{"google.com\r\n"});
+    EXPECT_EQ(registryServer.Requests(), Calls{"domain google.com\r\n"});
+    EXPECT_EQ(registrarServer.Requests(), Calls{"google.com\r\n"});
+
+    // The transcript byte for byte: every line followed by CR LF, so the
+    // registry's CRLF lines stand as CR CR LF.
+    std::string transcript;
+    for (const std::string& call : expected) {
+        if (call != FakeSink::kFinished && call != FakeSink::kIdle) {
+            transcript += call + "\r\n";
+        }
+    }
+    EXPECT_EQ(sink->Transcript(), transcript);
+    EXPECT_NE(transcript.find("Registrar WHOIS Server: whois.markmonitor.com\r\r\n"),
+              std::string::npos);
+}
+
+struct LoopCase {
+    const char* name;
+    std::string rootReply;      // what the first server answers
+    std::string secondReply;    // what the second answers, if asked
+    int passes;
+};
+
+class ReferralLoop : public LookupWorkerTest, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(ReferralLoop, ServerAskedBeforeEndsTheChain) {
+    const FakeWhoisServer first(ServerScript::Reply(GetParam().rootReply));
+    const FakeWhoisServer second(ServerScript::Reply(GetParam().secondReply));
+    routes.Route("first.example", first).Route("second.example", second);
+    Run(Job("example.com", QueryType::Domain, "first.example"));
+    const Calls calls = sink->Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), kRule), 2 * GetParam().passes);
+    EXPECT_EQ(calls.end()[-2], FakeSink::kFinished);
+    EXPECT_EQ(first.Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, ReferralLoop,
+    testing::Values(
+        LoopCase{"NamesItself", "whois:        first.example\n", "", 1},
+        LoopCase{"NamesItselfInOtherCase", "Whois Server: FIRST.Example\r\n", "", 1},
+        LoopCase{"SecondReferBackToFirst", "whois:        second.example\n",
+                 "Registrar WHOIS Server: first.example\r\n", 2},
+        LoopCase{"SecondNamesItself", "whois:        second.example\n",
+                 "whois:        second.example\n", 2}),
+    CaseName());
+
+TEST_F(LookupWorkerTest, RecursionOffMakesOnePassDespiteAReferral) {
+    const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
+    const FakeWhoisServer second(ServerScript::Reply("never asked"));
+    routes.Route("first.example", first).Route("second.example", second);
+    Run(Job("example.com", QueryType::Domain, "first.example", 0));
+    EXPECT_EQ(sink->Calls(), Join({Banner("first.example"),
+                                   {"whois:        second.example", "", FakeSink::kFinished,
+                                    FakeSink::kIdle}}));
+    EXPECT_TRUE(second.Requests().empty());
+}
+
+TEST_F(LookupWorkerTest, NameServerLookupIsOnePassToTheRegistry) {
+    const FakeWhoisServer registry(ServerScript::Reply("Whois Server: whois.r.example\r\n"));
+    const FakeWhoisServer registrar(ServerScript::Reply("never asked"));
+    routes.Route(kRegistry, registry).Route("whois.r.example", registrar);
+    Run(Job("ns1.example.com", QueryType::NameServer, "first.example", 1));
+    EXPECT_EQ(registry.Requests(), Calls{"nameserver ns1.example.com\r\n"});
+    EXPECT_TRUE(registrar.Requests().empty());
+    EXPECT_EQ(sink->Calls().end()[-2], FakeSink::kFinished);
+}
+
+TEST_F(LookupWorkerTest, EmptyReplyShowsBannerAndOneEmptyLine) {
+    const FakeWhoisServer server(ServerScript::CloseAtOnce());
+    routes.Route(kRoot, server);
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"", FakeSink::kFinished, FakeSink::kIdle}}));
+}
+
+// --- failed ends -----------------------------------------------------------
+
+// The servers the failure cases route the first server to.
+struct FailureServers {
+    RefusingPort refusing;
+    FakeWhoisServer resetting{ServerScript::ResetAfter("partial\n")};
+    FakeWhoisServer silent{ServerScript::Silent()};
+};
+
+struct FailureCase {
+    const char* name;
+    // Routes "failing.example" (no address unless it says otherwise).
+    std::function<void(LoopbackRoutes&, LookupJob&, const FailureServers&)> arrange;
+    std::string text;
+};
+
+class FailedEnd : public LookupWorkerTest, public testing::WithParamInterface<FailureCase> {
+protected:
+    FailureServers servers;
+};
+
+TEST_P(FailedEnd, FailureTextAfterTheBannerThenIdle) {
+    LookupJob* job = Job("example.com", QueryType::Domain, "failing.example");
+    routes.Route("failing.example", AddressList{});
+    GetParam().arrange(routes, *job, servers);
+    Run(job);
+    EXPECT_EQ(sink->Calls(), Join({Banner("failing.example"), {GetParam().text, FakeSink::kIdle}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, FailedEnd,
+    testing::Values(
+        FailureCase{"NoAddress", [](LoopbackRoutes&, LookupJob&, const FailureServers&) {},
+                    "Error socket!"},
+        FailureCase{"Refused",
+                    [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
+                        r.Route("failing.example", AddressList{s.refusing.Endpoint()});
+                    },
+                    "Error socket!"},
+        FailureCase{"Reset",
+                    [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
+                        r.Route("failing.example", s.resetting);
+                    },
+                    "Receive Error!"},
+        FailureCase{"Silent",
+                    [](LoopbackRoutes& r, LookupJob& job, const FailureServers& s) {
+                        r.Route("failing.example", s.silent);
+                        // The limit is past at the first attempt that finds nothing.
+                        auto reads = std::make_shared<int>(0);
+                        job.seams.tick = [reads] { return (*reads)++ == 0 ? 0u : 9000u; };
+                    },
+                    "Time out!"}),
+    CaseName());
+
+TEST_F(LookupWorkerTest, UnresolvableFirstServerNamedInBannerThenErrorSocket) {
+    testing::internal::CaptureStdout();
+    Run(Job("example.com", QueryType::Domain, "no-such-host.invalid"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Invalid address no-such-host.invalid"),
+              std::string::npos);
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner("no-such-host.invalid"), {"Error socket!", FakeSink::kIdle}}));
+}
+
+// On the real clock: the second server stays silent for its 8 seconds.
+TEST_F(LookupWorkerTest, SecondExchangeTimesOut) {
+    const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
+    const FakeWhoisServer second(ServerScript::Silent());
+    routes.Route(kRoot, first).Route("second.example", second);
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"whois:        second.example", ""},
+                                   Banner("second.example"), {"Time out!", FakeSink::kIdle}}));
+}
+
+// --- stops ---------------------------------------------------------------------
+
+TEST_F(LookupWorkerTest, StopBeforeTheFirstPassWritesOnlyTheCancelText) {
+    const FakeWhoisServer server(ServerScript::Reply("never\n"));
+    routes.Route(kRoot, server);
+    stop.Set();
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), (Calls{"\r\n\r\nUser canceled", FakeSink::kIdle}));
+    EXPECT_EQ(sink->Transcript(), "\r\n\r\nUser canceled\r\n");
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(LookupWorkerTest, StopDuringReceiveEndsWithUserCanceledAfterTheBanner) {
+    const FakeWhoisServer server(ServerScript::Silent());
+    routes.Route(kRoot, server);
+    std::thread worker(&LookupWorker, Job("example.com"));
+    ASSERT_TRUE(server.WaitForRequests(1, 5s));
+    stop.Set();
+    worker.join();
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"User canceled!", FakeSink::kIdle}}));
+}
+
+// The window marks the lookup stopped, then a newer lookup resets the shared
+// signal before this worker meets its stop: it must stay stopped.
+TEST_F(LookupWorkerTest, StoppedLookupStaysStoppedAfterSignalIsResetAgain) {
+    const FakeWhoisServer server(ServerScript::Silent());
+    routes.Route(kRoot, server);
+    std::thread worker(&LookupWorker, Job("example.com"));
+    ASSERT_TRUE(server.WaitForRequests(1, 5s));
+    sink->canceled = true;
+    stop.Set();
+    stop.Reset();
+    worker.join();
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"User canceled!", FakeSink::kIdle}}));
+}
+
+TEST_F(LookupWorkerTest, LookupCanceledThroughItsSinkBeforeTheFirstPass) {
+    const FakeWhoisServer server(ServerScript::Reply("never\n"));
+    routes.Route(kRoot, server);
+    sink->canceled = true;
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), (Calls{"\r\n\r\nUser canceled", FakeSink::kIdle}));
+}
+
+TEST_F(LookupWorkerTest, StopBetweenPassesEndsWithoutTheNextBanner) {
+    const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\nlast line"));
+    const FakeWhoisServer second(ServerScript::Reply("never\n"));
+    routes.Route(kRoot, first).Route("second.example", second);
+    sink->OnAppend([&](const std::string& line) {
+        if (line == "last line") {
+            stop.Set();
+        }
+    });
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"whois:        second.example", "last line"},
+                                   {"\r\n\r\nUser canceled", FakeSink::kIdle}}));
+    EXPECT_TRUE(second.Requests().empty());
+}
+
+TEST_F(LookupWorkerTest, StopAfterTheLastExchangeCancelsInsteadOfFinishing) {
+    const FakeWhoisServer server(ServerScript::Reply("only line"));
+    routes.Route(kRoot, server);
+    sink->OnAppend([&](const std::string& line) {
+        if (line == "only line") {
+            sink->canceled = true;
+        }
+    });
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"only line", "\r\n\r\nUser canceled",
+                                                   FakeSink::kIdle}}));
+}
+
+// --- a window that takes nothing more ----------------------------------------
+
+class RefusingWindow : public LookupWorkerTest, public testing::WithParamInterface<std::size_t> {};
+
+// Whatever call the window refuses first, the worker makes no call after it.
+TEST_P(RefusingWindow, WorkerEndsAtTheFirstRefusedCall) {
+    const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\nx\n"));
+    const FakeWhoisServer second(ServerScript::Reply("y"));
+    routes.Route(kRoot, first).Route("second.example", second);
+    sink->AcceptOnly(GetParam());
+    Run(Job("example.com"));
+    // Unrefused the run makes 4 + 3 + 4 + 1 line calls, then finished and idle.
+    EXPECT_EQ(sink->Calls().size(), GetParam() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupWorker, RefusingWindow,
+                         testing::Values<std::size_t>(0, 1, 4, 5, 8, 11, 12, 13),
+                         [](const testing::TestParamInfo<std::size_t>& row) {
+                             return "AfterCall" + std::to_string(row.param);
+                         });
+
+TEST_F(LookupWorkerTest, RefusedFailureTextIsFollowedByNothing) {
+    routes.Route(kRoot, AddressList{});
+    sink->AcceptOnly(4);  // the banner only
+    Run(Job("example.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"Error socket!"}}));
+}
+
+// --- on a thread of its own ------------------------------------------------
+
+TEST_F(LookupWorkerTest, StartedWithBeginThreadOwnsAndDeletesItsJob) {
+    const FakeWhoisServer server(ServerScript::Reply("reply"));
+    routes.Route(kRoot, server);
+    std::weak_ptr<FakeSink> watched = sink;
+    ASSERT_TRUE(BeginThread(&LookupWorker, Job("example.com")));
+    ASSERT_TRUE(sink->WaitForIdle(10s));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"reply", FakeSink::kFinished, FakeSink::kIdle}}));
+    // Once the job is deleted only this test holds the sink.
+    sink.reset();
+    for (int i = 0; i < 500 && !watched.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(watched.expired());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Finding the next server in a reply.
+#include "whois/Referral.h"
+
+#include "FakeWhoisServer.h"
+
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct ReferralCase {
+    const char* name;
+    std::string reply;
+    std::optional<std::string> host;  // nothing: no referral
+};
+
+class FindReferral : public testing::TestWithParam<ReferralCase> {};
+
+TEST_P(FindReferral, HostOrNone) {
+    const std::optional<std::string_view> found = FindReferralHost(GetParam().reply);
+    if (GetParam().host) {
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(std::string(*found), *GetParam().host);
+    } else {
+        EXPECT_FALSE(found.has_value()) << "found \"" << std::string(found.value_or("")) << '"';
+    }
+}
+
+const std::string k254(254, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Referral, FindReferral,
+    testing::Values(
+        ReferralCase{"RootForm", "refer: com\n\nwhois:        whois.reg.example\n\nstatus: ACTIVE\n",
+                     "whois.reg.example"},
+        ReferralCase{"ThinRegistryForm", "   Whois Server: whois.registrar.example\n",
+                     "whois.registrar.example"},
+        ReferralCase{"LongerLabelEndingInTheWords", "Registrar Whois Server: whois.r.example\n",
+                     "whois.r.example"},
+        ReferralCase{"BothMarkersRootWinsWhereverItStands",
+                     "Whois Server: first.example\nwhois:        second.example\n",
+                     "second.example"},
+        ReferralCase{"FirstOccurrenceOfAMarker",
+                     "whois:        one.example\nwhois:        two.example\n", "one.example"},
+        ReferralCase{"TodaysRegistryForm",
+                     "   Registrar WHOIS Server: whois.markmonitor.com\r\n",
+                     "whois.markmonitor.com"},
+        ReferralCase{"OlderMarkerBeatsTodaysForm",
+                     "Registrar WHOIS Server: new.example\r\nWhois Server: old.example\r\n",
+                     "old.example"},
+        ReferralCase{"OtherCaseIsNoReferral", "WHOIS SERVER: whois.example.com\n", std::nullopt},
+        ReferralCase{"RootMarkerWithFewerBlanks", "whois:       x.example\n", std::nullopt},
+        ReferralCase{"NoMarker", "No match for \"EXAMPLE.COM\".\r\n", std::nullopt},
+        ReferralCase{"EmptyReply", "", std::nullopt},
+        ReferralCase{"TrailingCarriageReturnBlanksAndTabs",
+                     "Whois Server: whois.example.com \t\r\n", "whois.example.com"},
+        ReferralCase{"NoLineFeedRunsToTheEnd", "Whois Server: whois.example.com",
+                     "whois.example.com"},
+        ReferralCase{"NoLineFeedButCarriageReturn", "Whois Server: whois.example.com\r",
+                     "whois.example.com"},
+        ReferralCase{"EmptyHost", "Whois Server: \r\nmore\n", std::nullopt},
+        ReferralCase{"MarkerAtVeryEnd", "Whois Server: ", std::nullopt},
+        ReferralCase{"NotDefined", "Whois Server: not defined\n", std::nullopt},
+        ReferralCase{"UrlNotAHost", "Whois Server: whois.example.com/\n", std::nullopt},
+        ReferralCase{"SchemeNotAHost", "whois:        whois://whois.example.com\n", std::nullopt},
+        ReferralCase{"LeadingBlankNotCutAway", "Whois Server:  whois.example.com\n", std::nullopt},
+        ReferralCase{"HostOf254Bytes", "Whois Server: " + k254 + "\n", k254},
+        ReferralCase{"HostOf255Bytes", "Whois Server: " + k254 + "a\n", std::nullopt},
+        ReferralCase{"HostOf300BytesWithoutLineFeed", "Whois Server: " + std::string(300, 'b'),
+                     std::nullopt},
+        ReferralCase{"InvalidFirstMarkerDecides",
+                     "whois:        not a host\nWhois Server: whois.example.com\n", std::nullopt},
+        ReferralCase{"HyphensAndDigits", "Whois Server: whois-1.nic-2.example\n",
+                     "whois-1.nic-2.example"}),
+    CaseName());
+
+struct RealReplyCase {
+    const char* name;
+    const char* file;
+    std::optional<std::string> host;
+};
+
+class RealReplies : public testing::TestWithParam<RealReplyCase> {};
+
+TEST_P(RealReplies, ReferralOfARealReply) {
+    const std::string reply = ReadReplyFile(GetParam().file);
+    ASSERT_FALSE(reply.empty()) << GetParam().file;
+    const std::optional<std::string_view> found = FindReferralHost(reply);
+    ASSERT_EQ(found.has_value(), GetParam().host.has_value());
+    if (found) {
+        EXPECT_EQ(std::string(*found), *GetParam().host);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Referral, RealReplies,
+    testing::Values(
+        RealReplyCase{"RootNamesRegistry", "iana_com-tld-query_2017.txt", "whois.verisign-grs.com"},
+        RealReplyCase{"RegistryNamesRegistrar", "verisign_com_registered_google_2020_crlf.txt",
+                      "whois.markmonitor.com"},
+        RealReplyCase{"RegistrarNamesItself", "registrar_markmonitor_google.com_2017.txt",
+                      "whois.markmonitor.com"},
+        RealReplyCase{"RegistryNotFound", "verisign_com_notfound_2020_crlf.txt", std::nullopt},
+        RealReplyCase{"ArinReferralServerIsNotAMarker", "arin_ip_144_referral-apnic_2014.txt",
+                      std::nullopt}),
+    CaseName());
+
+}  // namespace

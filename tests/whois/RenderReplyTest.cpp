@@ -1,0 +1,158 @@
+// Turning a reply into lines of the output box.
+#include "whois/RenderReply.h"
+
+#include "FakeSink.h"
+#include "FakeWhoisServer.h"
+#include "LocaleScope.h"
+#include "ReplyLines.h"
+#include "whois/AppendOutput.h"
+#include "whois/FailureText.h"
+
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    std::string reply;
+    Lines lines;
+};
+
+class SplitIntoLines : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitIntoLines, OneAppendPerLine) {
+    FakeSink sink;
+    EXPECT_TRUE(RenderReply(GetParam().reply.c_str(), sink));
+    EXPECT_EQ(sink.Calls(), GetParam().lines);
+}
+
+const std::string kLongLine = std::string(5000, 'L') + "|end";
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderReply, SplitIntoLines,
+    testing::Values(
+        SplitCase{"TwoLines", "A\nB", {"A", "B"}},
+        SplitCase{"EndingLineFeedGivesEmptyLastLine", "A\nB\n", {"A", "B", ""}},
+        SplitCase{"NoLineFeed", "AB", {"AB"}},
+        SplitCase{"Empty", "", {""}},
+        SplitCase{"OnlyLineFeeds", "\n\n", {"", "", ""}},
+        SplitCase{"CarriageReturnsStayInTheirLines", "a\r\nb\r\n", {"a\r", "b\r", ""}},
+        SplitCase{"PercentSignsShownLiterally", "100% %s %d %n\n", {"100% %s %d %n", ""}},
+        SplitCase{"LineLongerThan4095BytesWhole", "x\n" + kLongLine + "\ny", {"x", kLongLine, "y"}}),
+    CaseName());
+
+TEST(RenderReply, TranscriptOfCrlfReplyHasCarriageReturnBeforeEachLineBreak) {
+    FakeSink sink;
+    RenderReply("a\r\nb\r\n", sink);
+    EXPECT_EQ(sink.Transcript(), "a\r\r\nb\r\r\n\r\n");
+}
+
+TEST(RenderReply, StopsAtTheFirstRefusedLine) {
+    FakeSink sink;
+    sink.AcceptOnly(2);
+    EXPECT_FALSE(RenderReply("1\n2\n3\n4\n", sink));
+    // Two accepted, the third refused, nothing after it.
+    EXPECT_EQ(sink.Calls(), (Lines{"1", "2", "3"}));
+}
+
+struct ConversionCase {
+    const char* name;
+    const char* locale;
+    std::string line;
+    std::string shown;
+};
+
+class LineConversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(LineConversion, ShownInLocaleCodePage) {
+    LocaleScope locale(GetParam().locale);
+    ASSERT_TRUE(locale.ok());
+    EXPECT_EQ(ReplyLineToNarrow(GetParam().line), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderReply, LineConversion,
+    testing::Values(
+        ConversionCase{"Utf8InUtf8Locale", "C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac Reykjav\xc3\xadk",
+                       "\xe6\x97\xa5\xe6\x9c\xac Reykjav\xc3\xadk"},
+        ConversionCase{"Latin1InUtf8LocaleKeepsItsLetters", "C.UTF-8", "Reykjav\xedk \xde\xf3r",
+                       "Reykjav\xc3\xadk \xc3\x9e\xc3\xb3r"},
+        ConversionCase{"Utf8InAsciiLocaleOneDefaultCharacterPerCharacter", "C",
+                       "a\xe6\x97\xa5\xc3\xad" "b", "a??b"},
+        ConversionCase{"Latin1InAsciiLocale", "C", "Reykjav\xedk", "Reykjav?k"},
+        ConversionCase{"AsciiUnchanged", "C", "Domain: EXAMPLE.COM\r", "Domain: EXAMPLE.COM\r"}),
+    CaseName());
+
+// Lines are judged one by one: a Latin-1 line does not make its valid
+// neighbours Latin-1 too.
+TEST(RenderReply, EachLineDecodedOnItsOwn) {
+    LocaleScope locale("C.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    FakeSink sink;
+    RenderReply("caf\xc3\xa9\ncaf\xe9\n", sink);
+    EXPECT_EQ(sink.Calls(), (Lines{"caf\xc3\xa9", "caf\xc3\xa9", ""}));
+}
+
+TEST(RenderReply, RealUtf8ReplyShownUnchangedInUtf8Locale) {
+    LocaleScope locale("C.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    const std::string reply = ReadReplyFile("utf8_jprs_jprs.jp_japanese_2020_crlf.txt");
+    ASSERT_FALSE(reply.empty());
+    FakeSink sink;
+    RenderReply(reply.c_str(), sink);
+    EXPECT_EQ(sink.Calls(), ReplyLines(reply));
+}
+
+TEST(RenderReply, RealLatin1ReplyKeepsItsAccentedLetters) {
+    LocaleScope locale("C.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    const std::string reply = ReadReplyFile("latin1_isnic_isnic.is_2014.txt");
+    ASSERT_NE(reply.find("Reykjav\xedk"), std::string::npos);
+    FakeSink sink;
+    RenderReply(reply.c_str(), sink);
+    const std::string transcript = sink.Transcript();
+    EXPECT_NE(transcript.find("Reykjav\xc3\xadk"), std::string::npos);
+    EXPECT_EQ(transcript.find("\xef\xbf\xbd"), std::string::npos);  // no U+FFFD anywhere
+    EXPECT_EQ(sink.Calls().size(), ReplyLines(reply).size());
+}
+
+TEST(AppendOutput, FormatsOneLineAndPassesTheSinksAnswer) {
+    FakeSink sink;
+    EXPECT_TRUE(AppendOutput(sink, "\tResult from server: %s", "whois.example.com"));
+    EXPECT_TRUE(AppendOutput(sink, "%s", ""));
+    const std::string longText(10000, 'z');
+    EXPECT_TRUE(AppendOutput(sink, "%s", longText.c_str()));
+    sink.AcceptOnly(3);
+    EXPECT_FALSE(AppendOutput(sink, "%s", "refused"));
+    EXPECT_EQ(sink.Calls(), (Lines{"\tResult from server: whois.example.com", "", longText,
+                                   "refused"}));
+}
+
+struct FailureTextCase {
+    const char* name;
+    int code;
+    std::string text;
+};
+
+class FailureTexts : public testing::TestWithParam<FailureTextCase> {};
+
+TEST_P(FailureTexts, TextOfEachCode) {
+    EXPECT_EQ(FailureText(GetParam().code), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, FailureTexts,
+    testing::Values(FailureTextCase{"Timeout", 100, "Time out!"},
+                    FailureTextCase{"SocketError", 101, "Error socket!"},
+                    FailureTextCase{"ReceiveError", 102, "Receive Error!"},
+                    FailureTextCase{"Canceled", 103, "User canceled!"},
+                    FailureTextCase{"Zero", 0, "Unknow Error!"},
+                    FailureTextCase{"JustPastTheCodes", 104, "Unknow Error!"},
+                    FailureTextCase{"Negative", -1, "Unknow Error!"}),
+    CaseName());
+
+}  // namespace
