@@ -97,9 +97,12 @@ void DialogImpl::BuildWindow() {
         previous = control.widget;
     }
 
+    // Centred on the screen. The frame's size is the window manager's
+    // business and unknown until the window shows, so the client area is
+    // what is centred.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(0, 0), client);
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+        QRect area(QPoint(0, 0), client);
+        area.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(area);
     }
 }
