@@ -83,6 +83,7 @@ xdotool key Escape
 xdotool type --delay 10 "example.org"
 xdotool key ctrl+a ctrl+c
 wait_for 10 clipboard_is "example.org" || fail "the window did not take keys after Escape"
+xdotool key End
 kill -0 "$tarnby_pid" || fail "Escape ended the process"
 wmctrl -l | grep -q ' Tarnby$' || fail "Escape closed the window"
 import -window root "$artifacts/tarnby-desktop.png"

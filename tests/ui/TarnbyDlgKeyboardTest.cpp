@@ -88,6 +88,16 @@ TEST_F(TarnbyDlgTest, EnterInTheServerBoxAddsNothingToTheList) {
     EXPECT_EQ(dlg->GetDlgItemText(IDC_COMBO_SERVER), L"whois.example.net");
 }
 
+TEST_F(TarnbyDlgTest, TabSkipsTheQueryKindsAndReachesTheServerBoxLast) {
+    Click(*dlg, IDC_CHECK_SPECIFIED_SERVER);  // the server box takes the focus only when enabled
+    Focus(*dlg, IDC_EDIT_QUERY);
+    PressKey(*dlg, Qt::Key_Tab);
+    EXPECT_EQ(dlg->GetFocusId(), IDC_CHECK_RECURSE);
+    Focus(*dlg, IDC_CHECK_AUTOCLEAR);
+    PressKey(*dlg, Qt::Key_Tab);
+    EXPECT_EQ(dlg->GetFocusId(), IDC_COMBO_SERVER);
+}
+
 class CloseRequestTest : public GuiTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CloseRequestTest, EndsTheModalRunAtOnce) {
