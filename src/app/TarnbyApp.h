@@ -4,7 +4,7 @@
 #include "platform/qt/AppBase.h"
 
 class CTarnbyApp : public CWinAppBase {
-public:
+  public:
     CTarnbyApp();
     bool InitInstance() override;
 };

@@ -10,7 +10,9 @@
 namespace {
 
 // Host names are plain ASCII, the same in every code page.
-std::wstring WidenHostName(std::string_view host) { return std::wstring(host.begin(), host.end()); }
+std::wstring WidenHostName(std::string_view host) {
+    return std::wstring(host.begin(), host.end());
+}
 
 }  // namespace
 
@@ -23,5 +25,6 @@ std::vector<std::wstring> ServerListEntries() {
 void CTarnbyDlg::FillServerList() {
     // Appended one by one at the end: the list keeps this order although the
     // box has the sort style.
-    for (const std::wstring& entry : ServerListEntries()) AppendComboString(IDC_COMBO_SERVER, entry);
+    for (const std::wstring& entry : ServerListEntries())
+        AppendComboString(IDC_COMBO_SERVER, entry);
 }

@@ -9,7 +9,7 @@
 #include "platform/qt/DialogBase.h"
 
 class CTarnbyDlg : public CDialogBase {
-public:
+  public:
     CTarnbyDlg();
     ~CTarnbyDlg() override;
 
@@ -20,7 +20,7 @@ public:
 
     bool IsBusy() const { return m_bBusy.load() != 0; }
 
-protected:
+  protected:
     bool OnInitDialog() override;
     bool PreTranslateMessage(const DialogMessage& msg) override;
     const MessageMap* GetMessageMap() const override;
@@ -28,7 +28,7 @@ protected:
     void OnBnClickedSpecifiedServer();
     void OnBnClickedQueryType();
 
-private:
+  private:
     void FillServerList();
 
     IconHandle m_hIcon;

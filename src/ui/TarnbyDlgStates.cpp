@@ -8,8 +8,8 @@ namespace {
 // The controls of the lookup form that a running lookup locks, in the order
 // they change.
 constexpr int kFormControls[] = {
-    IDC_EDIT_QUERY,      IDC_RADIO_DOMAIN, IDC_RADIO_REGISTRAR,        IDC_RADIO_NAMESERVER,
-    IDC_RADIO_IP,        IDC_RADIO_RAW,    IDC_CHECK_RECURSE,          IDC_CHECK_SPECIFIED_SERVER,
+    IDC_EDIT_QUERY,   IDC_RADIO_DOMAIN, IDC_RADIO_REGISTRAR, IDC_RADIO_NAMESERVER,
+    IDC_RADIO_IP,     IDC_RADIO_RAW,    IDC_CHECK_RECURSE,   IDC_CHECK_SPECIFIED_SERVER,
     IDC_COMBO_SERVER,
 };
 
@@ -42,4 +42,6 @@ void CTarnbyDlg::OnBnClickedSpecifiedServer() {
     }
 }
 
-void CTarnbyDlg::OnBnClickedQueryType() { RefreshServerControls(true); }
+void CTarnbyDlg::OnBnClickedQueryType() {
+    RefreshServerControls(true);
+}

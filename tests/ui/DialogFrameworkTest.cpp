@@ -19,7 +19,7 @@
 namespace {
 
 class DialogFrameworkTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         dlg = std::make_unique<TestDlg>();
@@ -97,10 +97,10 @@ TEST_F(DialogFrameworkTest, ComboEntriesStayInInsertionOrderAndLeaveTheField) {
 }
 
 TEST_F(DialogFrameworkTest, ControlsWithoutThatAbilityRefuse) {
-    EXPECT_FALSE(dlg->AppendText(kEdit, L"x"));           // single-line
-    EXPECT_FALSE(dlg->AppendComboString(kEdit, L"x"));    // not a combo box
-    EXPECT_FALSE(dlg->CheckDlgButton(kAct, BST_CHECKED)); // push button
-    EXPECT_FALSE(dlg->SetDlgItemText(999, L"x"));         // no such control
+    EXPECT_FALSE(dlg->AppendText(kEdit, L"x"));            // single-line
+    EXPECT_FALSE(dlg->AppendComboString(kEdit, L"x"));     // not a combo box
+    EXPECT_FALSE(dlg->CheckDlgButton(kAct, BST_CHECKED));  // push button
+    EXPECT_FALSE(dlg->SetDlgItemText(999, L"x"));          // no such control
     std::wstring text = L"unchanged";
     EXPECT_FALSE(dlg->GetDlgItemText(999, text));
     EXPECT_EQ(text, L"unchanged");
@@ -124,7 +124,8 @@ struct AppendCase {
     std::wstring shown;
 };
 
-class MultiLineTextTest : public DialogFrameworkTest, public ::testing::WithParamInterface<AppendCase> {};
+class MultiLineTextTest : public DialogFrameworkTest,
+                          public ::testing::WithParamInterface<AppendCase> {};
 
 TEST_P(MultiLineTextTest, KeepsWhatWasAppendedAndShowsLineBreaks) {
     std::wstring kept;
@@ -141,10 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AppendCase{"ReplyLineWithItsOwnCarriageReturn", {L"abc\r", L"\r\n"}, L"abc\n"},
         AppendCase{"PlainLines", {L"one\r\n", L"two\r\n"}, L"one\ntwo\n"},
-        AppendCase{"CarriageReturnAndLineFeedInSeparateAppends", {L"abc\r", L"\n", L"d"}, L"abc\nd"},
-        AppendCase{"LineFeedOfItsOwnShowsNothing", {L"Unkown query type: 100\n", L"\r\n"},
+        AppendCase{
+            "CarriageReturnAndLineFeedInSeparateAppends", {L"abc\r", L"\n", L"d"}, L"abc\nd"},
+        AppendCase{"LineFeedOfItsOwnShowsNothing",
+                   {L"Unkown query type: 100\n", L"\r\n"},
                    L"Unkown query type: 100\n"},
-        AppendCase{"CancelTextAfterTwoEmptyLines", {L"\r\n\r\nUser canceled", L"\r\n"},
+        AppendCase{"CancelTextAfterTwoEmptyLines",
+                   {L"\r\n\r\nUser canceled", L"\r\n"},
                    L"\n\nUser canceled\n"},
         AppendCase{"EmptyAppend", {L"", L"x"}, L"x"}),
     [](const ::testing::TestParamInfo<AppendCase>& row) { return std::string(row.param.name); });
@@ -222,16 +226,15 @@ TEST_P(EnterKeyTest, ClicksTheRightButton) {
     EXPECT_TRUE(dlg->IsWindowAlive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EnterKeyTest,
-                         ::testing::Values(EnterCase{"EditClicksDefault", kEdit, kDefault},
-                                           EnterCase{"ReadOnlyMultiLineClicksDefault", kOutput, kDefault},
-                                           EnterCase{"CheckBoxClicksDefault", kCheck, kDefault},
-                                           EnterCase{"ComboBoxClicksDefault", kCombo, kDefault},
-                                           EnterCase{"FocusedPushButtonClicksItself", kAct, kAct},
-                                           EnterCase{"MultiLineThatTakesEnterKeepsIt", kNotes, 0}),
-                         [](const ::testing::TestParamInfo<EnterCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterKeyTest,
+    ::testing::Values(EnterCase{"EditClicksDefault", kEdit, kDefault},
+                      EnterCase{"ReadOnlyMultiLineClicksDefault", kOutput, kDefault},
+                      EnterCase{"CheckBoxClicksDefault", kCheck, kDefault},
+                      EnterCase{"ComboBoxClicksDefault", kCombo, kDefault},
+                      EnterCase{"FocusedPushButtonClicksItself", kAct, kAct},
+                      EnterCase{"MultiLineThatTakesEnterKeepsIt", kNotes, 0}),
+    [](const ::testing::TestParamInfo<EnterCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DialogFrameworkTest, EnterTypesALineBreakWhereTheControlTakesIt) {
     Focus(*dlg, kNotes);

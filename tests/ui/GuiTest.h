@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -23,7 +23,9 @@
 #include "platform/qt/MessageBoxSeam.h"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ShownBox {
     std::wstring text;
@@ -31,11 +33,12 @@ struct ShownBox {
 };
 
 class GuiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        MessageBoxSeam::SetAutoAnswer([this](const std::wstring& text, const std::wstring& caption) {
-            shownBoxes.push_back({text, caption});
-        });
+        MessageBoxSeam::SetAutoAnswer(
+            [this](const std::wstring& text, const std::wstring& caption) {
+                shownBoxes.push_back({text, caption});
+            });
     }
 
     void TearDown() override {

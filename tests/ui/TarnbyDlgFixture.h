@@ -10,7 +10,7 @@
 #include "ui/TarnbyDlg.h"
 
 class TarnbyDlgTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         dlg = std::make_unique<CTarnbyDlg>();

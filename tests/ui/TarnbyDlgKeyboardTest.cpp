@@ -21,11 +21,15 @@ std::string FocusCaseName(const ::testing::TestParamInfo<FocusCase>& row) {
 
 // Controls that can hold the focus in the state of the case.
 const FocusCase kEscapeCases[] = {
-    {"QueryBox", IDC_EDIT_QUERY, false},        {"Recuse", IDC_CHECK_RECURSE, false},
+    {"QueryBox", IDC_EDIT_QUERY, false},
+    {"Recuse", IDC_CHECK_RECURSE, false},
     {"SpecifiedServer", IDC_CHECK_SPECIFIED_SERVER, false},
-    {"WhoisButton", IDC_BUTTON_WHOIS, false},   {"WhoisButton", IDC_BUTTON_WHOIS, true},
-    {"OutputBox", IDC_EDIT_RESULT, false},      {"OutputBox", IDC_EDIT_RESULT, true},
-    {"ClearButton", IDC_BUTTON_CLEAR, true},    {"QuickLaunchUrl", IDC_EDIT_QUICKURL, true},
+    {"WhoisButton", IDC_BUTTON_WHOIS, false},
+    {"WhoisButton", IDC_BUTTON_WHOIS, true},
+    {"OutputBox", IDC_EDIT_RESULT, false},
+    {"OutputBox", IDC_EDIT_RESULT, true},
+    {"ClearButton", IDC_BUTTON_CLEAR, true},
+    {"QuickLaunchUrl", IDC_EDIT_QUICKURL, true},
     {"VersionBox", IDC_EDIT_VERSION, false},
 };
 

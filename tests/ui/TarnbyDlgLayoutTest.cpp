@@ -68,11 +68,13 @@ void ExpectEveryCaptionFits(const CDialogBase& dlg) {
     EXPECT_GE(captions, 20);
 }
 
-TEST_F(TarnbyDlgTest, NoCaptionIsWiderThanItsControl) { ExpectEveryCaptionFits(*dlg); }
+TEST_F(TarnbyDlgTest, NoCaptionIsWiderThanItsControl) {
+    ExpectEveryCaptionFits(*dlg);
+}
 
 // The same at larger and smaller desktop fonts.
 class FontSizeTest : public GuiTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         saved = QApplication::font();
@@ -98,7 +100,9 @@ TEST_P(FontSizeTest, CaptionsFitAndProportionsHold) {
     QWidget* window = DialogWindowWidget(dlg);
     const QFontMetrics metrics(window->font());
     const double baseX =
-        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 +
+         1) /
+        2;
     const double baseY = metrics.height();
     const double pxPerDluX = window->width() / 320.0;
     const double pxPerDluY = window->height() / 320.0;
@@ -118,7 +122,9 @@ TEST_F(TarnbyDlgTest, ControlsSitWhereTheTemplatePutsThem) {
     QWidget* window = DialogWindowWidget(*dlg);
     const QFontMetrics metrics(window->font());
     const int baseX =
-        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 +
+         1) /
+        2;
     const int baseY = metrics.height();
     const double scale = DialogTemplateScale(*dlg);
     auto px = [&](int dlu, int base, int per) {
@@ -128,8 +134,9 @@ TEST_F(TarnbyDlgTest, ControlsSitWhereTheTemplatePutsThem) {
         int id;
         int x, y, cx, cy;
     };
-    for (const Spot& spot : {Spot{IDC_BUTTON_WHOIS, 260, 11, 50, 40}, Spot{IDC_EDIT_RESULT, 5, 63, 310, 170},
-                             Spot{IDC_COMBO_SERVER, 77, 40, 132, 14}, Spot{IDC_STATIC_LOGO, 191, 281, 64, 28}}) {
+    for (const Spot& spot :
+         {Spot{IDC_BUTTON_WHOIS, 260, 11, 50, 40}, Spot{IDC_EDIT_RESULT, 5, 63, 310, 170},
+          Spot{IDC_COMBO_SERVER, 77, 40, 132, 14}, Spot{IDC_STATIC_LOGO, 191, 281, 64, 28}}) {
         SCOPED_TRACE(::testing::Message() << "control " << spot.id);
         EXPECT_EQ(DialogItemWidget(*dlg, spot.id)->geometry(),
                   QRect(px(spot.x, baseX, 4), px(spot.y, baseY, 8), px(spot.cx, baseX, 4),

@@ -35,10 +35,10 @@ void ExpectStates(const CDialogBase& dlg, std::initializer_list<ControlState> ro
 
 // Every control that neither state changes.
 constexpr int kAlwaysEnabled[] = {
-    IDC_EDIT_RESULT,   IDC_EDIT_VERSION,  IDC_EDIT_POWERBY,       IDC_EDIT_PARTNER,
-    IDC_BUTTON_GO,     IDC_BUTTON_HELP,   IDC_BUTTON_UPDATE,      IDC_EDIT_QUICKURL,
-    IDC_BUTTON_QUICKLAUNCH, IDC_BUTTON_CLEAR, IDC_BUTTON_COPY,    IDC_BUTTON_SAVE,
-    IDC_CHECK_AUTOCLEAR, IDC_STATIC_LOGO,
+    IDC_EDIT_RESULT,        IDC_EDIT_VERSION, IDC_EDIT_POWERBY,  IDC_EDIT_PARTNER,
+    IDC_BUTTON_GO,          IDC_BUTTON_HELP,  IDC_BUTTON_UPDATE, IDC_EDIT_QUICKURL,
+    IDC_BUTTON_QUICKLAUNCH, IDC_BUTTON_CLEAR, IDC_BUTTON_COPY,   IDC_BUTTON_SAVE,
+    IDC_CHECK_AUTOCLEAR,    IDC_STATIC_LOGO,
 };
 
 void ExpectUnlockedControls(const CDialogBase& dlg) {
@@ -77,7 +77,8 @@ TEST_F(TarnbyDlgTest, ServerListHoldsDefaultThenPresetsInTableOrder) {
     for (int i = 0; i < ServerBox()->count(); ++i) shown.push_back(ServerBox()->itemText(i));
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(shown.size(), 8u);
-    EXPECT_EQ(std::set<QString>(shown.begin(), shown.end()).size(), shown.size()) << "an entry twice";
+    EXPECT_EQ(std::set<QString>(shown.begin(), shown.end()).size(), shown.size())
+        << "an entry twice";
     // The sort style does not reorder what the program appends.
     EXPECT_TRUE(ServerBox()->isEditable());
 }
@@ -111,55 +112,94 @@ struct ServerRuleCase {
     const wchar_t* serverText;
 };
 
-class ServerRulesTest : public TarnbyDlgTest, public ::testing::WithParamInterface<ServerRuleCase> {};
+class ServerRulesTest : public TarnbyDlgTest,
+                        public ::testing::WithParamInterface<ServerRuleCase> {};
 
 TEST_P(ServerRulesTest, LeadToTheExpectedServerControls) {
     for (const Action& action : GetParam().actions) {
-        if (action.kind == Action::Click) Click(*dlg, action.id);
-        else TypeServer(QString::fromUtf8(action.text));
+        if (action.kind == Action::Click)
+            Click(*dlg, action.id);
+        else
+            TypeServer(QString::fromUtf8(action.text));
     }
-    ExpectStates(*dlg, {{IDC_CHECK_SPECIFIED_SERVER, GetParam().specifiedEnabled, nullptr,
-                         GetParam().specifiedChecked},
-                        {IDC_COMBO_SERVER, GetParam().serverBoxEnabled, GetParam().serverText, kNoCheck},
-                        {IDC_EDIT_PORT, false, L"43", kNoCheck}});
+    ExpectStates(*dlg,
+                 {{IDC_CHECK_SPECIFIED_SERVER, GetParam().specifiedEnabled, nullptr,
+                   GetParam().specifiedChecked},
+                  {IDC_COMBO_SERVER, GetParam().serverBoxEnabled, GetParam().serverText, kNoCheck},
+                  {IDC_EDIT_PORT, false, L"43", kNoCheck}});
 }
 
-constexpr Action ClickOn(int id) { return {Action::Click, id, nullptr}; }
-constexpr Action Type(const char* text) { return {Action::TypeServer, 0, text}; }
+constexpr Action ClickOn(int id) {
+    return {Action::Click, id, nullptr};
+}
+constexpr Action Type(const char* text) {
+    return {Action::TypeServer, 0, text};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ServerRulesTest,
     ::testing::Values(
         ServerRuleCase{"CheckingSpecifiedServerEnablesTheBox",
-                       {ClickOn(IDC_CHECK_SPECIFIED_SERVER)}, true, kChecked, true, L"default server"},
+                       {ClickOn(IDC_CHECK_SPECIFIED_SERVER)},
+                       true,
+                       kChecked,
+                       true,
+                       L"default server"},
         ServerRuleCase{"TypedServerStaysWhileChecked",
-                       {ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net")}, true, kChecked,
-                       true, L"whois.example.net"},
+                       {ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net")},
+                       true,
+                       kChecked,
+                       true,
+                       L"whois.example.net"},
         ServerRuleCase{"UncheckingRestoresDefaultServer",
                        {ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net"),
                         ClickOn(IDC_CHECK_SPECIFIED_SERVER)},
-                       true, kNotChecked, false, L"default server"},
+                       true,
+                       kNotChecked,
+                       false,
+                       L"default server"},
         ServerRuleCase{"RegistrarDropsTheTypedServer",
                        {ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net"),
                         ClickOn(IDC_RADIO_REGISTRAR)},
-                       false, kNotChecked, false, L"default server"},
-        ServerRuleCase{"NameServerDisablesSpecifiedServer", {ClickOn(IDC_RADIO_NAMESERVER)}, false,
-                       kNotChecked, false, L"default server"},
+                       false,
+                       kNotChecked,
+                       false,
+                       L"default server"},
+        ServerRuleCase{"NameServerDisablesSpecifiedServer",
+                       {ClickOn(IDC_RADIO_NAMESERVER)},
+                       false,
+                       kNotChecked,
+                       false,
+                       L"default server"},
         ServerRuleCase{"DomainAfterRegistrarEnablesItUnchecked",
-                       {ClickOn(IDC_RADIO_REGISTRAR), ClickOn(IDC_RADIO_DOMAIN)}, true, kNotChecked,
-                       false, L"default server"},
+                       {ClickOn(IDC_RADIO_REGISTRAR), ClickOn(IDC_RADIO_DOMAIN)},
+                       true,
+                       kNotChecked,
+                       false,
+                       L"default server"},
         ServerRuleCase{"ClickOnTheCheckedKindStillResets",
                        {ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net"),
                         ClickOn(IDC_RADIO_DOMAIN)},
-                       true, kNotChecked, false, L"default server"},
+                       true,
+                       kNotChecked,
+                       false,
+                       L"default server"},
         ServerRuleCase{"IpAndRawKeepSpecifiedServerAvailable",
-                       {ClickOn(IDC_RADIO_IP), ClickOn(IDC_RADIO_RAW), ClickOn(IDC_CHECK_SPECIFIED_SERVER),
-                        Type("whois.example.net")},
-                       true, kChecked, true, L"whois.example.net"},
+                       {ClickOn(IDC_RADIO_IP), ClickOn(IDC_RADIO_RAW),
+                        ClickOn(IDC_CHECK_SPECIFIED_SERVER), Type("whois.example.net")},
+                       true,
+                       kChecked,
+                       true,
+                       L"whois.example.net"},
         ServerRuleCase{"DisabledSpecifiedServerTakesNoClick",
-                       {ClickOn(IDC_RADIO_REGISTRAR), ClickOn(IDC_CHECK_SPECIFIED_SERVER)}, false,
-                       kNotChecked, false, L"default server"}),
-    [](const ::testing::TestParamInfo<ServerRuleCase>& row) { return std::string(row.param.name); });
+                       {ClickOn(IDC_RADIO_REGISTRAR), ClickOn(IDC_CHECK_SPECIFIED_SERVER)},
+                       false,
+                       kNotChecked,
+                       false,
+                       L"default server"}),
+    [](const ::testing::TestParamInfo<ServerRuleCase>& row) {
+        return std::string(row.param.name);
+    });
 
 TEST_F(TarnbyDlgTest, QueryKindsAreOneExclusiveGroup) {
     const int kinds[] = {IDC_RADIO_DOMAIN, IDC_RADIO_REGISTRAR, IDC_RADIO_NAMESERVER, IDC_RADIO_IP,

@@ -6,7 +6,10 @@ using namespace DialogStyle;
 
 constexpr DialogItemTemplate kItems[] = {
     {kEdit, ControlClass::Edit, nullptr, {5, 5, 100, 12}, Border | AutoHScroll | TabStop},
-    {kOutput, ControlClass::Edit, nullptr, {5, 20, 150, 60},
+    {kOutput,
+     ControlClass::Edit,
+     nullptr,
+     {5, 20, 150, 60},
      MultiLine | ReadOnly | Border | VScroll | AutoHScroll | TabStop},
     {kCheck, ControlClass::Button, L"Check", {5, 85, 60, 8}, AutoCheckBox | TabStop},
     {kAct, ControlClass::Button, L"Act", {70, 85, 40, 14}, PushButton | TabStop},
@@ -19,12 +22,17 @@ constexpr DialogItemTemplate kItems[] = {
     {-1, ControlClass::Static, L"B", {5, 135, 10, 8}, LeftText | Group},
     {kRadioB1, ControlClass::Button, L"B1", {20, 135, 30, 8}, AutoRadioButton},
     {kRadioB2, ControlClass::Button, L"B2", {55, 135, 30, 8}, AutoRadioButton},
-    {kNotes, ControlClass::Edit, nullptr, {5, 145, 100, 20}, MultiLine | Border | WantReturn | TabStop},
+    {kNotes,
+     ControlClass::Edit,
+     nullptr,
+     {5, 145, 100, 20},
+     MultiLine | Border | WantReturn | TabStop},
     {IDOK, ControlClass::Button, L"OK", {115, 150, 40, 14}, PushButton | TabStop},
 };
 
 constexpr DialogTemplate kTemplate{
-    1, L"Framework test", L"MS Shell Dlg", 8, {0, 0, 160, 170}, Caption | SysMenu | ShellFont, kItems,
+    1,      L"Framework test", L"MS Shell Dlg", 8, {0, 0, 160, 170}, Caption | SysMenu | ShellFont,
+    kItems,
 };
 
 }  // namespace

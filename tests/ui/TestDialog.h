@@ -19,11 +19,11 @@ enum TestControl : int {
     kRadioA2 = 108,
     kRadioB1 = 110,
     kRadioB2 = 111,
-    kNotes = 112,    // multi-line that takes Enter
+    kNotes = 112,  // multi-line that takes Enter
 };
 
 class TestDlg : public CDialogBase {
-public:
+  public:
     TestDlg();
 
     int actClicks = 0;
@@ -35,12 +35,12 @@ public:
     bool lastPaintDrew = false;
     std::vector<DialogMessage> messages;
 
-protected:
+  protected:
     bool PreTranslateMessage(const DialogMessage& msg) override;
     void OnPaint(PaintContext& paint) override;
     const MessageMap* GetMessageMap() const override;
 
-private:
+  private:
     void OnAct() { ++actClicks; }
     void OnCheck() { ++checkClicks; }
     void OnDefault() { ++defaultClicks; }

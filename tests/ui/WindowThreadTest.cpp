@@ -18,7 +18,7 @@ namespace {
 // Runs work on a thread of its own; the test's thread keeps the window's
 // event loop running until it ends.
 class Worker {
-public:
+  public:
     explicit Worker(std::function<void()> work)
         : m_thread([this, work = std::move(work)] {
               work();
@@ -29,7 +29,7 @@ public:
     }
     bool Done() const { return m_done; }
 
-private:
+  private:
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
@@ -41,7 +41,7 @@ bool Within10s(std::future<T>& result) {
 }
 
 class WindowThreadTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         dlg = std::make_unique<TestDlg>();
@@ -135,7 +135,8 @@ TEST_F(WindowThreadTest, EveryCallFailsAtOnceWhenTheWindowIsGone) {
 TEST_F(WindowThreadTest, WaitingCallerIsReleasedWhenTheWindowGoes) {
     // The window's thread does not run its loop, so the call stays queued
     // until the window is destroyed under it.
-    auto result = std::async(std::launch::async, [&] { return dlg->SetDlgItemText(kEdit, L"late"); });
+    auto result =
+        std::async(std::launch::async, [&] { return dlg->SetDlgItemText(kEdit, L"late"); });
     while (PendingWindowCalls(*dlg) == 0) std::this_thread::yield();
     dlg->DestroyWindow();
     ASSERT_TRUE(Within10s(result));

@@ -2,13 +2,14 @@
 // the process.
 #include "platform/qt/AppBase.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -46,20 +47,29 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
-CWinAppBase::CWinAppBase() { g_app = this; }
+CWinAppBase::CWinAppBase() {
+    g_app = this;
+}
 
 CWinAppBase::~CWinAppBase() {
     if (g_app == this) g_app = nullptr;
 }
 
-bool CWinAppBase::InitInstance() { return false; }
+bool CWinAppBase::InitInstance() {
+    return false;
+}
 
-int CWinAppBase::ExitInstance() { return 0; }
+int CWinAppBase::ExitInstance() {
+    return 0;
+}
 
-CWinAppBase* CWinAppBase::Current() { return g_app; }
+CWinAppBase* CWinAppBase::Current() {
+    return g_app;
+}
 
 void RunApplication(int& argc, char** argv) {
-    if (argc > 0 && argv[0]) g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toStdString();
+    if (argc > 0 && argv[0])
+        g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toStdString();
 
     if (!NonEmpty("QT_QPA_PLATFORM") && !NonEmpty("DISPLAY") && !NonEmpty("WAYLAND_DISPLAY")) {
         PrintNoDisplay();
@@ -77,7 +87,8 @@ void RunApplication(int& argc, char** argv) {
 
     int status = 0;
     if (CWinAppBase* app = CWinAppBase::Current()) {
-        app->m_appName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdWString();
+        app->m_appName =
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdWString();
         app->InitInstance();
         status = app->ExitInstance();
     }

@@ -12,7 +12,7 @@ class CDialogBase;
 [[noreturn]] void RunApplication(int& argc, char** argv);
 
 class CWinAppBase {
-public:
+  public:
     // The one application object registers itself; there is one per process.
     CWinAppBase();
     virtual ~CWinAppBase();
@@ -32,8 +32,7 @@ public:
 
     static CWinAppBase* Current();
 
-private:
+  private:
     friend void RunApplication(int& argc, char** argv);
     std::wstring m_appName;
 };
-

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Has(const DialogItemTemplate& item, std::uint32_t style) { return (item.style & style) != 0; }
+bool Has(const DialogItemTemplate& item, std::uint32_t style) {
+    return (item.style & style) != 0;
+}
 
 QWidget* CreateButton(const DialogItemTemplate& item, const QString& text, QWidget* parent) {
     if (Has(item, DialogStyle::GroupBox)) return new QGroupBox(text, parent);
@@ -101,10 +103,18 @@ QWidget* CreateControl(const DialogItemTemplate& item, QWidget* parent) {
     const QString text = item.text ? QString::fromWCharArray(item.text) : QString();
     QWidget* widget = nullptr;
     switch (item.controlClass) {
-        case ControlClass::Button: widget = CreateButton(item, text, parent); break;
-        case ControlClass::Static: widget = CreateStatic(item, text, parent); break;
-        case ControlClass::Edit: widget = CreateEdit(item, text, parent); break;
-        case ControlClass::ComboBox: widget = CreateCombo(item, parent); break;
+        case ControlClass::Button:
+            widget = CreateButton(item, text, parent);
+            break;
+        case ControlClass::Static:
+            widget = CreateStatic(item, text, parent);
+            break;
+        case ControlClass::Edit:
+            widget = CreateEdit(item, text, parent);
+            break;
+        case ControlClass::ComboBox:
+            widget = CreateCombo(item, parent);
+            break;
     }
     widget->setFocusPolicy(FocusPolicyFor(item));
     widget->setObjectName(QString::number(item.id));

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -57,7 +56,9 @@ bool DialogImpl::Close() {
 
 DialogWindow::DialogWindow(DialogImpl& impl) : m_impl(impl) {}
 
-void DialogWindow::paintEvent(QPaintEvent*) { m_impl.Paint(*this); }
+void DialogWindow::paintEvent(QPaintEvent*) {
+    m_impl.Paint(*this);
+}
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box, Alt+F4 and the window menu all arrive here. They are the
@@ -69,7 +70,9 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 CDialogBase::CDialogBase(const DialogTemplate& dialogTemplate)
     : m_impl(std::make_unique<DialogImpl>(*this, dialogTemplate)) {}
 
-CDialogBase::~CDialogBase() { DestroyWindow(); }
+CDialogBase::~CDialogBase() {
+    DestroyWindow();
+}
 
 bool CDialogBase::Create() {
     if (m_impl->window || m_impl->dialogTemplate.items.empty()) return false;
@@ -87,24 +90,7 @@ bool CDialogBase::Create() {
     m_impl->callContext = std::make_unique<QObject>();
     m_impl->gate->Open(m_impl->callContext.get());
 
-    // The keyboard filter sits on the native window, where every key arrives
-    // once before it is handed to the focused control.
-    m_impl->window->winId();
-    class KeyFilter : public QObject {
-    public:
-        explicit KeyFilter(DialogImpl& dialog) : m_dialog(dialog) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
-                return false;
-            }
-            return m_dialog.PreTranslate(*static_cast<QKeyEvent*>(event));
-        }
-
-    private:
-        DialogImpl& m_dialog;
-    };
-    m_impl->keyFilter = std::make_unique<KeyFilter>(*m_impl);
-    m_impl->window->windowHandle()->installEventFilter(m_impl->keyFilter.get());
+    m_impl->InstallKeyFilter();
 
     if (OnInitDialog()) {
         for (const ControlRecord& control : m_impl->controls) {
@@ -154,11 +140,17 @@ void CDialogBase::DestroyWindow() {
     m_impl->callContext.reset();
 }
 
-bool CDialogBase::OnInitDialog() { return true; }
+bool CDialogBase::OnInitDialog() {
+    return true;
+}
 
-void CDialogBase::OnOK() { EndDialog(IDOK); }
+void CDialogBase::OnOK() {
+    EndDialog(IDOK);
+}
 
-void CDialogBase::OnCancel() { EndDialog(IDCANCEL); }
+void CDialogBase::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialogBase::OnPaint(PaintContext&) {}
 
@@ -171,14 +163,22 @@ const MessageMap* CDialogBase::GetThisMessageMap() {
     return &kMap;
 }
 
-const MessageMap* CDialogBase::GetMessageMap() const { return GetThisMessageMap(); }
+const MessageMap* CDialogBase::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-bool CDialogBase::IsWindowAlive() const { return m_impl->gate->IsAlive(); }
+bool CDialogBase::IsWindowAlive() const {
+    return m_impl->gate->IsAlive();
+}
 
-WindowLink CDialogBase::GetWindowLink() const { return WindowLink(m_impl->gate); }
+WindowLink CDialogBase::GetWindowLink() const {
+    return WindowLink(m_impl->gate);
+}
 
 bool CDialogBase::RunOnWindowThread(const std::function<void()>& step) const {
     return m_impl->gate->Run(step);
 }
 
-DialogImpl& ImplOf(const CDialogBase& dialog) { return *dialog.m_impl; }
+DialogImpl& ImplOf(const CDialogBase& dialog) {
+    return *dialog.m_impl;
+}

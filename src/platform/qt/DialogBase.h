@@ -25,7 +25,7 @@
 struct DialogImpl;
 
 class CDialogBase {
-public:
+  public:
     explicit CDialogBase(const DialogTemplate& dialogTemplate);
     virtual ~CDialogBase();
     CDialogBase(const CDialogBase&) = delete;
@@ -82,7 +82,7 @@ public:
     // The root of every message map: IDOK goes to OnOK, IDCANCEL to OnCancel.
     static const MessageMap* GetThisMessageMap();
 
-protected:
+  protected:
     // Runs once the controls exist, before the window shows. Returning true
     // gives the focus to the first control that is a tab stop.
     virtual bool OnInitDialog();
@@ -98,7 +98,7 @@ protected:
     virtual void OnPaint(PaintContext& paint);
     virtual const MessageMap* GetMessageMap() const;
 
-private:
+  private:
     friend struct DialogImpl;
     friend DialogImpl& ImplOf(const CDialogBase& dialog);
     std::unique_ptr<DialogImpl> m_impl;

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::wstring ToWide(const QString& text) { return text.toStdWString(); }
+std::wstring ToWide(const QString& text) {
+    return text.toStdWString();
+}
 
 QString ToQt(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -60,8 +62,10 @@ bool DialogImpl::SetText(int id, std::wstring_view text) {
         line->setText(ToQt(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // The editable field only; the list stays as it is.
-        if (combo->lineEdit()) combo->lineEdit()->setText(ToQt(text));
-        else combo->setCurrentText(ToQt(text));
+        if (combo->lineEdit())
+            combo->lineEdit()->setText(ToQt(text));
+        else
+            combo->setCurrentText(ToQt(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(ToQt(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -196,13 +200,19 @@ int CDialogBase::GetFocusId() const {
     return id;
 }
 
-QWidget* DialogWindowWidget(const CDialogBase& dialog) { return ImplOf(dialog).window.get(); }
+QWidget* DialogWindowWidget(const CDialogBase& dialog) {
+    return ImplOf(dialog).window.get();
+}
 
 QWidget* DialogItemWidget(const CDialogBase& dialog, int id) {
     const ControlRecord* control = ImplOf(dialog).Find(id);
     return control ? control->widget : nullptr;
 }
 
-int PendingWindowCalls(const CDialogBase& dialog) { return ImplOf(dialog).gate->PendingCalls(); }
+int PendingWindowCalls(const CDialogBase& dialog) {
+    return ImplOf(dialog).gate->PendingCalls();
+}
 
-double DialogTemplateScale(const CDialogBase& dialog) { return ImplOf(dialog).scale; }
+double DialogTemplateScale(const CDialogBase& dialog) {
+    return ImplOf(dialog).scale;
+}

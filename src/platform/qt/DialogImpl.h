@@ -54,6 +54,8 @@ struct DialogImpl {
     bool DefaultKeyHandling(const DialogMessage& msg);
     // Gives a key message to the dialog before the control; true: consumed.
     bool PreTranslate(const QKeyEvent& event);
+    // Window's thread, once the window exists; see DialogKeyboard.cpp.
+    void InstallKeyFilter();
     void Paint(QWidget& surface);
     bool Close();
 
@@ -67,13 +69,13 @@ DialogImpl& ImplOf(const CDialogBase& dialog);
 
 // The top-level window of a dialog.
 class DialogWindow : public QWidget {
-public:
+  public:
     explicit DialogWindow(DialogImpl& impl);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     DialogImpl& m_impl;
 };

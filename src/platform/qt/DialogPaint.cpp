@@ -10,8 +10,9 @@
 namespace {
 
 class WindowPaintContext : public PaintContext {
-public:
-    WindowPaintContext(QPainter& painter, DialogImpl& dialog) : m_painter(painter), m_dialog(dialog) {}
+  public:
+    WindowPaintContext(QPainter& painter, DialogImpl& dialog)
+        : m_painter(painter), m_dialog(dialog) {}
 
     bool StretchBitmapIntoControl(int bitmapResourceId, int controlId) override {
         const ControlRecord* control = m_dialog.Find(controlId);
@@ -30,7 +31,7 @@ public:
         return true;
     }
 
-private:
+  private:
     QPainter& m_painter;
     DialogImpl& m_dialog;
 };

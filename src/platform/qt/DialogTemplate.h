@@ -35,11 +35,11 @@ inline constexpr std::uint32_t DropDown = 1u << 15;  // editable field over the 
 inline constexpr std::uint32_t Sort = 1u << 16;      // sorts added entries; appends stay last
 // The dialog window.
 inline constexpr std::uint32_t Caption = 1u << 20;
-inline constexpr std::uint32_t SysMenu = 1u << 21;      // close box and window menu
+inline constexpr std::uint32_t SysMenu = 1u << 21;  // close box and window menu
 inline constexpr std::uint32_t MinimizeBox = 1u << 22;
-inline constexpr std::uint32_t ModalFrame = 1u << 23;   // fixed size, no maximise
-inline constexpr std::uint32_t ShellFont = 1u << 24;    // the desktop's dialog font
-inline constexpr std::uint32_t AppWindow = 1u << 25;    // own taskbar entry
+inline constexpr std::uint32_t ModalFrame = 1u << 23;  // fixed size, no maximise
+inline constexpr std::uint32_t ShellFont = 1u << 24;   // the desktop's dialog font
+inline constexpr std::uint32_t AppWindow = 1u << 25;   // own taskbar entry
 }  // namespace DialogStyle
 
 struct DialogRect {

@@ -24,7 +24,9 @@ void MessageBoxSeam::SetAutoAnswer(Handler handler) {
     g_autoAnswer = std::move(handler);
 }
 
-void MessageBoxSeam::Clear() { SetAutoAnswer(Handler()); }
+void MessageBoxSeam::Clear() {
+    SetAutoAnswer(Handler());
+}
 
 MessageBoxSeam::Handler MessageBoxSeam::Current() {
     std::lock_guard lock(g_seamMutex);
@@ -35,7 +37,8 @@ bool CDialogBase::MessageBox(std::wstring_view text) {
     // The step owns its text and reports through a shared flag: the box runs
     // a nested loop, and the caller stops waiting as soon as the window goes.
     auto closedByUser = std::make_shared<bool>(false);
-    const QString message = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+    const QString message =
+        QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
     DialogImpl* impl = m_impl.get();
     const bool ran = RunOnWindowThread([impl, message, closedByUser] {
         // The dialog is known to be alive only until the box opens.

@@ -7,7 +7,7 @@
 #include <string>
 
 class MessageBoxSeam {
-public:
+  public:
     using Handler = std::function<void(const std::wstring& text, const std::wstring& caption)>;
 
     static void SetAutoAnswer(Handler handler);

@@ -4,7 +4,7 @@
 #pragma once
 
 class PaintContext {
-public:
+  public:
     virtual ~PaintContext() = default;
 
     // Draws the bitmap resource stretched to exactly the client rectangle of

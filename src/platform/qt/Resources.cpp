@@ -8,4 +8,6 @@ IconHandle LoadIcon(int resourceId) {
     return QFile::exists(IconResourcePath(resourceId)) ? IconHandle(resourceId) : IconHandle();
 }
 
-bool HasBitmapResource(int resourceId) { return QFile::exists(BitmapResourcePath(resourceId)); }
+bool HasBitmapResource(int resourceId) {
+    return QFile::exists(BitmapResourcePath(resourceId));
+}

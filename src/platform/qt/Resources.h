@@ -4,12 +4,12 @@
 // An icon of the program's resources. Cheap to copy; null when the program
 // has no icon of that number.
 class IconHandle {
-public:
+  public:
     IconHandle() = default;
     int ResourceId() const { return m_resourceId; }
     explicit operator bool() const { return m_resourceId != 0; }
 
-private:
+  private:
     friend IconHandle LoadIcon(int resourceId);
     explicit IconHandle(int resourceId) : m_resourceId(resourceId) {}
     int m_resourceId = 0;

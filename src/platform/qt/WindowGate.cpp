@@ -72,4 +72,6 @@ bool WindowLink::Run(const std::function<void()>& step) const {
     return m_gate && m_gate->Run(step);
 }
 
-bool WindowLink::IsAlive() const { return m_gate && m_gate->IsAlive(); }
+bool WindowLink::IsAlive() const {
+    return m_gate && m_gate->IsAlive();
+}

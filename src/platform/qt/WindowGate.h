@@ -2,18 +2,17 @@
 // the queue of calls other threads wait on. Lives as long as any link.
 #pragma once
 
+#include <QPointer>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-#include <QPointer>
-
 class QObject;
 
 class WindowGate : public std::enable_shared_from_this<WindowGate> {
-public:
+  public:
     // context: an object of the window's thread that receives queued calls.
     void Open(QObject* context);
     // Window's thread: no call runs after this, and every waiting caller
@@ -24,7 +23,7 @@ public:
     bool Run(const std::function<void()>& step);
     int PendingCalls() const;
 
-private:
+  private:
     struct Call {
         std::function<void()> step;
         bool done = false;

@@ -9,7 +9,7 @@
 class WindowGate;
 
 class WindowLink {
-public:
+  public:
     WindowLink() = default;
     explicit WindowLink(std::shared_ptr<WindowGate> gate);
 
@@ -24,6 +24,6 @@ public:
     // True while the window exists.
     bool IsAlive() const;
 
-private:
+  private:
     std::shared_ptr<WindowGate> m_gate;
 };
