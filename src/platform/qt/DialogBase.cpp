@@ -87,7 +87,7 @@ bool CDialogBase::Create() {
                              [impl, id] { impl->DispatchCommand(id); });
         }
     }
-    m_impl->callContext = std::make_unique<QObject>();
+    m_impl->callContext = m_impl->gate->MakeReceiver();
     m_impl->gate->Open(m_impl->callContext.get());
 
     m_impl->InstallKeyFilter();

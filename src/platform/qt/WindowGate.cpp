@@ -1,13 +1,40 @@
 #include "platform/qt/WindowGate.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include "platform/qt/WindowLink.h"
 
-void WindowGate::Open(QObject* context) {
+namespace {
+
+const QEvent::Type kCallQueued = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The wake-up carries nothing: calls wait in the gate's own queue, under the
+// gate's lock, so the hand-over between threads is all in our own locking.
+class CallReceiver : public QObject {
+  public:
+    explicit CallReceiver(WindowGate& gate) : m_gate(gate) {}
+
+    bool event(QEvent* event) override {
+        if (event->type() != kCallQueued) return QObject::event(event);
+        m_gate.ExecuteNext();
+        return true;
+    }
+
+  private:
+    WindowGate& m_gate;
+};
+
+}  // namespace
+
+std::unique_ptr<QObject> WindowGate::MakeReceiver() {
+    return std::make_unique<CallReceiver>(*this);
+}
+
+void WindowGate::Open(QObject* receiver) {
     std::lock_guard lock(m_mutex);
-    m_context = context;
+    m_receiver = receiver;
     m_windowThread = std::this_thread::get_id();
     m_alive = true;
 }
@@ -16,6 +43,8 @@ void WindowGate::Close() {
     {
         std::lock_guard lock(m_mutex);
         m_alive = false;
+        m_receiver = nullptr;
+        m_queue.clear();
     }
     m_changed.notify_all();
 }
@@ -27,7 +56,7 @@ bool WindowGate::IsAlive() const {
 
 int WindowGate::PendingCalls() const {
     std::lock_guard lock(m_mutex);
-    return m_pending;
+    return static_cast<int>(m_queue.size());
 }
 
 bool WindowGate::Run(const std::function<void()>& step) {
@@ -38,30 +67,31 @@ bool WindowGate::Run(const std::function<void()>& step) {
         step();
         return true;
     }
-    // The queued call owns a copy of the step and a reference to the gate,
-    // so it stays valid whichever side gives up first.
+    // The call owns a copy of the step, so it stays valid whichever side
+    // gives up first.
     auto call = std::make_shared<Call>();
     call->step = step;
-    ++m_pending;
-    QMetaObject::invokeMethod(
-        m_context.data(), [gate = shared_from_this(), call] { gate->Execute(*call); },
-        Qt::QueuedConnection);
+    m_queue.push_back(call);
+    // Under the lock: the receiver exists as long as the gate is open.
+    QCoreApplication::postEvent(m_receiver, new QEvent(kCallQueued));
     m_changed.wait(lock, [&] { return call->done || !m_alive; });
     return call->done;
 }
 
-void WindowGate::Execute(Call& call) {
+void WindowGate::ExecuteNext() {
+    std::shared_ptr<Call> call;
     {
         std::lock_guard lock(m_mutex);
-        --m_pending;
-        if (!m_alive) return;
+        if (!m_alive || m_queue.empty()) return;
+        call = m_queue.front();
+        m_queue.pop_front();
     }
     // Not under the lock: a step may itself call into the gate (a box it
     // shows runs a nested loop that carries out other threads' calls).
-    call.step();
+    call->step();
     {
         std::lock_guard lock(m_mutex);
-        call.done = true;
+        call->done = true;
     }
     m_changed.notify_all();
 }

@@ -2,8 +2,8 @@
 // the queue of calls other threads wait on. Lives as long as any link.
 #pragma once
 
-#include <QPointer>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,10 +11,12 @@
 
 class QObject;
 
-class WindowGate : public std::enable_shared_from_this<WindowGate> {
+class WindowGate {
   public:
-    // context: an object of the window's thread that receives queued calls.
-    void Open(QObject* context);
+    // Window's thread: the object that receives the wake-ups for queued
+    // calls. It belongs to the window and must go before the gate is left.
+    std::unique_ptr<QObject> MakeReceiver();
+    void Open(QObject* receiver);
     // Window's thread: no call runs after this, and every waiting caller
     // returns false now.
     void Close();
@@ -22,18 +24,19 @@ class WindowGate : public std::enable_shared_from_this<WindowGate> {
     bool IsAlive() const;
     bool Run(const std::function<void()>& step);
     int PendingCalls() const;
+    // Window's thread: carries out the oldest queued call.
+    void ExecuteNext();
 
   private:
     struct Call {
         std::function<void()> step;
         bool done = false;
     };
-    void Execute(Call& call);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_alive = false;
-    int m_pending = 0;
-    QPointer<QObject> m_context;
+    std::deque<std::shared_ptr<Call>> m_queue;
+    QObject* m_receiver = nullptr;
     std::thread::id m_windowThread;
 };
