@@ -176,7 +176,10 @@ WindowLink CDialogBase::GetWindowLink() const {
 }
 
 bool CDialogBase::RunOnWindowThread(const std::function<void()>& step) const {
-    return m_impl->gate->Run(step);
+    // A caller on another thread holds the gate while it waits: the dialog
+    // object may go (its window has gone first) before the caller wakes.
+    const std::shared_ptr<WindowGate> gate = m_impl->gate;
+    return gate->Run(step);
 }
 
 DialogImpl& ImplOf(const CDialogBase& dialog) {
