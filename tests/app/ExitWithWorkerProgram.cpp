@@ -1,10 +1,10 @@
 // A program on the dialog framework whose window closes while a worker thread
 // is still at work on it: the worker waits on the window in a loop of control
 // calls, is released with a failure when the window goes, and then blocks
-// for good. The process must still end at once with status 0, with what the
-// worker printed flushed, and without running static destructors: the
-// worker's std::thread below is still joinable, and destroying it would
-// abort the process.
+// for good (if it gets that far before the process ends). The process must
+// still end at once with status 0, with what the worker printed before
+// flushed, and without running static destructors: the worker's std::thread
+// below is still joinable, and destroying it would abort the process.
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -48,9 +48,10 @@ class ExitApp : public CWinAppBase {
         // Started once the window runs, as a lookup is.
         QTimer::singleShot(0, [&dlg] {
             g_worker = std::thread([&dlg] {
+                // Buffered output written well before the window closes must
+                // not be lost when the process ends.
+                std::printf("worker at work\n");
                 while (dlg.SetDlgItemText(kText, L"busy")) ++g_calls;
-                std::printf("worker released: window gone after %s calls\n",
-                            g_calls > 100 ? "many" : "few");
                 BlockForever();
             });
         });

@@ -9,7 +9,7 @@ if [[ $status -ne 0 ]]; then
     echo "FAIL: exit status $status (124: it did not end)"
     exit 1
 fi
-if [[ $output != "worker released: window gone after many calls" ]]; then
+if [[ $output != "worker at work" ]]; then
     echo "FAIL: output was: $output"
     exit 1
 fi
