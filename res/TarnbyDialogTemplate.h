@@ -1,0 +1,6 @@
+// The main window's dialog template, IDD_TARNBY_DIALOG.
+#pragma once
+
+#include "platform/qt/DialogTemplate.h"
+
+extern const DialogTemplate kTarnbyDialogTemplate;

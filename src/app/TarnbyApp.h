@@ -1,0 +1,12 @@
+// The application object: prepares the process and runs the main window.
+#pragma once
+
+#include "platform/qt/AppBase.h"
+
+class CTarnbyApp : public CWinAppBase {
+  public:
+    CTarnbyApp();
+    bool InitInstance() override;
+};
+
+extern CTarnbyApp theApp;

@@ -1,0 +1,105 @@
+// The base of a dialog built from a template. The class above it speaks in
+// control identifiers and wide strings only; the window toolkit stays inside
+// the framework.
+//
+// Threads: the window belongs to the thread that creates it (the window's
+// thread). The control functions below may be called from any thread; from
+// another thread the call is carried out on the window's thread while the
+// caller waits, and once the window is gone (closed or destroyed) it returns
+// failure (false, an empty string, unchecked) at once. A thread that may
+// outlive the dialog object itself must go through GetWindowLink() instead.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/DialogMessage.h"
+#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MessageMap.h"
+#include "platform/qt/PaintContext.h"
+#include "platform/qt/Resources.h"
+#include "platform/qt/WindowLink.h"
+
+struct DialogImpl;
+
+class CDialogBase {
+  public:
+    explicit CDialogBase(const DialogTemplate& dialogTemplate);
+    virtual ~CDialogBase();
+    CDialogBase(const CDialogBase&) = delete;
+    CDialogBase& operator=(const CDialogBase&) = delete;
+
+    // Window's thread only. Makes the window, runs OnInitDialog, shows it and
+    // runs its own event loop until EndDialog; destroys the window and
+    // returns the result given to EndDialog, or -1 when no window was made.
+    int DoModal();
+    // Window's thread only. Makes, initialises and shows the window and
+    // returns; the window lives until DestroyWindow or the destructor.
+    bool Create();
+    // Window's thread only. Ends the dialog: the window hides and takes no
+    // more calls, and a modal run returns result.
+    void EndDialog(int result);
+    // Window's thread only; not from within one of the window's own handlers.
+    void DestroyWindow();
+
+    // Any thread.
+    bool IsWindowAlive() const;
+    WindowLink GetWindowLink() const;
+    bool RunOnWindowThread(const std::function<void()>& step) const;
+
+    bool GetDlgItemText(int id, std::wstring& text) const;
+    std::wstring GetDlgItemText(int id) const;
+    bool SetDlgItemText(int id, std::wstring_view text);
+    bool EnableWindow(int id, bool enable);
+    bool IsWindowEnabled(int id) const;
+    // BST_CHECKED or BST_UNCHECKED; sets send no click notification.
+    int IsDlgButtonChecked(int id) const;
+    bool CheckDlgButton(int id, int check);
+    // Adds an entry at the end of a combo box's list, whatever its sort style.
+    bool AppendComboString(int id, std::wstring_view text);
+    // Multi-line edit box: adds text at the end without rewriting what is
+    // there and scrolls to the end, as one step. The box keeps its text
+    // exactly as given (carriage returns included) for GetDlgItemText, and
+    // shows "\r\n" as a line break, a carriage return or line feed of its own
+    // as nothing.
+    bool AppendText(int id, std::wstring_view text);
+    // An OK box owned by the window, caption: the program's file name without
+    // folder and extension, no icon. Returns once the user has closed it;
+    // false when the window is gone or goes meanwhile.
+    bool MessageBox(std::wstring_view text);
+    // Sets the window icon; bigIcon chooses the large (title bar, task
+    // switcher) or the small one. This platform keeps one icon with both
+    // sizes, so either call sets it.
+    bool SetIcon(IconHandle icon, bool bigIcon);
+    bool IsIconic() const;
+    // Asks for a repaint of the whole window (OnPaint runs again).
+    bool Invalidate();
+    // The control with the keyboard focus in this window; 0 for none.
+    int GetFocusId() const;
+
+    // The root of every message map: IDOK goes to OnOK, IDCANCEL to OnCancel.
+    static const MessageMap* GetThisMessageMap();
+
+  protected:
+    // Runs once the controls exist, before the window shows. Returning true
+    // gives the focus to the first control that is a tab stop.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // Sees every key message of the window and of its controls before the
+    // control does. Returns true to consume it. The base runs the keyboard
+    // interface of a dialog: Enter clicks a focused push button, otherwise
+    // the default push button unless the focused control takes Enter itself;
+    // Escape is the cancel command.
+    virtual bool PreTranslateMessage(const DialogMessage& msg);
+    // Runs whenever the window paints, before its controls paint.
+    virtual void OnPaint(PaintContext& paint);
+    virtual const MessageMap* GetMessageMap() const;
+
+  private:
+    friend struct DialogImpl;
+    friend DialogImpl& ImplOf(const CDialogBase& dialog);
+    std::unique_ptr<DialogImpl> m_impl;
+};

@@ -1,0 +1,81 @@
+// The Qt side of CDialogBase: the window, its controls and the links between
+// them and the dialog object. Included by the framework's own sources only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/DialogBase.h"
+#include "platform/qt/WindowGate.h"
+
+class QEventLoop;
+class QKeyEvent;
+
+struct ControlRecord {
+    int id;
+    std::uint32_t style;
+    QWidget* widget;
+    // A multi-line edit keeps its text exactly as given; the widget shows it
+    // with the line breaks rendered.
+    std::wstring keptText;
+};
+
+class DialogWindow;
+
+struct DialogImpl {
+    DialogImpl(CDialogBase& ownerDialog, const DialogTemplate& dialogTemplate);
+
+    CDialogBase& owner;
+    const DialogTemplate& dialogTemplate;
+    std::unique_ptr<DialogWindow> window;
+    std::unique_ptr<QObject> callContext;
+    std::unique_ptr<QObject> keyFilter;
+    std::shared_ptr<WindowGate> gate;
+    std::vector<ControlRecord> controls;
+    QEventLoop* modalLoop = nullptr;
+    bool ended = false;
+    int result = -1;
+    double scale = 1.0;
+
+    ControlRecord* Find(int id);
+    const ControlRecord* Find(int id) const;
+    int IdOf(const QWidget* widget) const;
+
+    // Builds the window and its controls from the template, laid out in
+    // pixels; see DialogLayout.cpp.
+    void BuildWindow();
+    // The message map: first entry for id from the most derived class up.
+    bool DispatchCommand(int id);
+    // The base class's keyboard interface; see DialogKeyboard.cpp.
+    bool DefaultKeyHandling(const DialogMessage& msg);
+    // Gives a key message to the dialog before the control; true: consumed.
+    bool PreTranslate(const QKeyEvent& event);
+    // Window's thread, once the window exists; see DialogKeyboard.cpp.
+    void InstallKeyFilter();
+    void Paint(QWidget& surface);
+    bool Close();
+
+    // Window's thread only: the control operations themselves.
+    bool GetText(int id, std::wstring& text) const;
+    bool SetText(int id, std::wstring_view text);
+    bool AppendToEdit(int id, std::wstring_view text);
+};
+
+DialogImpl& ImplOf(const CDialogBase& dialog);
+
+// The top-level window of a dialog.
+class DialogWindow : public QWidget {
+  public:
+    explicit DialogWindow(DialogImpl& impl);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    DialogImpl& m_impl;
+};

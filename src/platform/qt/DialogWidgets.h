@@ -1,0 +1,16 @@
+// Toolkit access to a dialog's window and controls, for tests and for the
+// framework's own Qt code. The dialog classes above the framework never use
+// it.
+#pragma once
+
+class CDialogBase;
+class QWidget;
+
+// The top-level window, or null when it does not exist.
+QWidget* DialogWindowWidget(const CDialogBase& dialog);
+// The widget of a control, or null.
+QWidget* DialogItemWidget(const CDialogBase& dialog, int id);
+// Calls from other threads that are queued and not yet carried out.
+int PendingWindowCalls(const CDialogBase& dialog);
+// The factor by which the template was enlarged to make every caption fit.
+double DialogTemplateScale(const CDialogBase& dialog);

@@ -1,0 +1,16 @@
+// Which handler a click on each control goes to.
+#include "res/resource.h"
+#include "ui/TarnbyDlg.h"
+
+const MessageMap* CTarnbyDlg::GetMessageMap() const {
+    static const MessageMapEntry kEntries[] = {
+        BnClicked(IDC_CHECK_SPECIFIED_SERVER, &CTarnbyDlg::OnBnClickedSpecifiedServer),
+        BnClicked(IDC_RADIO_DOMAIN, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_RADIO_REGISTRAR, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_RADIO_NAMESERVER, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_RADIO_IP, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_RADIO_RAW, &CTarnbyDlg::OnBnClickedQueryType),
+    };
+    static const MessageMap kMap{CDialogBase::GetThisMessageMap(), kEntries};
+    return &kMap;
+}

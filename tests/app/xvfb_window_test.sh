@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Drives the real program on a private X server with a real window manager,
+# the way a user meets it: the window appears with its caption, Escape leaves
+# it open, and Alt+F4 and the window manager's close request each end the
+# process. Leaves screenshots in the artifact folder.
+#
+# usage: xvfb_window_test.sh TARNBY_BINARY ARTIFACT_DIR
+set -euo pipefail
+
+binary=$1
+artifacts=$2
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+pids=()
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+for tool in Xvfb openbox xdotool wmctrl xclip import; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+# A display number of our own: Xvfb picks a free one and reports it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 wmctrl -m || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
+
+tarnby_pid=
+start_tarnby() {
+    "$binary" >>"$work/tarnby.log" 2>&1 &
+    tarnby_pid=$!
+    pids+=("$tarnby_pid")
+    wait_for 30 xdotool search --onlyvisible --pid "$tarnby_pid" --name '^Tarnby$' ||
+        { cat "$work/tarnby.log" >&2; fail "no window with the caption Tarnby appeared"; }
+    window=$(xdotool search --onlyvisible --pid "$tarnby_pid" --name '^Tarnby$' | head -n1)
+    [[ $(xdotool getwindowname "$window") == "Tarnby" ]] || fail "caption is not Tarnby"
+    wmctrl -l | grep -q ' Tarnby$' || fail "the window manager does not list Tarnby"
+    xdotool windowactivate --sync "$window"
+}
+
+clipboard_is() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
+
+# expect_exit SECONDS: the program ends on its own, with status 0.
+expect_exit() {
+    wait_for "$1" bash -c "! kill -0 $tarnby_pid" || fail "$2: the process is still running"
+    local status=0
+    wait "$tarnby_pid" || status=$?
+    ((status == 0)) || fail "$2: exit status $status"
+}
+
+echo "--- start, Escape"
+start_tarnby
+xdotool key Escape
+# The keys after Escape reach the same window: the query box (focused at
+# start) takes the text, and copying it proves Escape has been handled and
+# the window is still there.
+xdotool type --delay 10 "example.org"
+xdotool key ctrl+a ctrl+c
+wait_for 10 clipboard_is "example.org" || fail "the window did not take keys after Escape"
+xdotool key End
+kill -0 "$tarnby_pid" || fail "Escape ended the process"
+wmctrl -l | grep -q ' Tarnby$' || fail "Escape closed the window"
+import -window root "$artifacts/tarnby-desktop.png"
+import -frame -window "$window" "$artifacts/tarnby-window.png"
+echo "screenshots: $artifacts/tarnby-desktop.png $artifacts/tarnby-window.png"
+
+echo "--- Alt+F4"
+xdotool key alt+F4
+expect_exit 15 "Alt+F4"
+
+echo "--- close request from the window manager"
+start_tarnby
+wmctrl -c Tarnby
+expect_exit 15 "close request"
+
+echo "PASS"

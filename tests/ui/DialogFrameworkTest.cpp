@@ -1,0 +1,344 @@
+// The dialog framework on a small dialog of its own: the message map, check
+// states, radio groups, the combo box list, the multi-line edit's text, the
+// keyboard interface, closing, painting.
+#include <QComboBox>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTimer>
+#include <memory>
+
+#include "GuiTest.h"
+#include "TestDialog.h"
+#include "platform/qt/MultiLineText.h"
+
+namespace {
+
+class DialogFrameworkTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        dlg = std::make_unique<TestDlg>();
+        ASSERT_TRUE(dlg->Create());
+    }
+    void TearDown() override {
+        dlg.reset();
+        GuiTest::TearDown();
+    }
+
+    QPlainTextEdit* Output() const {
+        return qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kOutput));
+    }
+
+    std::unique_ptr<TestDlg> dlg;
+};
+
+TEST_F(DialogFrameworkTest, ClickGoesToTheHandlerOfTheDerivedTable) {
+    Click(*dlg, kAct);
+    Click(*dlg, kAct);
+    EXPECT_EQ(dlg->actClicks, 2);
+    EXPECT_EQ(dlg->defaultClicks, 0);
+    EXPECT_TRUE(dlg->IsWindowAlive());
+}
+
+TEST_F(DialogFrameworkTest, OkButtonEndsTheDialogThroughTheBaseTable) {
+    Click(*dlg, IDOK);
+    EXPECT_FALSE(dlg->IsWindowAlive());
+    EXPECT_FALSE(DialogWindowWidget(*dlg)->isVisible());
+}
+
+TEST_F(DialogFrameworkTest, DerivedEntryIsFoundBeforeTheBaseOne) {
+    dlg->takeCancel = true;
+    DialogWindowWidget(*dlg)->close();
+    EXPECT_EQ(dlg->cancelCommands, 1);
+    EXPECT_TRUE(dlg->IsWindowAlive());
+}
+
+TEST_F(DialogFrameworkTest, CheckStateChangesWithoutAClick) {
+    ASSERT_TRUE(dlg->CheckDlgButton(kCheck, BST_CHECKED));
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_CHECKED);
+    ASSERT_TRUE(dlg->CheckDlgButton(kCheck, BST_UNCHECKED));
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_UNCHECKED);
+    EXPECT_EQ(dlg->checkClicks, 0);
+
+    Click(*dlg, kCheck);  // the user's click does notify
+    EXPECT_EQ(dlg->checkClicks, 1);
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_CHECKED);
+}
+
+TEST_F(DialogFrameworkTest, RadioButtonsAreExclusiveWithinTheirTemplateGroupOnly) {
+    Click(*dlg, kRadioA1);
+    Click(*dlg, kRadioB2);
+    Click(*dlg, kRadioA2);
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kRadioA1), BST_UNCHECKED);
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kRadioA2), BST_CHECKED);
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kRadioB2), BST_CHECKED);
+    // A click on the checked one leaves it checked: the user cannot uncheck
+    // a whole group.
+    Click(*dlg, kRadioA2);
+    EXPECT_EQ(dlg->IsDlgButtonChecked(kRadioA2), BST_CHECKED);
+}
+
+TEST_F(DialogFrameworkTest, ComboEntriesStayInInsertionOrderAndLeaveTheField) {
+    ASSERT_TRUE(dlg->SetDlgItemText(kCombo, L"typed"));
+    for (const wchar_t* entry : {L"zeta", L"alpha", L"mu"}) {
+        ASSERT_TRUE(dlg->AppendComboString(kCombo, entry));
+    }
+    auto* combo = qobject_cast<QComboBox*>(DialogItemWidget(*dlg, kCombo));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "zeta");
+    EXPECT_EQ(combo->itemText(1), "alpha");
+    EXPECT_EQ(combo->itemText(2), "mu");
+    EXPECT_EQ(dlg->GetDlgItemText(kCombo), L"typed");
+}
+
+TEST_F(DialogFrameworkTest, ControlsWithoutThatAbilityRefuse) {
+    EXPECT_FALSE(dlg->AppendText(kEdit, L"x"));            // single-line
+    EXPECT_FALSE(dlg->AppendComboString(kEdit, L"x"));     // not a combo box
+    EXPECT_FALSE(dlg->CheckDlgButton(kAct, BST_CHECKED));  // push button
+    EXPECT_FALSE(dlg->SetDlgItemText(999, L"x"));          // no such control
+    std::wstring text = L"unchanged";
+    EXPECT_FALSE(dlg->GetDlgItemText(999, text));
+    EXPECT_EQ(text, L"unchanged");
+}
+
+TEST_F(DialogFrameworkTest, EnableWindowTakesAControlOutOfUse) {
+    ASSERT_TRUE(dlg->EnableWindow(kAct, false));
+    EXPECT_FALSE(dlg->IsWindowEnabled(kAct));
+    Click(*dlg, kAct);
+    EXPECT_EQ(dlg->actClicks, 0);
+    ASSERT_TRUE(dlg->EnableWindow(kAct, true));
+    Click(*dlg, kAct);
+    EXPECT_EQ(dlg->actClicks, 1);
+}
+
+// --- the multi-line edit keeps its text exactly and shows CR LF as a break
+
+struct AppendCase {
+    const char* name;
+    std::vector<std::wstring> pieces;
+    std::wstring shown;
+};
+
+class MultiLineTextTest : public DialogFrameworkTest,
+                          public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(MultiLineTextTest, KeepsWhatWasAppendedAndShowsLineBreaks) {
+    std::wstring kept;
+    for (const std::wstring& piece : GetParam().pieces) {
+        ASSERT_TRUE(dlg->AppendText(kOutput, piece));
+        kept += piece;
+    }
+    EXPECT_EQ(dlg->GetDlgItemText(kOutput), kept);
+    EXPECT_EQ(Output()->toPlainText().toStdWString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultiLineTextTest,
+    ::testing::Values(
+        AppendCase{"ReplyLineWithItsOwnCarriageReturn", {L"abc\r", L"\r\n"}, L"abc\n"},
+        AppendCase{"PlainLines", {L"one\r\n", L"two\r\n"}, L"one\ntwo\n"},
+        AppendCase{
+            "CarriageReturnAndLineFeedInSeparateAppends", {L"abc\r", L"\n", L"d"}, L"abc\nd"},
+        AppendCase{"LineFeedOfItsOwnShowsNothing",
+                   {L"Unkown query type: 100\n", L"\r\n"},
+                   L"Unkown query type: 100\n"},
+        AppendCase{"CancelTextAfterTwoEmptyLines",
+                   {L"\r\n\r\nUser canceled", L"\r\n"},
+                   L"\n\nUser canceled\n"},
+        AppendCase{"EmptyAppend", {L"", L"x"}, L"x"}),
+    [](const ::testing::TestParamInfo<AppendCase>& row) { return std::string(row.param.name); });
+
+TEST_F(DialogFrameworkTest, SetTextReplacesTheKeptTextAndAppendsFollowIt) {
+    ASSERT_TRUE(dlg->AppendText(kOutput, L"old\r"));
+    ASSERT_TRUE(dlg->SetDlgItemText(kOutput, L"new\r\r\n"));
+    ASSERT_TRUE(dlg->AppendText(kOutput, L"\n"));  // no CR before it now
+    EXPECT_EQ(dlg->GetDlgItemText(kOutput), L"new\r\r\n\n");
+    EXPECT_EQ(Output()->toPlainText().toStdWString(), L"new\n");
+    ASSERT_TRUE(dlg->SetDlgItemText(kOutput, L""));
+    EXPECT_EQ(dlg->GetDlgItemText(kOutput), L"");
+    EXPECT_TRUE(Output()->toPlainText().isEmpty());
+}
+
+TEST_F(DialogFrameworkTest, AppendAddsAtTheEndWithoutRewritingAndScrollsThere) {
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(dlg->AppendText(kOutput, L"line\r\n"));
+    QPlainTextEdit* output = Output();
+    // The user scrolled up and selected a word.
+    output->verticalScrollBar()->setValue(0);
+    QTextCursor selection(output->document());
+    selection.setPosition(5);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    output->setTextCursor(selection);
+
+    const int before = output->document()->characterCount();
+    QSignalSpy changes(output->document(), &QTextDocument::contentsChange);
+    ASSERT_TRUE(dlg->AppendText(kOutput, L"last\r\n"));
+
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toInt(), before - 1);  // at the end
+    EXPECT_EQ(changes[0][1].toInt(), 0);           // nothing removed
+    EXPECT_EQ(output->textCursor().selectedText(), "line");
+    EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+    EXPECT_GT(output->verticalScrollBar()->maximum(), 0);
+}
+
+// --- keyboard
+
+TEST_F(DialogFrameworkTest, PreTranslateMessageSeesKeysOfTheFocusedControl) {
+    Focus(*dlg, kEdit);
+    PressKey(*dlg, Qt::Key_A);
+    Focus(*dlg, kCheck);
+    PressKey(*dlg, Qt::Key_F5);
+
+    std::vector<DialogMessage> downs;
+    for (const DialogMessage& msg : dlg->messages) {
+        if (msg.message == kMsgKeyDown) downs.push_back(msg);
+    }
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].controlId, kEdit);
+    EXPECT_EQ(downs[0].virtualKey, 'A');
+    EXPECT_EQ(downs[1].controlId, kCheck);
+    EXPECT_EQ(downs[1].virtualKey, VkF1 + 4);
+    EXPECT_EQ(dlg->GetDlgItemText(kEdit), L"a");  // the key still reached the box
+}
+
+struct EnterCase {
+    const char* name;
+    int focus;
+    int clickedButton;  // 0: none
+};
+
+class EnterKeyTest : public DialogFrameworkTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKeyTest, ClicksTheRightButton) {
+    Focus(*dlg, GetParam().focus);
+    QSignalSpy act(qobject_cast<QPushButton*>(DialogItemWidget(*dlg, kAct)), &QPushButton::clicked);
+    QSignalSpy def(qobject_cast<QPushButton*>(DialogItemWidget(*dlg, kDefault)),
+                   &QPushButton::clicked);
+    PressKey(*dlg, Qt::Key_Return);
+    EXPECT_EQ(act.size(), GetParam().clickedButton == kAct ? 1 : 0);
+    EXPECT_EQ(def.size(), GetParam().clickedButton == kDefault ? 1 : 0);
+    EXPECT_EQ(dlg->defaultClicks, def.size());
+    EXPECT_TRUE(dlg->IsWindowAlive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterKeyTest,
+    ::testing::Values(EnterCase{"EditClicksDefault", kEdit, kDefault},
+                      EnterCase{"ReadOnlyMultiLineClicksDefault", kOutput, kDefault},
+                      EnterCase{"CheckBoxClicksDefault", kCheck, kDefault},
+                      EnterCase{"ComboBoxClicksDefault", kCombo, kDefault},
+                      EnterCase{"FocusedPushButtonClicksItself", kAct, kAct},
+                      EnterCase{"MultiLineThatTakesEnterKeepsIt", kNotes, 0}),
+    [](const ::testing::TestParamInfo<EnterCase>& row) { return std::string(row.param.name); });
+
+TEST_F(DialogFrameworkTest, EnterTypesALineBreakWhereTheControlTakesIt) {
+    Focus(*dlg, kNotes);
+    PressKey(*dlg, Qt::Key_Return);
+    auto* notes = qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kNotes));
+    EXPECT_EQ(notes->toPlainText(), "\n");
+}
+
+TEST_F(DialogFrameworkTest, EnterClicksNothingWhenTheDefaultButtonIsDisabled) {
+    ASSERT_TRUE(dlg->EnableWindow(kDefault, false));
+    Focus(*dlg, kEdit);
+    PressKey(*dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg->defaultClicks, 0);
+    EXPECT_TRUE(dlg->IsWindowAlive());
+}
+
+TEST_F(DialogFrameworkTest, EscapeIsTheCancelCommand) {
+    Focus(*dlg, kEdit);
+    PressKey(*dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg->cancelCommands, 1);
+    EXPECT_FALSE(dlg->IsWindowAlive());
+}
+
+// --- life of the window
+
+TEST_F(DialogFrameworkTest, ModalRunEndsWithTheCloseRequest) {
+    dlg.reset();
+    TestDlg modal;
+    QTimer::singleShot(0, [&] { DialogWindowWidget(modal)->close(); });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(DialogWindowWidget(modal), nullptr);
+    EXPECT_FALSE(modal.IsWindowAlive());
+    EXPECT_EQ(modal.cancelCommands, 1);
+}
+
+TEST_F(DialogFrameworkTest, WindowIsFixedSizeWithoutMaximiseAndCentred) {
+    QWidget* window = DialogWindowWidget(*dlg);
+    EXPECT_EQ(window->windowTitle(), "Framework test");
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(window->geometry().center().y(), screen.center().y(), 1);
+}
+
+TEST_F(DialogFrameworkTest, FirstTabStopHasTheFocusAndTabFollowsTemplateOrder) {
+    EXPECT_EQ(dlg->GetFocusId(), kEdit);
+    // Tab visits the tab stops in template order; radio buttons are not.
+    std::vector<int> visited;
+    for (int i = 0; i < 7; ++i) {
+        PressKey(*dlg, Qt::Key_Tab);
+        visited.push_back(dlg->GetFocusId());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kOutput, kCheck, kAct, kDefault, kCombo, kNotes, IDOK}));
+}
+
+// --- painting
+
+TEST_F(DialogFrameworkTest, PaintHookStretchesABitmapIntoTheFrame) {
+    dlg->paintBitmap = 9001;  // red left half, blue right half
+    QWidget* frame = DialogItemWidget(*dlg, kFrame);
+    const QImage shot = DialogWindowWidget(*dlg)->grab().toImage();
+    ASSERT_TRUE(dlg->lastPaintDrew);
+    const QRect r = frame->geometry();
+    const QColor left = shot.pixelColor(r.left() + 2, r.center().y());
+    const QColor right = shot.pixelColor(r.right() - 2, r.center().y());
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.blue(), 60);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 60);
+    // The frame's own black border is drawn over the picture, and nothing
+    // spills outside it.
+    EXPECT_EQ(shot.pixelColor(r.left(), r.center().y()), QColor(Qt::black));
+    const QColor outside = shot.pixelColor(r.left() - 2, r.center().y());
+    EXPECT_FALSE(outside.red() > 200 && outside.blue() < 60);
+}
+
+TEST_F(DialogFrameworkTest, PaintHookReportsAMissingBitmap) {
+    dlg->paintBitmap = 9999;
+    DialogWindowWidget(*dlg)->grab();
+    EXPECT_FALSE(dlg->lastPaintDrew);
+    EXPECT_FALSE(HasBitmapResource(9999));
+    EXPECT_TRUE(HasBitmapResource(9001));
+}
+
+TEST_F(DialogFrameworkTest, IconOfAMissingResourceIsNullAndNotSet) {
+    const IconHandle none = LoadIcon(4242);
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(dlg->SetIcon(none, true));
+}
+
+TEST_F(DialogFrameworkTest, MessageBoxSeamAnswersWithTheProgramNameAsCaption) {
+    EXPECT_TRUE(dlg->MessageBox(L"Finished!"));
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].text, L"Finished!");
+    EXPECT_EQ(shownBoxes[0].caption, L"tarnby_ui_tests");
+}
+
+// The shown form alone, without a window.
+TEST(ShownTextTest, CarriageReturnBeforeTheFirstPieceCompletesABreak) {
+    EXPECT_EQ(ShownText(L"\nx", true), L"\nx");
+    EXPECT_EQ(ShownText(L"\nx", false), L"x");
+    EXPECT_EQ(ShownText(L"a\r\r\r\nb\n\rc", false), L"a\nbc");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// A fresh main window per test, shown and idle.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <memory>
+
+#include "GuiTest.h"
+#include "res/resource.h"
+#include "ui/TarnbyDlg.h"
+
+class TarnbyDlgTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        dlg = std::make_unique<CTarnbyDlg>();
+        ASSERT_TRUE(dlg->Create());
+    }
+    void TearDown() override {
+        dlg.reset();
+        GuiTest::TearDown();
+    }
+
+    QComboBox* ServerBox() const {
+        return qobject_cast<QComboBox*>(DialogItemWidget(*dlg, IDC_COMBO_SERVER));
+    }
+
+    // Types into the server box's field as the user would.
+    void TypeServer(const QString& text) {
+        ServerBox()->lineEdit()->selectAll();
+        QTest::keyClicks(ServerBox()->lineEdit(), text);
+    }
+
+    std::unique_ptr<CTarnbyDlg> dlg;
+};
