@@ -94,8 +94,17 @@ void CheckClientRecording(std::string_view received) {
     client.RecordReferral();
 
     const std::string_view text(client.reply.data(), std::strlen(client.reply.data()));
-    const std::optional<std::string_view> expected = FindReferralHost(text);
-    CheckFoundHost(text, expected);
+    // A text that fills the buffer may end in a cut line, which is not read.
+    std::string_view searched = text;
+    if (text.size() == kReplyBufferSize - 1) {
+        searched = text.substr(0, text.rfind('\n') + 1);  // npos + 1 == 0
+    }
+    const std::optional<std::string_view> expected = FindReferralHost(searched);
+    CheckFoundHost(searched, expected);
+    FuzzCheck(!expected || text.size() < kReplyBufferSize - 1 ||
+                  text.find('\n', static_cast<std::size_t>(expected->data() - text.data())) !=
+                      std::string_view::npos,
+              "a referral read from a full buffer has its line end");
     FuzzCheck(client.hasReferral == expected.has_value(),
               "the client records a referral exactly when its reply text names one");
     FuzzCheck(client.referralHost.back() == '\0', "the recorded host stays zero-terminated");
@@ -124,5 +133,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a marker-free line in front does not change the referral");
 
     CheckClientRecording(bytes);
+
+    // The same bytes as the end of a reply that fills the client's buffer,
+    // where the last line may have been cut. The lines in front hold no
+    // marker, and none can end in the start of one.
+    constexpr std::size_t kFull = kReplyBufferSize - 1;
+    static const std::string filler = [] {
+        std::string lines(kFull, '.');
+        for (std::size_t lineEnd = 63; lineEnd < lines.size(); lineEnd += 64) {
+            lines[lineEnd] = '\n';
+        }
+        return lines;
+    }();
+    // Made once: a fresh 64 KiB string per input would cost more than the search.
+    static std::string full = [] {
+        std::string room;
+        room.reserve(kFull);
+        return room;
+    }();
+    if (size < kFull) {
+        full.assign(filler, 0, kFull - size);
+        full += bytes;
+        CheckClientRecording(full);
+    }
     return 0;
 }

@@ -31,6 +31,8 @@ struct WhoisClient {
 
     // Looks in `reply`, up to its first zero byte, for a referral and, when
     // there is one, records it in `referralHost`, `server` and `hasReferral`.
+    // When the text fills the buffer, its last line may be cut and is left
+    // out of the search.
     // Exchange calls it after every complete reply; it is public so that the
     // fuzz target can hand the client any bytes without a server.
     void RecordReferral();
