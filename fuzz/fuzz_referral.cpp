@@ -27,8 +27,8 @@ constexpr std::array<std::string_view, 3> kMarkers = {
 constexpr char kPreviousServer[] = "whois.previous.example";
 
 bool IsHostNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
 }
 
 bool IsLineEndBlank(char c) {
@@ -48,8 +48,9 @@ void CheckFoundHost(std::string_view text, std::optional<std::string_view> host)
               "a host has 1 to 254 bytes");
     FuzzCheck(std::all_of(host->begin(), host->end(), IsHostNameByte),
               "a host holds only letters, digits, '-' and '.'");
-    FuzzCheck(host->data() >= text.data() && host->data() + host->size() <= text.data() + text.size(),
-              "the host lies inside the reply");
+    FuzzCheck(
+        host->data() >= text.data() && host->data() + host->size() <= text.data() + text.size(),
+        "the host lies inside the reply");
 
     const std::size_t begin = static_cast<std::size_t>(host->data() - text.data());
     // The marker that names it: the first one in the search order that the
@@ -70,8 +71,8 @@ void CheckFoundHost(std::string_view text, std::optional<std::string_view> host)
     // Behind the host, only the blanks servers leave before the line end.
     const std::size_t end = begin + host->size();
     const std::size_t lineFeed = text.find('\n', end);
-    const std::string_view rest =
-        text.substr(end, lineFeed == std::string_view::npos ? std::string_view::npos : lineFeed - end);
+    const std::string_view rest = text.substr(
+        end, lineFeed == std::string_view::npos ? std::string_view::npos : lineFeed - end);
     FuzzCheck(std::all_of(rest.begin(), rest.end(), IsLineEndBlank),
               "the host runs to the end of its line but for trailing blanks");
 }

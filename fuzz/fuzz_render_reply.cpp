@@ -131,7 +131,7 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 
 // Records the lines; refuses every call after the first `accepted` ones.
 class RecordingSink : public LookupSink {
-public:
+  public:
     explicit RecordingSink(std::size_t accepted) : m_accepted(accepted) {}
     bool Append(std::string_view narrowLine) override {
         lines.emplace_back(narrowLine);
@@ -149,7 +149,7 @@ public:
 
     std::vector<std::string> lines;
 
-private:
+  private:
     std::size_t m_accepted;
 };
 
@@ -163,8 +163,9 @@ void CheckRendering(const char* text, const std::vector<std::string_view>& piece
         FuzzCheck(line.find('\n') == std::string::npos, "a line holds no line feed");
         FuzzCheck(line.find('\0') == std::string::npos, "a line holds no zero byte");
         FuzzCheck(line == Shown(pieces[i], locale),
-                  locale == Locale::Utf8 ? "each line shows its piece's characters in UTF-8"
-                                         : "each line shows its piece's characters in ASCII or '?'");
+                  locale == Locale::Utf8
+                      ? "each line shows its piece's characters in UTF-8"
+                      : "each line shows its piece's characters in ASCII or '?'");
     }
 }
 

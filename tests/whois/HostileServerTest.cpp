@@ -4,20 +4,22 @@
 // servers that break off or trickle past the time limit. Each case states
 // every call the window must receive, built from the case's own bytes.
 //
-// Hostile servers tested elsewhere, not repeated here:
-//   a server that names itself          LookupWorkerTest ThreeServerChainOfRealReplies
-//                                       (exact transcript), ReferralLoop/NamesItself*
-//   two servers that name each other    ReferralLoop/SecondReferBackToFirst
-//   a CRLF referral to a registrar      ThreeServerChainOfRealReplies (the registry's
-//                                       real CRLF reply)
-//   a refused port, a reset, a silent   FailedEnd/Refused, FailedEnd/Reset, FailedEnd/Silent,
-//   server, on the first pass           SecondExchangeTimesOut (silent, on the real clock)
-//   a first server that does not        UnresolvableFirstServerNamedInBannerThenErrorSocket
-//   resolve
-//   a trickle on the real clock         Exchange.TrickleLongerThanTheLimitTimesOutThoughDataArrives
-//   a 300-byte host, a referral without the Exchange/Replies table (what the client
-//   line feed, a zero byte, a stream    holds), Exchange.EndlessReplyStopsAtAFullBuffer
-//   without end
+// Hostile servers covered elsewhere, and not repeated here:
+// - a server that names itself: LookupWorkerTest's ThreeServerChainOfRealReplies
+//   (exact transcript; the registrar names itself) and ReferralLoop/NamesItself*;
+// - two servers that name each other: ReferralLoop/SecondReferBackToFirst;
+// - a CRLF referral line: ThreeServerChainOfRealReplies (the registry's real
+//   CRLF reply names the registrar);
+// - a refused port, a reset mid-reply, a silent server and a name that does
+//   not resolve, as the first server: FailedEnd/*, SecondExchangeTimesOut (the
+//   silent server on the real clock) and UnresolvableFirstServer...;
+// - a trickle past the limit on the real clock:
+//   Exchange.TrickleLongerThanTheLimitTimesOutThoughDataArrives;
+// - what the client holds of a 300-byte host, an unterminated referral, a zero
+//   byte and an endless stream: ExchangeTest's Replies table and
+//   EndlessReplyStopsAtAFullBuffer.
+// The rows below add the whole lookup's transcript for those and the cases
+// nothing else has.
 #include "whois/LookupJob.h"
 
 #include "FakeSink.h"
@@ -40,6 +42,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -175,7 +178,7 @@ struct HostileCase {
     // 0: the real clock. Otherwise a clock that moves on this many ms each
     // time it is read, so the 8 s limit passes within a few receive attempts.
     std::uint32_t clockStep;
-    std::string printed;   // the start of what goes to standard output
+    std::string printed;  // the start of what goes to standard output
 };
 
 // A failing row is named by its name, not by the bytes of its fields.
@@ -189,19 +192,25 @@ const std::string kNothingPrinted;
 const HostileCase kCases[] = {
     // --- 64 KiB and more: the client keeps 65534 bytes and reads no further.
     {"ReplyFillingTheBufferExactly", ServerScript::Reply(kReplyFillingTheBuffer),
-     Join({FirstPass(ReplyLines(kReplyFillingTheBuffer)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(ReplyLines(kReplyFillingTheBuffer)), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"ReplyOneByteOverTheBuffer", ServerScript::Reply(kReplyOverByOne),
-     Join({FirstPass(HeldLines(kReplyOverByOne)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(HeldLines(kReplyOverByOne)), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"Reply100KiB", ServerScript::Reply(kReply100KiB),
      Join({FirstPass(HeldLines(kReply100KiB)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
     {"EndlessReply", ServerScript::EndlessStream(kEndlessChunk),
-     Join({FirstPass(ReplyLines(Repeated(kEndlessChunk, kHeld))), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(ReplyLines(Repeated(kEndlessChunk, kHeld))), kFinished}), kNotAsked,
+     kRealClock, kNothingPrinted},
     {"SingleLineOf100KiB", ServerScript::Reply(kLine100KiB),
-     Join({FirstPass({kLine100KiB.substr(0, kHeld)}), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass({kLine100KiB.substr(0, kHeld)}), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"ReferralPastTheBufferNotFollowed", ServerScript::Reply(kReferralPastTheBuffer),
-     Join({FirstPass(HeldLines(kReferralPastTheBuffer)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(HeldLines(kReferralPastTheBuffer)), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"ReferralCutByTheBufferNotFollowed", ServerScript::Reply(kReferralCutByTheBuffer),
-     Join({FirstPass(HeldLines(kReferralCutByTheBuffer)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(HeldLines(kReferralCutByTheBuffer)), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"ReferralEndingAtTheBufferFollowed", ServerScript::Reply(kReferralEndingAtTheBuffer),
      Join({FirstPass(HeldLines(kReferralEndingAtTheBuffer)), SecondPass(kSecond), kFinished}),
      kAskedPlain, kRealClock, kNothingPrinted},
@@ -214,8 +223,7 @@ const HostileCase kCases[] = {
 
     // --- bytes that are not UTF-8 show as ISO 8859-1, line by line, and do
     // not hide a referral behind them.
-    {"InvalidUtf8ShownAsLatin1",
-     ServerScript::Reply(kMixedUtf8),
+    {"InvalidUtf8ShownAsLatin1", ServerScript::Reply(kMixedUtf8),
      Join({FirstPass({kValidUtf8Line, Latin1AsUtf8(kNotUtf8Lines[0]),
                       Latin1AsUtf8(kNotUtf8Lines[1]), Latin1AsUtf8(kNotUtf8Lines[2]),
                       Latin1AsUtf8(kNotUtf8Lines[3]), Latin1AsUtf8(kNotUtf8Lines[4]),
@@ -225,19 +233,24 @@ const HostileCase kCases[] = {
 
     // --- referral lines.
     {"ReferralHostOf300BytesNotFollowed", ServerScript::Reply(kReferralHost300),
-     Join({FirstPass(ReplyLines(kReferralHost300)), kFinished}), kNotAsked, kRealClock, kNothingPrinted},
+     Join({FirstPass(ReplyLines(kReferralHost300)), kFinished}), kNotAsked, kRealClock,
+     kNothingPrinted},
     {"ReferralWithoutLineFeedFollowed", ServerScript::Reply(kReferralWithoutLineFeed),
      Join({FirstPass(ReplyLines(kReferralWithoutLineFeed)), SecondPass(kSecond), kFinished}),
      kAskedPlain, kRealClock, kNothingPrinted},
     // The host is read without its blank and carriage return, so the registry
     // is recognised and gets its keyword.
-    {"CrlfReferralToTheRegistryGetsItsKeyword", ServerScript::Reply(kCrlfReferralToRegistry),
+    {"CrlfReferralToTheRegistryGetsItsKeyword",
+     ServerScript::Reply(kCrlfReferralToRegistry),
      Join({FirstPass(ReplyLines(kCrlfReferralToRegistry)), SecondPass(kRegistry), kFinished}),
-     {std::string("domain ") + kQuery + "\r\n"}, kRealClock, kNothingPrinted},
+     {std::string("domain ") + kQuery + "\r\n"},
+     kRealClock,
+     kNothingPrinted},
     {"ReferralToANameThatDoesNotResolve", ServerScript::Reply(kReferralToUnresolvable),
      Join({FirstPass(ReplyLines(kReferralToUnresolvable)), Banner(kUnresolvable),
            Failed("Error socket!")}),
-     kNotAsked, kRealClock, std::string("Invalid address ") + kUnresolvable + ", getaddrinfo() failed"},
+     kNotAsked, kRealClock,
+     std::string("Invalid address ") + kUnresolvable + ", getaddrinfo() failed"},
 
     // --- servers that break off: nothing of the partial reply is shown and
     // its referral is not followed.
@@ -261,9 +274,8 @@ std::string FirstDifference(const Calls& got, const Calls& want) {
         return at < calls.size() ? testing::PrintToString(calls[at].substr(0, 120))
                                  : std::string("nothing");
     };
-    return "call " + std::to_string(at) + ": got " + show(got) + ", expected " + show(want) +
-           " (" + std::to_string(got.size()) + " calls, " + std::to_string(want.size()) +
-           " expected)";
+    return "call " + std::to_string(at) + ": got " + show(got) + ", expected " + show(want) + " (" +
+           std::to_string(got.size()) + " calls, " + std::to_string(want.size()) + " expected)";
 }
 
 // A clock that moves on by a fixed step each time it is read.
@@ -273,7 +285,7 @@ std::function<std::uint32_t()> SteppingClock(std::uint32_t step) {
 }
 
 class HostileServer : public testing::TestWithParam<HostileCase> {
-protected:
+  protected:
     // The stop signal exists and is clear, as after the window's first lookup.
     NamedEvent stop = NamedEvent::CreateOrOpen(StopSignalName());
     // Lines that are not ASCII are compared as a UTF-8 desktop shows them.
