@@ -42,6 +42,13 @@ TEST_F(ProductPanelTest, BoxesShowTheShortVersionAndBothAddresses) {
     EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_POWERBY), kMakerAddress);
     EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_PARTNER), kPartnerAddress);
     EXPECT_TRUE(opened.empty());
+    // An address longer than its box shows its beginning, not its end.
+    for (int id : {IDC_EDIT_VERSION, IDC_EDIT_POWERBY, IDC_EDIT_PARTNER}) {
+        SCOPED_TRACE(::testing::Message() << "control " << id);
+        auto* box = qobject_cast<QLineEdit*>(DialogItemWidget(*dlg, id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->cursorPosition(), 0);
+    }
 }
 
 TEST(WebAddressSettings, HaveTheFormsThePanelRelies) {
