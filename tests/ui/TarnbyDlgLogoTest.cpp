@@ -78,7 +78,8 @@ QRect LogoClientRect(const CDialogBase& dlg) {
 }
 
 bool Near(const QColor& a, const QColor& b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -112,8 +113,8 @@ TEST_F(TarnbyDlgTest, LogoFillsTheFrameScaledToItsClientArea) {
     ASSERT_GT(client.width(), 8);
     ASSERT_GT(client.height(), 8);
     const QImage shot = DialogWindowWidget(*dlg)->grab().toImage();
-    const int reach = std::max(1, std::max(logo.width() / client.width(),
-                                           logo.height() / client.height()));
+    const int reach =
+        std::max(1, std::max(logo.width() / client.width(), logo.height() / client.height()));
 
     // A grid over the client area, its edges included: wherever the logo is
     // flat the window shows its colour there. Compared points must include

@@ -18,7 +18,8 @@ class ProductPanelTest : public TarnbyDlgTest {
   protected:
     void SetUp() override {
         TarnbyDlgTest::SetUp();
-        UrlOpenerSeam::SetCapture([this](const std::wstring& address) { opened.push_back(address); });
+        UrlOpenerSeam::SetCapture(
+            [this](const std::wstring& address) { opened.push_back(address); });
     }
     void TearDown() override {
         UrlOpenerSeam::Clear();
@@ -61,8 +62,8 @@ TEST(WebAddressSettings, HaveTheFormsThePanelRelies) {
     EXPECT_EQ(partner.find(L"://"), std::wstring::npos);
     EXPECT_EQ(std::wstring(kPartnerUrl), L"http://" + partner);
     // The query keys go straight behind the page, so it must be a bare page.
-    for (const auto& [page, name] : {std::pair{kHelpPageUrl, "help.php"},
-                                     std::pair{kUpdatePageUrl, "update.php"}}) {
+    for (const auto& [page, name] :
+         {std::pair{kHelpPageUrl, "help.php"}, std::pair{kUpdatePageUrl, "update.php"}}) {
         SCOPED_TRACE(page);
         const std::wstring url = Widen(page);
         EXPECT_EQ(url.rfind(L"http://" + maker + L"/", 0), 0u);
@@ -77,8 +78,7 @@ struct ButtonCase {
     std::wstring address;
 };
 
-class WebButtonTest : public ProductPanelTest,
-                      public ::testing::WithParamInterface<ButtonCase> {};
+class WebButtonTest : public ProductPanelTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(WebButtonTest, HandsItsAddressToTheDesktop) {
     Click(*dlg, GetParam().button);
@@ -95,13 +95,13 @@ TEST_P(WebButtonTest, WorksDuringALookupAndLeavesItRunning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, WebButtonTest,
-    ::testing::Values(
-        ButtonCase{"Go", IDC_BUTTON_GO, kPartnerUrl},
-        ButtonCase{"OnlineHelp", IDC_BUTTON_HELP, Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=2.0"},
-        ButtonCase{"CheckUpdate", IDC_BUTTON_UPDATE,
-                   Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=2.0"},
-        // An empty field still opens: the scheme alone.
-        ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
+    ::testing::Values(ButtonCase{"Go", IDC_BUTTON_GO, kPartnerUrl},
+                      ButtonCase{"OnlineHelp", IDC_BUTTON_HELP,
+                                 Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=2.0"},
+                      ButtonCase{"CheckUpdate", IDC_BUTTON_UPDATE,
+                                 Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=2.0"},
+                      // An empty field still opens: the scheme alone.
+                      ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
     [](const ::testing::TestParamInfo<ButtonCase>& row) { return std::string(row.param.name); });
 
 // Quick Launch takes the field exactly as typed: no trimming, no check for a
