@@ -24,12 +24,18 @@ class CTarnbyDlg : public CDialogBase {
     bool OnInitDialog() override;
     bool PreTranslateMessage(const DialogMessage& msg) override;
     const MessageMap* GetMessageMap() const override;
+    void OnPaint(PaintContext& paint) override;
 
     void OnBnClickedSpecifiedServer();
     void OnBnClickedQueryType();
+    void OnBnClickedGo();
+    void OnBnClickedHelp();
+    void OnBnClickedUpdate();
+    void OnBnClickedQuickLaunch();
 
   private:
     void FillServerList();
+    void FillProductPanel();
 
     IconHandle m_hIcon;
     // Written by the window's thread and by a lookup's thread at its end.

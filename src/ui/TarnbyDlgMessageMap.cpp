@@ -10,6 +10,10 @@ const MessageMap* CTarnbyDlg::GetMessageMap() const {
         BnClicked(IDC_RADIO_NAMESERVER, &CTarnbyDlg::OnBnClickedQueryType),
         BnClicked(IDC_RADIO_IP, &CTarnbyDlg::OnBnClickedQueryType),
         BnClicked(IDC_RADIO_RAW, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_BUTTON_GO, &CTarnbyDlg::OnBnClickedGo),
+        BnClicked(IDC_BUTTON_HELP, &CTarnbyDlg::OnBnClickedHelp),
+        BnClicked(IDC_BUTTON_UPDATE, &CTarnbyDlg::OnBnClickedUpdate),
+        BnClicked(IDC_BUTTON_QUICKLAUNCH, &CTarnbyDlg::OnBnClickedQuickLaunch),
     };
     static const MessageMap kMap{CDialogBase::GetThisMessageMap(), kEntries};
     return &kMap;
