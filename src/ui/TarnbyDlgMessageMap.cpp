@@ -10,6 +10,10 @@ const MessageMap* CTarnbyDlg::GetMessageMap() const {
         BnClicked(IDC_RADIO_NAMESERVER, &CTarnbyDlg::OnBnClickedQueryType),
         BnClicked(IDC_RADIO_IP, &CTarnbyDlg::OnBnClickedQueryType),
         BnClicked(IDC_RADIO_RAW, &CTarnbyDlg::OnBnClickedQueryType),
+        BnClicked(IDC_BUTTON_WHOIS, &CTarnbyDlg::OnBnClickedWhois),
+        BnClicked(IDC_BUTTON_CLEAR, &CTarnbyDlg::OnBnClickedClear),
+        BnClicked(IDC_BUTTON_COPY, &CTarnbyDlg::OnBnClickedCopy),
+        BnClicked(IDC_BUTTON_SAVE, &CTarnbyDlg::OnBnClickedSave),
     };
     static const MessageMap kMap{CDialogBase::GetThisMessageMap(), kEntries};
     return &kMap;
