@@ -7,6 +7,7 @@
 #include <mutex>
 #include <variant>
 
+#include "platform/qt/DialogBase.h"
 #include "platform/qt/DialogWidgets.h"
 
 namespace {
