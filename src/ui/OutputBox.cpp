@@ -1,9 +1,9 @@
 // The output box: appending lines, and the Clear and Copy buttons.
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FormatText.h"
 #include "platform/qt/Clipboard.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
@@ -11,16 +11,7 @@
 void CTarnbyDlg::AppendOutput(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list measureArgs;
-    va_copy(measureArgs, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measureArgs);
-    va_end(measureArgs);
-    std::string line;
-    if (length > 0) {
-        line.resize(static_cast<std::size_t>(length));
-        // vsnprintf writes the ending zero too; a std::string has room for it.
-        std::vsnprintf(line.data(), line.size() + 1, format, args);
-    }
+    const std::string line = FormatTextV(format, args);
     va_end(args);
     AppendNarrowLine(line);
 }
