@@ -1,0 +1,396 @@
+"""The world an end-to-end scenario runs in: a private network and mount
+namespace whose /etc/hosts sends the program's compiled-in servers to loopback
+addresses, fake whois servers there, a private X server with openbox, and the
+real program driven with xdotool.
+
+Controls are found by coordinates: the window's client area is the dialog
+template's 320 x 320 dialog units, scaled as one piece (the framework may
+enlarge the template, never distort it), so a control's centre in pixels is
+its template rectangle's centre times the client size over 320. Every click is
+checked by what it must cause (a request in the fake server's log, a change
+on the clipboard), never assumed.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+INSIDE_FLAG = "TARNBY_E2E_IN_NAMESPACE"
+DIALOG_UNITS = 320
+
+# Where each host name lives inside the namespace. Hosts not listed here do
+# not resolve; the refused host has an address with nobody listening.
+HOSTS = {
+    "whois.iana.org": "127.0.0.2",
+    "whois.verisign-grs.com": "127.0.0.3",
+    "whois.markmonitor.com": "127.0.0.4",
+    "whois.abuse.net": "127.0.0.5",
+    "whois.crsnic.net": "127.0.0.6",
+    "whois.networksolutions.com": "127.0.0.7",
+    "whois.arin.net": "127.0.0.8",
+    "whois.apnic.net": "127.0.0.9",
+    "whois.nic.mil": "127.0.0.10",
+    "whois.nic.gov": "127.0.0.11",
+    "whois.jprs.jp": "127.0.0.12",
+    "loop.example": "127.0.0.20",
+    "ping.example": "127.0.0.21",
+    "pong.example": "127.0.0.22",
+    "silent.example": "127.0.0.23",
+    "reset.example": "127.0.0.24",
+    "refused.example": "127.0.0.25",
+}
+
+# Template rectangles (x, y, width, height in dialog units) of the controls
+# the scenarios use.
+CONTROLS = {
+    "query": (38, 11, 217, 12),
+    "whois": (260, 11, 50, 40),
+    "recurse": (222, 27, 33, 8),
+    "specified": (12, 42, 62, 8),
+    "combo": (77, 40, 132, 14),
+    "output": (5, 63, 310, 170),
+    "clear": (150, 236, 50, 14),
+    "copy": (205, 236, 50, 14),
+    "save": (260, 236, 50, 14),
+    "autoclear": (100, 239, 46, 8),
+}
+RADIOS = {
+    "domain": (12, 27, 33, 8),
+    "registrar": (53, 27, 39, 8),
+    "nameserver": (100, 27, 52, 8),
+    "ip": (159, 27, 17, 8),
+    "raw": (184, 27, 24, 8),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def wait_until(predicate, seconds, what, step=0.05):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"gave up after {seconds} s waiting for {what}")
+        time.sleep(step)
+
+
+def run(args, timeout=10, check=True, env=None):
+    try:
+        done = subprocess.run(args, capture_output=True, timeout=timeout, env=env)
+    except subprocess.TimeoutExpired:
+        fail(f"{args[0]} did not finish within {timeout} s: {args}")
+    if check and done.returncode != 0:
+        fail(f"{' '.join(args)} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
+    return done
+
+
+def enter_namespace_or_fail(argv):
+    """Runs this script again inside a network and mount namespace of its own.
+    Returns the exit status. Anything that keeps the suite from running is a
+    failure, said loudly: the suite must never pass by not running."""
+    if os.environ.get(INSIDE_FLAG) == "1":
+        return None
+    problems = []
+    if os.geteuid() != 0:
+        problems.append("not running as root (the namespace needs root)")
+    for tool in ("unshare", "mount", "ip", "Xvfb", "openbox", "xdotool", "wmctrl", "xclip", "import"):
+        if shutil.which(tool) is None:
+            problems.append(f"{tool} is not installed (scripts/install-deps.sh installs it)")
+    if problems:
+        loud_failure(problems)
+        return 1
+    import tempfile
+    marker = tempfile.NamedTemporaryFile(prefix="tarnby-e2e-", delete=False)
+    marker.close()
+    os.unlink(marker.name)
+    env = dict(os.environ, **{INSIDE_FLAG: "1", "TARNBY_E2E_STARTED": marker.name})
+    try:
+        done = subprocess.run(["unshare", "--net", "--mount", "--", sys.executable, *argv],
+                              env=env, timeout=900)
+    except subprocess.TimeoutExpired:
+        loud_failure(["the scenario ran for more than 900 s"])
+        return 1
+    if not os.path.exists(marker.name):
+        loud_failure([f"unshare --net --mount failed (status {done.returncode})"])
+        return 1
+    os.unlink(marker.name)
+    return done.returncode
+
+
+def loud_failure(problems):
+    bar = "!" * 72
+    print(bar, file=sys.stderr)
+    print("END-TO-END SUITE CANNOT RUN HERE - FAILING ON PURPOSE", file=sys.stderr)
+    for problem in problems:
+        print("  - " + problem, file=sys.stderr)
+    print(bar, file=sys.stderr)
+
+
+class Session:
+    """One scenario's namespace, X server, fake servers and program."""
+
+    def __init__(self, name, tarnby, fake_whoisd, artifacts):
+        self.name = name
+        self.tarnby_path = tarnby
+        self.fake_whoisd_path = fake_whoisd
+        self.artifacts = os.path.join(artifacts, name)
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts)
+        self.work = os.path.join(self.artifacts, "work")
+        os.makedirs(self.work)
+        self.processes = []
+        self.fake = None
+        self.tarnby = None
+        self.window = None
+        self.screenshot_count = 0
+
+    # --- the namespace -------------------------------------------------------
+
+    def make_network(self):
+        run(["ip", "link", "set", "lo", "up"])
+        hosts = os.path.join(self.work, "hosts")
+        with open(hosts, "w") as out:
+            out.write("127.0.0.1 localhost\n")
+            for host, address in HOSTS.items():
+                out.write(f"{address} {host}\n")
+        run(["mount", "--bind", hosts, "/etc/hosts"])
+        # No name server answers in here: names outside the hosts file fail
+        # at once instead of waiting for a resolver that is not there.
+        resolv = os.path.join(self.work, "resolv.conf")
+        with open(resolv, "w") as out:
+            out.write("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
+        run(["mount", "--bind", resolv, "/etc/resolv.conf"])
+        probe = run(["getent", "ahostsv4", "whois.iana.org"], check=False)
+        if b"127.0.0.2" not in probe.stdout:
+            fail("the private hosts file is not in effect: " + probe.stdout.decode())
+
+    # --- the X server --------------------------------------------------------
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.artifacts, "xvfb.log"), "wb")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stdout=log, stderr=log)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        if not ready:
+            fail("Xvfb did not report a display within 20 s")
+        number = os.read(read_end, 32).decode().strip()
+        os.close(read_end)
+        if not number.isdigit():
+            fail("Xvfb did not start (see xvfb.log)")
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
+        self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        wm_log = open(os.path.join(self.artifacts, "openbox.log"), "wb")
+        self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=wm_log, stderr=wm_log))
+        wait_until(lambda: self.x(["wmctrl", "-m"], check=False).returncode == 0, 20,
+                   "openbox to manage the display")
+
+    def x(self, args, timeout=10, check=True):
+        return run(args, timeout=timeout, check=check, env=self.env)
+
+    # --- fake whois servers --------------------------------------------------
+
+    def serve(self, servers):
+        """(Re)starts fake_whoisd with one listener per entry of `servers`,
+        a dict host -> expected_transcript.Server."""
+        self.stop_fake()
+        self.request_log = os.path.join(self.work, f"requests-{time.monotonic_ns()}.log")
+        args = [self.fake_whoisd_path, "--log", self.request_log]
+        for host, server in servers.items():
+            if server.behaviour in ("refused", "unresolvable"):
+                continue
+            args += ["--listen", HOSTS[host] + ":43"]
+            if server.behaviour == "silent":
+                args.append("--silent")
+                continue
+            path = os.path.join(self.work, f"reply-{host}-{len(os.listdir(self.work))}")
+            with open(path, "wb") as out:
+                out.write(server.reply)
+            args += ["--reply-file", path]
+            if server.behaviour == "reset":
+                args.append("--reset")
+            if server.behaviour == "slow":
+                args += ["--pieces", "64", "--pause", "400"]
+        self.fake = subprocess.Popen(args, stdout=subprocess.PIPE,
+                                     stderr=open(os.path.join(self.artifacts, "fake_whoisd.err"), "ab"))
+        ready, _, _ = select.select([self.fake.stdout], [], [], 10)
+        if not ready or self.fake.stdout.readline().strip() != b"ready":
+            fail("fake_whoisd did not get ready (see fake_whoisd.err)")
+
+    def stop_fake(self):
+        if self.fake is None:
+            return
+        self.fake.send_signal(signal.SIGTERM)
+        try:
+            self.fake.wait(5)
+        except subprocess.TimeoutExpired:
+            self.fake.kill()
+            self.fake.wait(5)
+        self.fake = None
+
+    def requests(self):
+        """(host, request) pairs in the order the fake servers got them."""
+        by_address = {address: host for host, address in HOSTS.items()}
+        out = []
+        if not os.path.exists(self.request_log):
+            return out
+        with open(self.request_log, "rb") as log:
+            for entry in log.read().decode("utf-8").splitlines():
+                where, request = entry.split("\t", 1)
+                request = request.replace("\\r", "\r").replace("\\n", "\n").replace("\\\\", "\\")
+                out.append((by_address[where.rsplit(":", 1)[0]], request))
+        return out
+
+    # --- the program ---------------------------------------------------------
+
+    def start_tarnby(self):
+        log = open(os.path.join(self.artifacts, "tarnby.log"), "ab")
+        self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
+                                       stdout=log, stderr=log)
+        self.processes.append(self.tarnby)
+        self.window = wait_until(lambda: self.find_window("^Tarnby$"), 30,
+                                 "the Tarnby window")
+        self.activate()
+        geometry = self.x(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout.decode()
+        values = dict(item.split("=") for item in geometry.split())
+        self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def find_window(self, name):
+        found = self.x(["xdotool", "search", "--onlyvisible", "--pid", str(self.tarnby.pid),
+                        "--name", name], check=False)
+        ids = found.stdout.decode().split()
+        return ids[0] if ids else None
+
+    def alive(self):
+        return self.tarnby is not None and self.tarnby.poll() is None
+
+    def activate(self, window=None):
+        self.x(["xdotool", "windowactivate", "--sync", window or self.window], check=False)
+        self.x(["xdotool", "windowfocus", "--sync", window or self.window], check=False)
+
+    def point(self, rect, at_left=False):
+        x, y, w, h = rect
+        # A radio button or check box reacts on its indicator and caption; the
+        # indicator sits at the left of the rectangle.
+        cx = x + (3 if at_left else w / 2)
+        cy = y + h / 2
+        return round(cx * self.width / DIALOG_UNITS), round(cy * self.height / DIALOG_UNITS)
+
+    def click(self, control):
+        at_left = control in RADIOS or control in ("recurse", "specified", "autoclear")
+        rect = RADIOS.get(control) or CONTROLS[control]
+        px, py = self.point(rect, at_left)
+        self.activate()
+        self.x(["xdotool", "mousemove", "--window", self.window, "--sync", str(px), str(py),
+                "click", "1"])
+        time.sleep(0.1)
+
+    def key(self, *keys):
+        self.x(["xdotool", "key", "--delay", "20", *keys])
+
+    def type(self, text):
+        self.x(["xdotool", "type", "--delay", "10", text], timeout=60)
+
+    def ask(self, query):
+        """Types a query into the query box and presses Enter."""
+        self.click("query")
+        self.key("ctrl+a", "BackSpace")
+        self.type(query)
+        self.key("Return")
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.tarnby.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    # --- the output box ------------------------------------------------------
+
+    def clipboard(self):
+        done = self.x(["xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"],
+                      timeout=5, check=False)
+        return done.stdout if done.returncode == 0 else None
+
+    def copy_transcript(self):
+        self.click("copy")
+        return self.clipboard()
+
+    def expect_transcript(self, expected, seconds=10):
+        """Clicks Copy until the clipboard holds exactly `expected` (text) or
+        the time is up; then fails showing where the two part."""
+        want = expected.encode("utf-8")
+        got = [None]
+
+        def matches():
+            got[0] = self.copy_transcript()
+            return got[0] == want
+        try:
+            wait_until(matches, seconds, "the expected transcript on the clipboard", step=0.3)
+        except Failure:
+            self.explain_mismatch(want, got[0])
+            raise
+        return want
+
+    def explain_mismatch(self, want, got):
+        with open(os.path.join(self.artifacts, "expected.txt"), "wb") as out:
+            out.write(want)
+        with open(os.path.join(self.artifacts, "actual.txt"), "wb") as out:
+            out.write(got or b"")
+        if got is None:
+            print("clipboard: nothing could be read", file=sys.stderr)
+            return
+        at = next((i for i, (a, b) in enumerate(zip(want, got)) if a != b), min(len(want), len(got)))
+        print(f"transcript differs at byte {at} (expected {len(want)} bytes, got {len(got)})\n"
+              f"  expected: {want[max(0, at - 60):at + 60]!r}\n"
+              f"  actual:   {got[max(0, at - 60):at + 60]!r}", file=sys.stderr)
+
+    def close_finished_box(self, seconds=20):
+        """Waits for the "Finished!" box, checks its caption is the program's
+        file name, and closes it with its OK button (Enter)."""
+        box = wait_until(lambda: self.find_window("^tarnby$"), seconds, 'the "Finished!" box')
+        self.activate(box)
+        self.key("Return")
+        wait_until(lambda: self.find_window("^tarnby$") is None, 10, 'the "Finished!" box to close')
+        self.activate()
+
+    def no_finished_box(self):
+        if self.find_window("^tarnby$") is not None:
+            fail('a "Finished!" box is open where the lookup must not finish')
+
+    def screenshot(self, label):
+        self.screenshot_count += 1
+        path = os.path.join(self.artifacts, f"{self.screenshot_count:02d}-{label}.png")
+        self.x(["import", "-window", "root", path], timeout=30, check=False)
+        return path
+
+    def close(self):
+        self.stop_fake()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+
+
+def scenario_name_ok(name):
+    return re.fullmatch(r"[a-z_]+", name) is not None
