@@ -109,9 +109,7 @@ def scenario_chain(s, r):
 
 
 def other_window(s):
-    found = s.x(["xdotool", "search", "--onlyvisible", "--pid", str(s.tarnby.pid), "--name", "."],
-                check=False).stdout.decode().split()
-    others = [w for w in found if w != s.window]
+    others = [w for w, caption in s.windows().items() if w != s.window and caption]
     return others[0] if others else None
 
 

@@ -173,27 +173,33 @@ class Session:
         with open(resolv, "w") as out:
             out.write("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
         run(["mount", "--bind", resolv, "/etc/resolv.conf"])
-        probe = run(["getent", "ahostsv4", "whois.iana.org"], check=False)
-        if b"127.0.0.2" not in probe.stdout:
-            fail("the private hosts file is not in effect: " + probe.stdout.decode())
+        # The program resolves with an IPv4 family and no flags; so does this.
+        import socket
+        try:
+            found = {a[4][0] for a in socket.getaddrinfo("whois.iana.org", 43, socket.AF_INET)}
+        except OSError as error:
+            fail(f"the private hosts file is not in effect: {error}")
+        if found != {HOSTS["whois.iana.org"]}:
+            fail(f"the private hosts file is not in effect: whois.iana.org is {found}")
 
     # --- the X server --------------------------------------------------------
 
     def start_display(self):
-        read_end, write_end = os.pipe()
+        # Xvfb picks a free display number and writes it into this file.
+        number_path = os.path.join(self.work, "display")
+        number_file = open(number_path, "w")
         log = open(os.path.join(self.artifacts, "xvfb.log"), "wb")
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
                                  "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stdout=log, stderr=log)
+                                pass_fds=(number_file.fileno(),), stdout=log, stderr=log)
         self.processes.append(xvfb)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        if not ready:
-            fail("Xvfb did not report a display within 20 s")
-        number = os.read(read_end, 32).decode().strip()
-        os.close(read_end)
-        if not number.isdigit():
-            fail("Xvfb did not start (see xvfb.log)")
+        number_file.close()
+
+        def display_number():
+            with open(number_path) as f:
+                text = f.read().strip()
+            return text if text.isdigit() else None
+        number = wait_until(display_number, 20, "Xvfb to report its display (see xvfb.log)")
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
         self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -266,17 +272,28 @@ class Session:
         self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
                                        stdout=log, stderr=log)
         self.processes.append(self.tarnby)
-        self.window = wait_until(lambda: self.find_window("^Tarnby$"), 30,
+        self.window = wait_until(lambda: self.find_window("Tarnby"), 30,
                                  "the Tarnby window")
         self.activate()
         geometry = self.x(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout.decode()
         values = dict(item.split("=") for item in geometry.split())
         self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def find_window(self, name):
-        found = self.x(["xdotool", "search", "--onlyvisible", "--pid", str(self.tarnby.pid),
-                        "--name", name], check=False)
-        ids = found.stdout.decode().split()
+    def windows(self):
+        """Visible windows of the program, id -> caption."""
+        found = self.x(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                        str(self.tarnby.pid), "--name", ""], check=False).stdout.decode().split()
+        out = {}
+        for window in found:
+            name = self.x(["xdotool", "getwindowname", window], check=False)
+            if name.returncode == 0:
+                out[window] = name.stdout.decode("utf-8", "replace").rstrip("\n")
+        return out
+
+    def find_window(self, caption):
+        """A visible window of the program with exactly this caption (xdotool's
+        own name search ignores case, and "Tarnby" is not "tarnby")."""
+        ids = [w for w, name in self.windows().items() if name == caption]
         return ids[0] if ids else None
 
     def alive(self):
@@ -299,8 +316,11 @@ class Session:
         rect = RADIOS.get(control) or CONTROLS[control]
         px, py = self.point(rect, at_left)
         self.activate()
-        self.x(["xdotool", "mousemove", "--window", self.window, "--sync", str(px), str(py),
-                "click", "1"])
+        # No --sync: it waits for pointer motion, and there is none when the
+        # pointer already rests on the control (a second click on Copy).
+        self.x(["xdotool", "mousemove", "--window", self.window, str(px), str(py)])
+        time.sleep(0.05)
+        self.x(["xdotool", "click", "1"])
         time.sleep(0.1)
 
     def key(self, *keys):
@@ -364,14 +384,14 @@ class Session:
     def close_finished_box(self, seconds=20):
         """Waits for the "Finished!" box, checks its caption is the program's
         file name, and closes it with its OK button (Enter)."""
-        box = wait_until(lambda: self.find_window("^tarnby$"), seconds, 'the "Finished!" box')
+        box = wait_until(lambda: self.find_window("tarnby"), seconds, 'the "Finished!" box')
         self.activate(box)
         self.key("Return")
-        wait_until(lambda: self.find_window("^tarnby$") is None, 10, 'the "Finished!" box to close')
+        wait_until(lambda: self.find_window("tarnby") is None, 10, 'the "Finished!" box to close')
         self.activate()
 
     def no_finished_box(self):
-        if self.find_window("^tarnby$") is not None:
+        if self.find_window("tarnby") is not None:
             fail('a "Finished!" box is open where the lookup must not finish')
 
     def screenshot(self, label):
