@@ -386,6 +386,9 @@ class Session:
         file name, and closes it with its OK button (Enter)."""
         box = wait_until(lambda: self.find_window("tarnby"), seconds, 'the "Finished!" box')
         self.activate(box)
+        # Enter must reach the box: in the main window it would click Stop.
+        wait_until(lambda: self.x(["xdotool", "getactivewindow"], check=False).stdout.strip()
+                   == box.encode(), 5, 'the "Finished!" box to take the keyboard')
         self.key("Return")
         wait_until(lambda: self.find_window("tarnby") is None, 10, 'the "Finished!" box to close')
         self.activate()
