@@ -124,7 +124,7 @@ def scenario_stop(s, r):
     its banner, no box, and the window ready for the next lookup."""
     servers = real_chain(r)
     slow = dict(servers)
-    slow[REGISTRY] = Server(r["verisign"], behaviour="slow")
+    slow[REGISTRY] = Server(r["verisign"], behaviour="trickle")
     s.serve(slow)
     s.start_tarnby()
     s.ask("google.com")
@@ -191,6 +191,9 @@ def hostile_servers(r):
     root = "whois.iana.org"
     return {
         "long_line": {root: Server(b"A" * 102400)},
+        "over_64k": {root: Server(b"".join(b"line %05d of a long reply\n" % i for i in range(3000)))},
+        "trickle": {root: Server(refers("% root\n", "trickle.example")),
+                    "trickle.example": Server(r["verisign"], behaviour="trickle")},
         "nul_byte": {root: Server(b"first line\nsecond\0hidden\nwhois:        whois.markmonitor.com\n"),
                      "whois.markmonitor.com": Server(r["markmonitor"])},
         "code_pages": {root: Server(r["isnic"] + b"\nwhois:        whois.jprs.jp\n"),
@@ -223,7 +226,7 @@ def run_hostile(s, r, names):
         if name == "silent":
             check_silent(s, servers)
         else:
-            run_lookup(s, servers, "example.com")
+            run_lookup(s, servers, "example.com", seconds=15)
         if not s.alive():
             fail(f"{name}: the program died")
         if name == "unresolvable":
@@ -255,8 +258,8 @@ def check_silent(s, servers):
 
 
 def scenario_hostile_replies(s, r):
-    run_hostile(s, r, ["long_line", "nul_byte", "code_pages", "names_itself",
-                       "name_each_other", "still_answers"])
+    run_hostile(s, r, ["long_line", "over_64k", "nul_byte", "code_pages", "names_itself",
+                       "name_each_other", "trickle", "still_answers"])
 
 
 def scenario_hostile_network(s, r):

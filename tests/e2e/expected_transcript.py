@@ -67,7 +67,8 @@ def referral(raw):
 class Server:
     """What a fake server does with a connection."""
     reply: bytes = b""
-    # reply | slow (the same reply in pieces) | silent | reset | refused | unresolvable
+    # reply | trickle (the reply in pieces, slower than the time limit allows)
+    # | silent | reset | refused | unresolvable
     behaviour: str = "reply"
 
 
@@ -95,8 +96,8 @@ def lookup(servers, query, kind="domain", server=None, recursive=True):
             return Outcome("".join(out), requests, finished=False)
         keyword = KEYWORDS[kind] if current.lower() == REGISTRY else ""
         requests.append((current, keyword + query + "\r\n"))
-        if target.behaviour in ("silent", "reset"):
-            text = FAILURE_TEXTS["timeout" if target.behaviour == "silent" else "receive"]
+        if target.behaviour in ("silent", "trickle", "reset"):
+            text = FAILURE_TEXTS["receive" if target.behaviour == "reset" else "timeout"]
             out.append(line(text))
             return Outcome("".join(out), requests, finished=False)
         out.append(rendered(target.reply))

@@ -43,6 +43,7 @@ HOSTS = {
     "silent.example": "127.0.0.23",
     "reset.example": "127.0.0.24",
     "refused.example": "127.0.0.25",
+    "trickle.example": "127.0.0.26",
 }
 
 # Template rectangles (x, y, width, height in dialog units) of the controls
@@ -233,7 +234,7 @@ class Session:
             args += ["--reply-file", path]
             if server.behaviour == "reset":
                 args.append("--reset")
-            if server.behaviour == "slow":
+            if server.behaviour == "trickle":
                 args += ["--pieces", "64", "--pause", "400"]
         self.fake = subprocess.Popen(args, stdout=subprocess.PIPE,
                                      stderr=open(os.path.join(self.artifacts, "fake_whoisd.err"), "ab"))
