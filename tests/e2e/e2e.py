@@ -63,6 +63,7 @@ def run_lookup(s, servers, query, seconds=20, **kind):
     s.ask(query)
     if outcome.finished:
         s.close_finished_box(seconds)
+        seconds = 5  # the transcript is complete once the box is closed
     want = s.expect_transcript(outcome.transcript, seconds)
     s.no_finished_box()
     check_requests(s, outcome, before)
