@@ -10,6 +10,7 @@ run side by side. Needs root; anything that keeps it from running fails it.
 
 import argparse
 import os
+import re
 import sys
 import time
 
@@ -17,7 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from expected_transcript import (REGISTRY, Server, banner, line, lookup,  # noqa: E402
                                  rendered)
-from session import Failure, Session, enter_namespace_or_fail, fail, wait_until  # noqa: E402
+from session import (Failure, Session, end_on_sigterm, enter_namespace_or_fail,  # noqa: E402
+                     fail, wait_until)
 
 REPLY_FILES = {
     "iana": "iana_com-tld-query_2017.txt",
@@ -115,7 +117,6 @@ def other_window(s):
 
 
 def pellmar_name(clip):
-    import re
     text = (clip or b"").decode("utf-8", "replace")
     return text if re.fullmatch(r"Pellmar \d{4}-\d\d-\d\d \(\d\d-\d\d-\d\d\)\.log", text) else None
 
@@ -312,6 +313,7 @@ def main():
     if status is not None:
         return status
     open(os.environ["TARNBY_E2E_STARTED"], "w").close()
+    end_on_sigterm()
 
     s = Session(args.scenario, args.tarnby, args.fake_whoisd, args.artifacts)
     try:

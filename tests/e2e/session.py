@@ -11,13 +11,15 @@ checked by what it must cause (a request in the fake server's log, a change
 on the clipboard), never assumed.
 """
 
+import ctypes
 import os
-import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 INSIDE_FLAG = "TARNBY_E2E_IN_NAMESPACE"
@@ -98,6 +100,21 @@ def run(args, timeout=10, check=True, env=None):
     return done
 
 
+def die_with_parent():
+    """Run in each child before it starts: when the process that started it
+    goes (a ctest time-out, a kill), the child gets SIGTERM instead of living
+    on as an orphan X server or fake server."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM, 0, 0, 0)
+
+
+def end_on_sigterm():
+    """SIGTERM ends the scenario through its normal clean-up."""
+    def handler(signum, frame):
+        raise SystemExit(f"ended by signal {signum}")
+    signal.signal(signal.SIGTERM, handler)
+
+
 def enter_namespace_or_fail(argv):
     """Runs this script again inside a network and mount namespace of its own.
     Returns the exit status. Anything that keeps the suite from running is a
@@ -113,16 +130,16 @@ def enter_namespace_or_fail(argv):
     if problems:
         loud_failure(problems)
         return 1
-    import tempfile
     marker = tempfile.NamedTemporaryFile(prefix="tarnby-e2e-", delete=False)
     marker.close()
     os.unlink(marker.name)
     env = dict(os.environ, **{INSIDE_FLAG: "1", "TARNBY_E2E_STARTED": marker.name})
     try:
+        # Well inside ctest's own time-out, so the scenario's clean-up runs.
         done = subprocess.run(["unshare", "--net", "--mount", "--", sys.executable, *argv],
-                              env=env, timeout=900)
+                              env=env, timeout=240, preexec_fn=die_with_parent)
     except subprocess.TimeoutExpired:
-        loud_failure(["the scenario ran for more than 900 s"])
+        loud_failure(["the scenario ran for more than 240 s"])
         return 1
     if not os.path.exists(marker.name):
         loud_failure([f"unshare --net --mount failed (status {done.returncode})"])
@@ -175,7 +192,6 @@ class Session:
             out.write("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
         run(["mount", "--bind", resolv, "/etc/resolv.conf"])
         # The program resolves with an IPv4 family and no flags; so does this.
-        import socket
         try:
             found = {a[4][0] for a in socket.getaddrinfo("whois.iana.org", 43, socket.AF_INET)}
         except OSError as error:
@@ -192,7 +208,8 @@ class Session:
         log = open(os.path.join(self.artifacts, "xvfb.log"), "wb")
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
                                  "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(number_file.fileno(),), stdout=log, stderr=log)
+                                pass_fds=(number_file.fileno(),), stdout=log, stderr=log,
+                                preexec_fn=die_with_parent)
         self.processes.append(xvfb)
         number_file.close()
 
@@ -206,7 +223,8 @@ class Session:
         self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         wm_log = open(os.path.join(self.artifacts, "openbox.log"), "wb")
         self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                               stdout=wm_log, stderr=wm_log))
+                                               stdout=wm_log, stderr=wm_log,
+                                               preexec_fn=die_with_parent))
         wait_until(lambda: self.x(["wmctrl", "-m"], check=False).returncode == 0, 20,
                    "openbox to manage the display")
 
@@ -236,7 +254,7 @@ class Session:
                 args.append("--reset")
             if server.behaviour == "trickle":
                 args += ["--pieces", "64", "--pause", "400"]
-        self.fake = subprocess.Popen(args, stdout=subprocess.PIPE,
+        self.fake = subprocess.Popen(args, stdout=subprocess.PIPE, preexec_fn=die_with_parent,
                                      stderr=open(os.path.join(self.artifacts, "fake_whoisd.err"), "ab"))
         ready, _, _ = select.select([self.fake.stdout], [], [], 10)
         if not ready or self.fake.stdout.readline().strip() != b"ready":
@@ -271,7 +289,7 @@ class Session:
     def start_tarnby(self):
         log = open(os.path.join(self.artifacts, "tarnby.log"), "ab")
         self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
-                                       stdout=log, stderr=log)
+                                       stdout=log, stderr=log, preexec_fn=die_with_parent)
         self.processes.append(self.tarnby)
         self.window = wait_until(lambda: self.find_window("Tarnby"), 30,
                                  "the Tarnby window")
@@ -415,6 +433,3 @@ class Session:
                     process.kill()
                     process.wait(5)
 
-
-def scenario_name_ok(name):
-    return re.fullmatch(r"[a-z_]+", name) is not None
