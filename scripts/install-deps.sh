@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   # a desktop for the GUI and end-to-end tests
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick fonts-dejavu-core
+  # the desktop opener the web buttons hand their addresses to
+  xdg-utils
   # private networks and scripted fake servers for the end-to-end tests
   iproute2 util-linux python3
 )

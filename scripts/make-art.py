@@ -8,9 +8,12 @@ only, so the same script always writes the same bytes:
                   per pixel, classic bitmaps with a 1-bit transparency mask
   tarnby-16.png   the same picture for desktop icon themes
   tarnby-32.png
+  tarnby-logo.bmp the logo of the product panel: 168x92, 24 bits per pixel,
+                  uncompressed, rows bottom-up, 3780 pixels per metre
 
 The picture: a globe with its grid, and a magnifying glass over its lower
-right, the one looking things up on the other.
+right, the one looking things up on the other. The logo puts it beside the
+name, drawn in strokes, over a pale sky.
 """
 import math
 import os
@@ -214,6 +217,132 @@ def write_png(path, pixels):
         f.write(chunk(b"IEND", b""))
 
 
+# ---------------------------------------------------------------------------
+# The logo: the icon's picture beside the name, in letters made of strokes.
+
+LOGO_WIDTH, LOGO_HEIGHT = 168, 92
+LOGO_SUPERSAMPLE = 4
+PIXELS_PER_METRE = 3780  # 96 pixels per inch
+
+
+def _arc(cx, cy, rx, ry, start, end, steps=12):
+    """Points of an elliptic arc, angles in degrees counter-clockwise with y
+    pointing down. Rounded, so the letters do not depend on the last bit of
+    the platform's sine."""
+    points = []
+    for i in range(steps + 1):
+        a = math.radians(start + (end - start) * i / steps)
+        points.append((round(cx + rx * math.cos(a), 6), round(cy - ry * math.sin(a), 6)))
+    return points
+
+
+# Each letter: its advance width and its strokes, polylines in a box one unit
+# high (y down).
+GLYPHS = {
+    "T": (0.7, [[(0, 0), (0.7, 0)], [(0.35, 0), (0.35, 1)]]),
+    "A": (0.7, [[(0, 1), (0.35, 0), (0.7, 1)], [(0.14, 0.6), (0.56, 0.6)]]),
+    "R": (0.65, [[(0, 1), (0, 0), (0.38, 0)] + _arc(0.38, 0.25, 0.25, 0.25, 90, -90) + [(0, 0.5)],
+                 [(0.3, 0.5), (0.65, 1)]]),
+    "N": (0.7, [[(0, 1), (0, 0), (0.7, 1), (0.7, 0)]]),
+    "B": (0.65, [[(0, 0.5), (0.36, 0.5)] + _arc(0.36, 0.25, 0.25, 0.25, -90, 90) + [(0, 0), (0, 1),
+                                                                                     (0.4, 1)]
+                 + _arc(0.4, 0.75, 0.25, 0.25, -90, 90) + [(0.36, 0.5)]]),
+    "Y": (0.7, [[(0, 0), (0.35, 0.5), (0.7, 0)], [(0.35, 0.5), (0.35, 1)]]),
+    "W": (0.9, [[(0, 0), (0.2, 1), (0.45, 0.35), (0.7, 1), (0.9, 0)]]),
+    "H": (0.7, [[(0, 0), (0, 1)], [(0.7, 0), (0.7, 1)], [(0, 0.5), (0.7, 0.5)]]),
+    "O": (0.7, [_arc(0.35, 0.5, 0.35, 0.5, 0, 360, 24)]),
+    "I": (0.0, [[(0, 0), (0, 1)]]),
+    "S": (0.65, [_arc(0.33, 0.25, 0.31, 0.25, 30, 270) + _arc(0.33, 0.75, 0.31, 0.25, 90, -150)]),
+}
+
+
+def _segments(text, left, top, height, gap):
+    """Line segments of a word set in GLYPHS, and their bounding box."""
+    segments = []
+    x = left
+    for ch in text:
+        advance, strokes = GLYPHS[ch]
+        for line in strokes:
+            pts = [(x + px * height, top + py * height) for px, py in line]
+            segments += list(zip(pts, pts[1:]))
+        x += advance * height + gap
+    return segments, (left, top, x - gap, top + height)
+
+
+def _distance(px, py, segment):
+    (ax, ay), (bx, by) = segment
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+ICON_BOX = (5, 15, 62)  # left, top, side
+NAME = _segments("TARNBY", 74, 22, 19, 2.6) + (3.3, (20, 45, 105))
+SUBTITLE = _segments("WHOIS", 75, 60, 11, 2.6) + (2.0, (40, 110, 190))
+ACCENT = (74, 48, 163, 51)  # a bar between the two words
+ACCENT_COLOUR = (235, 140, 30)
+
+
+def _ink(x, y, word):
+    segments, (x0, y0, x1, y1), thickness, colour = word
+    half = thickness / 2
+    if not (x0 - half <= x <= x1 + half and y0 - half <= y <= y1 + half):
+        return None
+    for segment in segments:
+        if _distance(x, y, segment) <= half:
+            return colour
+    return None
+
+
+def logo_colour(x, y):
+    """Colour (r, g, b) of the logo at pixel coordinates (x, y), y down."""
+    left, top, side = ICON_BOX
+    if left <= x < left + side and top <= y < top + side:
+        r, g, b, a = picture((x - left) / side, (y - top) / side, False, side)
+        if a:
+            return (r, g, b)
+    for word in (NAME, SUBTITLE):
+        colour = _ink(x, y, word)
+        if colour is not None:
+            return colour
+    if ACCENT[0] <= x < ACCENT[2] and ACCENT[1] <= y < ACCENT[3]:
+        return ACCENT_COLOUR
+    # A pale sky, lighter at the top.
+    return _mix((250, 252, 255), (205, 222, 244), y / LOGO_HEIGHT)
+
+
+def render_logo():
+    """Rows of (r, g, b) pixels, top row first, each the average of its samples."""
+    n = LOGO_SUPERSAMPLE
+    rows = []
+    for py in range(LOGO_HEIGHT):
+        row = []
+        for px in range(LOGO_WIDTH):
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(n):
+                for sx in range(n):
+                    colour = logo_colour(px + (sx + 0.5) / n, py + (sy + 0.5) / n)
+                    for i in range(3):
+                        acc[i] += colour[i]
+            row.append(tuple(int(round(c / (n * n))) for c in acc))
+        rows.append(row)
+    return rows
+
+
+def write_bmp(path, pixels):
+    """A 24-bit uncompressed bitmap file, rows bottom-up, blue-green-red."""
+    height, width = len(pixels), len(pixels[0])
+    bits = b"".join(_padded(bytes(c for r, g, b in row for c in (b, g, r)))
+                    for row in reversed(pixels))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits),
+                       PIXELS_PER_METRE, PIXELS_PER_METRE, 0, 0)
+    offset = 14 + len(info)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
+    with open(path, "wb") as f:
+        f.write(header + info + bits)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "res")
     os.makedirs(out, exist_ok=True)
@@ -226,6 +355,7 @@ def main():
     ])
     write_png(os.path.join(out, "tarnby-16.png"), small)
     write_png(os.path.join(out, "tarnby-32.png"), large)
+    write_bmp(os.path.join(out, "tarnby-logo.bmp"), render_logo())
 
 
 if __name__ == "__main__":

@@ -60,27 +60,36 @@ run_fuzz_stage() {
     total_failed=$((total_failed + 1))
     return
   fi
-  local passed=0 failed=0 target
+  local passed=0 failed=0 target figures=()
   for target in "$dir"/fuzz/fuzz_*; do
     [[ -x $target ]] || continue
-    local name corpus
+    local name corpus log
     name=$(basename "$target")
     corpus="$dir/corpus/$name"
-    mkdir -p "$corpus"
+    log="$dir/$name.log"
+    mkdir -p "$corpus" "$dir/artifacts"
     cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
     echo "=== stage fuzz: $name for ${seconds}s"
-    if "$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 "$corpus" \
-         >"$dir/$name.log" 2>&1; then
-      tail -n 2 "$dir/$name.log"
+    # A failing input is kept under $dir/artifacts, not in the source tree.
+    if "$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
+         -artifact_prefix="$dir/artifacts/$name-" "$corpus" >"$log" 2>&1; then
+      tail -n 2 "$log"
       passed=$((passed + 1))
     else
-      tail -n 40 "$dir/$name.log"
+      tail -n 40 "$log"
       failed=$((failed + 1))
     fi
+    # "#N DONE cov: C ..." and "Done N runs in S second(s)" close a clean run.
+    local runs cov
+    runs=$(sed -nE 's/^Done ([0-9]+) runs in ([0-9]+) second.*/\1 runs in \2 s/p' "$log" | tail -n 1)
+    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1)
+    figures+=("$name ${runs:-no figures}, ${cov:-cov: ?}")
   done
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
-  summary+=("stage fuzz: $passed passed, $failed failed")
+  local joined
+  joined=$(IFS=';'; echo "${figures[*]}")
+  summary+=("stage fuzz: $passed passed, $failed failed (${joined//;/; })")
 }
 
 # Every suite, the end-to-end ones included.

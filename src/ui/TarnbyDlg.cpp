@@ -14,6 +14,8 @@ bool CTarnbyDlg::OnInitDialog() {
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
 
+    FillProductPanel();
+
     CheckDlgButton(IDC_RADIO_DOMAIN, BST_CHECKED);
     CheckDlgButton(IDC_CHECK_RECURSE, BST_CHECKED);
     // Shown only: the lookup always uses the whois port.

@@ -4,9 +4,16 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/core/NamedEvent.h"
 #include "platform/qt/DialogBase.h"
+#include "whois/ExchangeSeams.h"
+
+class LookupSession;
 
 class CTarnbyDlg : public CDialogBase {
   public:
@@ -20,16 +27,46 @@ class CTarnbyDlg : public CDialogBase {
 
     bool IsBusy() const { return m_bBusy.load() != 0; }
 
+    // Appends the formatted text and a line break to the output box. Any
+    // thread. Callers pass a fixed format; outside text goes in through "%s".
+    [[gnu::format(printf, 2, 3)]] void AppendOutput(const char* format, ...);
+
+    // Tests only: how the lookups started from now on reach their servers.
+    void SetExchangeSeamsForTesting(ExchangeSeams seams) { m_lookupSeams = std::move(seams); }
+    // Tests only: starts the lookup threads instead of BeginThread, with its
+    // contract, so a test can choose the moment a worker begins.
+    using ThreadStarter = std::function<bool(unsigned (*proc)(void*), void* param)>;
+    void SetThreadStarterForTesting(ThreadStarter starter) { m_startThread = std::move(starter); }
+
   protected:
     bool OnInitDialog() override;
     bool PreTranslateMessage(const DialogMessage& msg) override;
     const MessageMap* GetMessageMap() const override;
+    void OnPaint(PaintContext& paint) override;
 
     void OnBnClickedSpecifiedServer();
     void OnBnClickedQueryType();
+    void OnBnClickedGo();
+    void OnBnClickedHelp();
+    void OnBnClickedUpdate();
+    void OnBnClickedQuickLaunch();
+    void OnBnClickedWhois();
+    void OnBnClickedClear();
+    void OnBnClickedCopy();
+    void OnBnClickedSave();
+
+    bool ReadLookupForm();
 
   private:
+    friend class LookupSession;
+
     void FillServerList();
+    void FillProductPanel();
+    // One line of narrow text and "\r\n" at the end of the output box.
+    bool AppendNarrowLine(std::string_view line);
+    void StartLookup();
+    // Window's thread: true while no lookup has started after this one.
+    bool IsCurrentLookup(unsigned generation) const { return generation == m_nLookupGeneration; }
 
     IconHandle m_hIcon;
     // Written by the window's thread and by a lookup's thread at its end.
@@ -40,4 +77,13 @@ class CTarnbyDlg : public CDialogBase {
     int m_nQueryType = 0;
     std::string m_strServer;
     int m_bRecursive = 0;
+
+    // The stop signal's handle, opened by the first click and kept while the
+    // window lives, so the signal exists for as long as a lookup may test it.
+    NamedEvent m_stopSignal;
+    // Window's thread only: the number of the latest lookup and its sink.
+    unsigned m_nLookupGeneration = 0;
+    std::shared_ptr<LookupSession> m_pLookup;
+    ExchangeSeams m_lookupSeams;
+    ThreadStarter m_startThread;
 };

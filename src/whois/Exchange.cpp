@@ -142,7 +142,14 @@ void WhoisClient::ReceiveReply() {
 }
 
 void WhoisClient::RecordReferral() {
-    const std::string_view text(reply.data(), std::strlen(reply.data()));
+    std::string_view text(reply.data(), std::strlen(reply.data()));
+    // A text that fills the buffer was cut off where the buffer ended, so its
+    // last line may be missing its end: a host read from it could be the
+    // first letters of another name. That line counts as not received.
+    if (text.size() == kMaxReplyBytes) {
+        const std::size_t lastLineFeed = text.rfind('\n');
+        text = text.substr(0, lastLineFeed == std::string_view::npos ? 0 : lastLineFeed + 1);
+    }
     const std::optional<std::string_view> host = FindReferralHost(text);
     if (!host) {
         return;

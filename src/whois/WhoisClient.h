@@ -29,6 +29,14 @@ struct WhoisClient {
     // success; non-zero with `failed` and `failure` set otherwise.
     int Exchange();
 
+    // Looks in `reply`, up to its first zero byte, for a referral and, when
+    // there is one, records it in `referralHost`, `server` and `hasReferral`.
+    // When the text fills the buffer, its last line may be cut and is left
+    // out of the search.
+    // Exchange calls it after every complete reply; it is public so that the
+    // fuzz target can hand the client any bytes without a server.
+    void RecordReferral();
+
     Socket sock;                         // open only inside Exchange
     std::int32_t bytesReceived = 0;      // bytes of the last reply; 0 after a failure
     std::array<char, 255> referralHost{};  // host of the last referral, zero-terminated
@@ -55,7 +63,6 @@ private:
     void Connect();
     void SendRequest();
     void ReceiveReply();
-    void RecordReferral();
 };
 
 // True exactly for the placeholder text "default server", nothing more or

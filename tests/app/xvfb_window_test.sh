@@ -2,13 +2,16 @@
 # Drives the real program on a private X server with a real window manager,
 # the way a user meets it: the window appears with its caption, Escape leaves
 # it open, and Alt+F4 and the window manager's close request each end the
-# process. Leaves screenshots in the artifact folder.
+# process. A click on Online Help reaches the desktop's URL opener
+# (xdg-open, here a recording stand-in first on PATH) with the exact address.
+# Leaves screenshots in the artifact folder.
 #
-# usage: xvfb_window_test.sh TARNBY_BINARY ARTIFACT_DIR
+# usage: xvfb_window_test.sh TARNBY_BINARY ARTIFACT_DIR HELP_ADDRESS
 set -euo pipefail
 
 binary=$1
 artifacts=$2
+help_address=$3
 mkdir -p "$artifacts"
 work=$(mktemp -d)
 pids=()
@@ -46,6 +49,17 @@ pids+=($!)
 wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# The desktop's opener, as Qt finds it on PATH: this one writes down how it
+# was called, the number of arguments and then one argument a line, and
+# opens nothing.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+{ echo "\$#"; printf '%s\n' "\$@"; } >>"$work/opened"
+EOF
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -89,6 +103,19 @@ wmctrl -l | grep -q ' Tarnby$' || fail "Escape closed the window"
 import -window root "$artifacts/tarnby-desktop.png"
 import -frame -window "$window" "$artifacts/tarnby-window.png"
 echo "screenshots: $artifacts/tarnby-desktop.png $artifacts/tarnby-window.png"
+
+echo "--- Online Help"
+# The button's centre in dialog units (res/TarnbyDialogTemplate.cpp:
+# {260, 280, 50, 14} in a client area of 320 x 320), scaled to the window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" --sync $((WIDTH * 285 / 320)) $((HEIGHT * 287 / 320)) click 1
+wait_for 15 test -s "$work/opened" || fail "Online Help did not reach xdg-open"
+sleep 0.5  # a second call, if one came, would be here by now
+expected=$(printf '1\n%s' "$help_address")
+[[ $(cat "$work/opened") == "$expected" ]] ||
+    fail "xdg-open got '$(cat "$work/opened")', expected one argument: $help_address"
+kill -0 "$tarnby_pid" || fail "Online Help ended the process"
+import -window "$window" "$artifacts/tarnby-client.png"
 
 echo "--- Alt+F4"
 xdotool key alt+F4

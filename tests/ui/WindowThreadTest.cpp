@@ -162,9 +162,15 @@ TEST_F(WindowThreadTest, LinkOutlivesTheDialogObject) {
 // inside that loop through a timer.
 void WhenABoxIsOpen(QTimer& poll, const std::function<void(QMessageBox&)>& act) {
     QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            act(*box);
+        // The box is not modal to the toolkit (its owner must still hear a
+        // close request), so look for it among the windows.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible()) {
+                poll.stop();
+                act(*box);
+                return;
+            }
         }
     });
     poll.start(5);
@@ -200,7 +206,9 @@ TEST_F(WindowThreadTest, MessageBoxFailsWhenTheWindowGoesWhileItIsOpen) {
     Worker worker([&] { answer = dlg->MessageBox(L"Finished!") ? 1 : 0; });
     ASSERT_TRUE(WaitFor([&] { return worker.Done(); }));
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(widget) && widget->isVisible()) << "box left open";
+    }
 }
 
 TEST_F(WindowThreadTest, MainWindowReturnsToIdleFromALookupThread) {

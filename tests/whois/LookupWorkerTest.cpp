@@ -6,6 +6,7 @@
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
+#include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
 #include "whois/QueryType.h"
@@ -22,24 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Calls = std::vector<std::string>;
 
-const std::string kRule(44, '#');
 const std::string kRoot = kRootWhoisServer;
 const std::string kRegistry = kRegistryWhoisServer;
 constexpr char kRegistrar[] = "whois.markmonitor.com";
-
-Calls Banner(const std::string& server) {
-    return {"", kRule, "\tResult from server: " + server, kRule};
-}
-
-Calls Join(std::initializer_list<Calls> parts) {
-    Calls all;
-    for (const Calls& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
 
 class LookupWorkerTest : public testing::Test {
 protected:
@@ -84,12 +71,7 @@ TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
 
     // The transcript byte for byte: every line followed by CR LF, so the
     // registry's CRLF lines stand as CR CR LF.
-    std::string transcript;
-    for (const std::string& call : expected) {
-        if (call != FakeSink::kFinished && call != FakeSink::kIdle) {
-            transcript += call + "\r\n";
-        }
-    }
+    const std::string transcript = TranscriptOf(expected);
     EXPECT_EQ(sink->Transcript(), transcript);
     EXPECT_NE(transcript.find("Registrar WHOIS Server: whois.markmonitor.com\r\r\n"),
               std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QPainter>
 #include <QWindow>
@@ -50,7 +51,14 @@ bool DialogImpl::DispatchCommand(int id) {
 bool DialogImpl::Close() {
     gate->Close();
     ended = true;
-    if (window) window->hide();
+    if (window) {
+        // A box still open on the window (a close request reaches the window
+        // while its box waits) ends with it, so its loop returns.
+        for (QDialog* box : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            box->reject();
+        }
+        window->hide();
+    }
     return true;
 }
 

@@ -60,6 +60,9 @@ bool DialogImpl::SetText(int id, std::wstring_view text) {
         edit->setPlainText(ToQt(ShownText(text, false)));
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(ToQt(text));
+        // Qt leaves the cursor at the end, which scrolls a text longer than
+        // its box out of view at the front; a field shows its start.
+        line->setCursorPosition(0);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // The editable field only; the list stays as it is.
         if (combo->lineEdit())

@@ -1,0 +1,39 @@
+// The prompt that asks the user where to save a file, and its test seam.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CDialogBase;
+
+struct SaveFileOptions {
+    std::wstring fileName;          // offered in the name field
+    std::wstring filterName;        // the one file type, as shown
+    std::wstring filterPattern;     // the names it matches, e.g. "*.log"
+    std::wstring defaultExtension;  // added (after a dot) to a name typed without one
+    std::wstring initialFolder;     // empty: the toolkit chooses
+};
+
+// Window's thread only. Runs the prompt, owned by the dialog's window, until
+// the user accepts or cancels. An existing file is chosen without a
+// question. Returns the full path, or nothing when the user cancelled or the
+// window is gone.
+std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
+                                            const SaveFileOptions& options);
+
+// The name by which the file system knows a path that the prompt gave.
+std::string FileSystemName(std::wstring_view path);
+
+// A seam for tests: with a next answer set, the next prompt shows nothing and
+// answers as if the user had typed that name (relative to the initial
+// folder) and accepted, or had cancelled. One prompt uses it up. Production
+// code never sets it.
+class FileDialogSeam {
+  public:
+    static void SetNextFileName(std::wstring typedName);
+    static void SetNextCanceled();
+    // The options of the last prompt the seam answered.
+    static std::optional<SaveFileOptions> LastOptions();
+    static void Clear();
+};

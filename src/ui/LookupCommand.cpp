@@ -1,0 +1,106 @@
+// The Whois/Stop button: reading the lookup form, then starting a lookup on a
+// thread of its own or stopping the one that runs.
+#include <cwctype>
+#include <memory>
+#include <string>
+
+#include "platform/core/CodePage.h"
+#include "platform/core/Thread.h"
+#include "res/resource.h"
+#include "ui/LookupSession.h"
+#include "ui/TarnbyDlg.h"
+#include "whois/LookupJob.h"
+#include "whois/QueryType.h"
+#include "whois/StopSignal.h"
+
+namespace {
+
+bool IsWhiteSpace(wchar_t c) {
+    return std::iswspace(static_cast<std::wint_t>(c)) != 0;
+}
+
+// Trailing white space first, then leading; what lies between stays.
+std::wstring Trim(std::wstring text) {
+    while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && IsWhiteSpace(text[start])) ++start;
+    return text.substr(start);
+}
+
+struct QueryKindButton {
+    int id;
+    int queryType;
+};
+
+// In the order they are tested: the form's order, not the codes'.
+constexpr QueryKindButton kQueryKindButtons[] = {
+    {IDC_RADIO_DOMAIN, QueryType::Domain},     {IDC_RADIO_REGISTRAR, QueryType::Registrar},
+    {IDC_RADIO_NAMESERVER, QueryType::NameServer}, {IDC_RADIO_IP, QueryType::Ip},
+    {IDC_RADIO_RAW, QueryType::Raw},
+};
+
+}  // namespace
+
+bool CTarnbyDlg::ReadLookupForm() {
+    const std::wstring query = Trim(GetDlgItemText(IDC_EDIT_QUERY));
+    if (query.empty()) {
+        AppendOutput("Empty query string!");
+        SetBusy(false);
+        return false;
+    }
+    m_strQuery = WideToNarrow(query);
+
+    m_nQueryType = QueryType::Unknown;
+    for (const QueryKindButton& button : kQueryKindButtons) {
+        if (IsDlgButtonChecked(button.id) == BST_CHECKED) {
+            m_nQueryType = button.queryType;
+            break;
+        }
+    }
+    if (m_nQueryType == QueryType::Unknown) {
+        AppendOutput("Unkown query type: %d\n", m_nQueryType);
+        SetBusy(false);
+        return false;
+    }
+
+    m_bRecursive = IsDlgButtonChecked(IDC_CHECK_RECURSE) == BST_CHECKED ? 1 : 0;
+    // The field holds "default server" while no server is specified.
+    m_strServer = WideToNarrow(Trim(GetDlgItemText(IDC_COMBO_SERVER)));
+    return true;
+}
+
+void CTarnbyDlg::OnBnClickedWhois() {
+    if (IsDlgButtonChecked(IDC_CHECK_AUTOCLEAR) == BST_CHECKED) OnBnClickedClear();
+    if (!ReadLookupForm()) return;
+
+    if (!m_stopSignal.IsOpen()) m_stopSignal = NamedEvent::CreateOrOpen(StopSignalName());
+
+    if (IsBusy()) {
+        // Idle at once; the worker meets the signal at its next test.
+        SetBusy(false);
+        m_stopSignal.Set();
+        if (m_pLookup) m_pLookup->Cancel();
+        return;
+    }
+    m_stopSignal.Reset();
+    SetBusy(true);
+    StartLookup();
+}
+
+void CTarnbyDlg::StartLookup() {
+    ++m_nLookupGeneration;
+    m_pLookup = std::make_shared<LookupSession>(*this, m_nLookupGeneration);
+    // The worker gets a request of its own: a later click rewrites the
+    // members, never what a running lookup reads.
+    auto job = std::make_unique<LookupJob>(LookupJob{
+        LookupRequest{m_strQuery, m_nQueryType, m_strServer, m_bRecursive}, m_pLookup,
+        m_lookupSeams});
+    const bool started = m_startThread ? m_startThread(&LookupWorker, job.get())
+                                       : BeginThread(&LookupWorker, job.get());
+    if (started) {
+        job.release();  // the worker owns it now
+        return;
+    }
+    MessageBox(L"Could not start the lookup.");
+    SetBusy(false);
+}

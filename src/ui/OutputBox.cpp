@@ -1,0 +1,44 @@
+// The output box: appending lines, and the Clear and Copy buttons.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/CodePage.h"
+#include "platform/qt/Clipboard.h"
+#include "res/resource.h"
+#include "ui/TarnbyDlg.h"
+
+void CTarnbyDlg::AppendOutput(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measureArgs;
+    va_copy(measureArgs, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measureArgs);
+    va_end(measureArgs);
+    std::string line;
+    if (length > 0) {
+        line.resize(static_cast<std::size_t>(length));
+        // vsnprintf writes the ending zero too; a std::string has room for it.
+        std::vsnprintf(line.data(), line.size() + 1, format, args);
+    }
+    va_end(args);
+    AppendNarrowLine(line);
+}
+
+bool CTarnbyDlg::AppendNarrowLine(std::string_view line) {
+    // Added at the end as it stands: the cost of a line does not grow with
+    // the transcript before it.
+    std::wstring text = NarrowToWide(line);
+    text += L"\r\n";
+    return AppendText(IDC_EDIT_RESULT, text);
+}
+
+void CTarnbyDlg::OnBnClickedClear() {
+    SetDlgItemText(IDC_EDIT_RESULT, L"");
+}
+
+void CTarnbyDlg::OnBnClickedCopy() {
+    // The box holds only what came in through the code page, so this loses
+    // nothing; the line breaks go as they stand.
+    SetClipboardText(WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT)));
+}

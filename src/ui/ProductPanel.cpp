@@ -1,0 +1,60 @@
+// The product panel: version and web addresses, the logo, and the buttons
+// that open web pages in the user's browser.
+#include <settings/BuildSettings.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/CodePage.h"
+#include "platform/qt/UrlOpener.h"
+#include "res/resource.h"
+#include "ui/ProductInfo.h"
+#include "ui/TarnbyDlg.h"
+
+namespace {
+
+// The page learns which product and version asks, so it can answer for this
+// release. Both values are plain words: nothing to percent-encode.
+std::wstring PageLink(std::string_view page) {
+    std::string link(page);
+    link += "?prod=";
+    link += kProductName;
+    link += "&ver=";
+    link += kProductVersion;
+    return NarrowToWide(link);
+}
+
+}  // namespace
+
+void CTarnbyDlg::FillProductPanel() {
+    SetDlgItemText(IDC_EDIT_VERSION, NarrowToWide(kProductVersion));
+    SetDlgItemText(IDC_EDIT_POWERBY, kMakerAddress);
+    SetDlgItemText(IDC_EDIT_PARTNER, kPartnerAddress);
+}
+
+// The buttons report nothing: if the desktop cannot open a page, any message
+// is its own.
+
+void CTarnbyDlg::OnBnClickedGo() {
+    OpenUrl(kPartnerUrl);
+}
+
+void CTarnbyDlg::OnBnClickedHelp() {
+    OpenUrl(PageLink(kHelpPageUrl));
+}
+
+void CTarnbyDlg::OnBnClickedUpdate() {
+    OpenUrl(PageLink(kUpdatePageUrl));
+}
+
+void CTarnbyDlg::OnBnClickedQuickLaunch() {
+    // Exactly as typed: what the user put there is what the browser gets.
+    OpenUrl(L"http://" + GetDlgItemText(IDC_EDIT_QUICKURL));
+}
+
+void CTarnbyDlg::OnPaint(PaintContext& paint) {
+    // Loaded and drawn afresh on every paint; a minimised window has no
+    // frame to draw into. Without the picture the frame just stays empty.
+    if (!IsIconic()) paint.StretchBitmapIntoControl(IDB_LOGO, IDC_STATIC_LOGO);
+    CDialogBase::OnPaint(paint);
+}

@@ -1,0 +1,198 @@
+// Copy and Save: the box's text, exactly, on the clipboard and in the file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "CaseName.h"
+#include "LocaleScope.h"
+#include "LookupFixture.h"
+#include "platform/core/LocalTime.h"
+#include "platform/qt/SaveFileDialog.h"
+
+namespace {
+
+std::string FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+}
+
+class SaveTest : public LookupTest {
+  protected:
+    void SetUp() override {
+        LookupTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        // The prompt starts in the current directory.
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path().toStdString());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        FileDialogSeam::Clear();
+        SetLocalTimeForTesting(std::nullopt);
+        LookupTest::TearDown();
+    }
+
+    QString InFolder(const QString& name) const { return folder.filePath(name); }
+
+    void SaveAs(const std::wstring& typedName) {
+        FileDialogSeam::SetNextFileName(typedName);
+        Click(*dlg, IDC_BUTTON_SAVE);
+    }
+
+    // Runs one lookup of a server that sends reply.
+    void LookUp(const std::string& reply) {
+        server = std::make_unique<FakeWhoisServer>(ServerScript::Reply(reply));
+        routes.Route(kRoot, *server);
+        TypeQuery("example.com");
+        Click(*dlg, IDC_BUTTON_WHOIS);
+        ASSERT_TRUE(WaitForIdle());
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path previous;
+    std::unique_ptr<FakeWhoisServer> server;
+};
+
+TEST_F(SaveTest, PromptOffersTheTimeStampedNameTheLogTypeAndTheCurrentFolder) {
+    SetLocalTimeForTesting(LocalTime{2024, 3, 7, 9, 5, 3});
+    FileDialogSeam::SetNextCanceled();
+    Click(*dlg, IDC_BUTTON_SAVE);
+    const std::optional<SaveFileOptions> options = FileDialogSeam::LastOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->fileName, L"Pellmar 2024-03-07 (09-05-03).log");
+    EXPECT_EQ(options->filterName, L"Tarnby Log Files (*.log)");
+    EXPECT_EQ(options->filterPattern, L"*.log");
+    EXPECT_EQ(options->defaultExtension, L"txt");
+    EXPECT_EQ(QDir(QString::fromStdWString(options->initialFolder)), QDir(folder.path()));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "a cancelled prompt wrote a file";
+}
+
+struct SavedReplyCase {
+    const char* name;
+    std::string reply;
+    std::string file;  // the whole file
+};
+
+class SavedReply : public SaveTest, public testing::WithParamInterface<SavedReplyCase> {};
+
+TEST_P(SavedReply, FileHoldsTheBoxTextWithItsLineBreaksAsTheyStand) {
+    LookUp(GetParam().reply);
+    SaveAs(L"out.log");
+    EXPECT_EQ(FileBytes(InFolder("out.log")), GetParam().file);
+    EXPECT_EQ(FileBytes(InFolder("out.log")), CopiedTranscript());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, SavedReply,
+    testing::Values(SavedReplyCase{"LineFeeds", "a\nb\n", Banner(kRoot) + "a\r\nb\r\n\r\n"},
+                    SavedReplyCase{"CarriageReturnLineFeeds", "a\r\nb\r\n",
+                                   Banner(kRoot) + "a\r\r\nb\r\r\n\r\n"},
+                    SavedReplyCase{"PercentSignsStayLiteral", "100%s %d%%",
+                                   Banner(kRoot) + "100%s %d%%\r\n"}),
+    CaseName());
+
+struct TypedNameCase {
+    const char* name;
+    std::wstring typed;
+    QString written;
+};
+
+class TypedName : public SaveTest, public testing::WithParamInterface<TypedNameCase> {};
+
+TEST_P(TypedName, DefaultExtensionOnlyForANameWithoutOne) {
+    dlg->AppendOutput("line");
+    SaveAs(GetParam().typed);
+    EXPECT_EQ(FileBytes(InFolder(GetParam().written)), "line\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, TypedName,
+                         testing::Values(TypedNameCase{"NoExtension", L"notes", "notes.txt"},
+                                         TypedNameCase{"LogExtension", L"notes.log", "notes.log"},
+                                         TypedNameCase{"OtherExtension", L"notes.md", "notes.md"}),
+                         CaseName());
+
+TEST_F(SaveTest, ExistingFileIsReplacedWithoutAQuestion) {
+    {
+        std::ofstream existing(InFolder("out.log").toStdString(), std::ios::binary);
+        existing << std::string(1000, 'x');
+    }
+    dlg->AppendOutput("short");
+    SaveAs(L"out.log");
+    EXPECT_EQ(FileBytes(InFolder("out.log")), "short\r\n");
+    EXPECT_TRUE(shownBoxes.empty());
+}
+
+TEST_F(SaveTest, EmptyBoxGivesAnEmptyFile) {
+    SaveAs(L"empty.log");
+    EXPECT_EQ(FileBytes(InFolder("empty.log")), "");
+}
+
+TEST_F(SaveTest, CharacterTheCodePageLacksBecomesQuestionMarkAndTheRestFollows) {
+    {
+        const LocaleScope utf8("C.UTF-8");
+        ASSERT_TRUE(utf8.ok());
+        dlg->AppendOutput("%s", "caf\xc3\xa9 \xe2\x9c\x93 end");
+        dlg->AppendOutput("next line");
+    }
+    SaveAs(L"ascii.log");  // saved in the C locale: ASCII only
+    EXPECT_EQ(FileBytes(InFolder("ascii.log")), "caf? ? end\r\nnext line\r\n");
+    EXPECT_TRUE(shownBoxes.empty());
+}
+
+struct UnwritableCase {
+    const char* name;
+    // Makes the obstacle in the folder; returns the name to type.
+    std::function<std::wstring(const QTemporaryDir&)> arrange;
+    std::wstring reason;
+};
+
+class UnwritableFile : public SaveTest, public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableFile, ErrorBoxNamesTheFileAndTheReason) {
+    dlg->AppendOutput("%s", std::string(100000, 'x').c_str());
+    const std::wstring typed = GetParam().arrange(folder);
+    SaveAs(typed);
+    const std::wstring path = QDir(folder.path()).absoluteFilePath(QString::fromStdWString(typed)).toStdWString();
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].text,
+              L"Could not save the output to \"" + path + L"\":\n" + GetParam().reason);
+    EXPECT_TRUE(dlg->IsWindowAlive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, UnwritableFile,
+    testing::Values(
+        UnwritableCase{"FolderOfThatName",
+                       [](const QTemporaryDir& d) {
+                           QDir(d.path()).mkdir("taken.log");
+                           return std::wstring(L"taken.log");
+                       },
+                       L"Is a directory"},
+        UnwritableCase{"MissingFolder",
+                       [](const QTemporaryDir&) { return std::wstring(L"no-such-folder/out.log"); },
+                       L"No such file or directory"},
+        // Opening works; the bytes do not fit.
+        UnwritableCase{"FullDisk",
+                       [](const QTemporaryDir& d) {
+                           QFile::link("/dev/full", d.filePath("full.log"));
+                           return std::wstring(L"full.log");
+                       },
+                       L"No space left on device"}),
+    CaseName());
+
+TEST_F(LookupTest, CopyOfAnEmptyBoxLeavesAnEmptyText) {
+    SetClipboardText("something else");
+    EXPECT_EQ(CopiedTranscript(), "");
+}
+
+TEST_F(LookupTest, ClearEmptiesTheBox) {
+    dlg->AppendOutput("one");
+    dlg->AppendOutput("two");
+    Click(*dlg, IDC_BUTTON_CLEAR);
+    EXPECT_EQ(BoxText(), L"");
+}
+
+}  // namespace
