@@ -202,6 +202,12 @@ class Session:
     # --- the X server --------------------------------------------------------
 
     def start_display(self):
+        # X sockets of our own: display numbers stay distinct through the
+        # lock files in the shared /tmp, but the socket files would be shared
+        # too, and an X server ending in a neighbouring scenario on the same
+        # number would remove ours.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+        run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"])
         # Xvfb picks a free display number and writes it into this file.
         number_path = os.path.join(self.work, "display")
         number_file = open(number_path, "w")
