@@ -1,0 +1,107 @@
+"""What the output box must hold after a lookup, worked out from the bytes the
+fake servers send, independently of the program's own code.
+
+The rules: each server of the chain gets a four-line banner; its reply is cut
+at 65534 bytes and at its first zero byte, split at line feeds (a carriage
+return before a line feed stays in the line), each line decoded as UTF-8 when
+it is valid UTF-8 and as ISO 8859-1 otherwise; every appended line ends in
+CR LF. The chain follows the first referral marker found, stops when recursion
+is off, when a reply names no usable host, or when it names a server already
+asked in this lookup (ignoring ASCII case).
+"""
+
+from dataclasses import dataclass, field
+
+RULE = "#" * 44
+MAX_REPLY_BYTES = 65534
+MAX_HOST_BYTES = 254
+MARKERS = (b"whois:        ", b"Whois Server: ", b"Registrar WHOIS Server: ")
+REGISTRY = "whois.verisign-grs.com"
+KEYWORDS = {"domain": "domain ", "nameserver": "nameserver ", "registrar": "registrar ",
+            "ip": "", "raw": ""}
+FAILURE_TEXTS = {"timeout": "Time out!", "socket": "Error socket!",
+                 "receive": "Receive Error!", "canceled": "User canceled!"}
+HOST_BYTES = frozenset(b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.")
+
+
+def line(text):
+    return text + "\r\n"
+
+
+def banner(server):
+    return line("") + line(RULE) + line("\tResult from server: " + server) + line(RULE)
+
+
+def reply_text(raw):
+    """The part of a reply that is shown and searched."""
+    raw = raw[:MAX_REPLY_BYTES]
+    zero = raw.find(b"\0")
+    return raw if zero < 0 else raw[:zero]
+
+
+def rendered(raw):
+    out = []
+    for piece in reply_text(raw).split(b"\n"):
+        try:
+            out.append(line(piece.decode("utf-8")))
+        except UnicodeDecodeError:
+            out.append(line(piece.decode("latin-1")))
+    return "".join(out)
+
+
+def referral(raw):
+    """The host a reply refers to, or None."""
+    text = reply_text(raw)
+    for marker in MARKERS:
+        at = text.find(marker)
+        if at < 0:
+            continue
+        host = text[at + len(marker):].split(b"\n", 1)[0].rstrip(b"\r \t")
+        if not host or len(host) > MAX_HOST_BYTES or any(b not in HOST_BYTES for b in host):
+            return None
+        return host.decode("ascii")
+    return None
+
+
+@dataclass
+class Server:
+    """What a fake server does with a connection."""
+    reply: bytes = b""
+    # reply | trickle (the reply in pieces, slower than the time limit allows)
+    # | silent | reset | refused | unresolvable
+    behaviour: str = "reply"
+
+
+@dataclass
+class Outcome:
+    transcript: str
+    requests: list = field(default_factory=list)  # (server, request line) in order
+    finished: bool = True  # ends with the "Finished!" box
+
+
+def lookup(servers, query, kind="domain", server=None, recursive=True):
+    """Walks the chain the way the program must. `servers` maps host names to
+    Server; `server` is the specified server (None: the default one)."""
+    if kind in ("nameserver", "registrar"):
+        current, recursive = REGISTRY, False
+    else:
+        current = server or "whois.iana.org"
+    out, asked, requests = [], [], []
+    while True:
+        out.append(banner(current))
+        asked.append(current.lower())
+        target = servers.get(current.lower(), Server(behaviour="unresolvable"))
+        if target.behaviour in ("refused", "unresolvable"):
+            out.append(line(FAILURE_TEXTS["socket"]))
+            return Outcome("".join(out), requests, finished=False)
+        keyword = KEYWORDS[kind] if current.lower() == REGISTRY else ""
+        requests.append((current, keyword + query + "\r\n"))
+        if target.behaviour in ("silent", "trickle", "reset"):
+            text = FAILURE_TEXTS["receive" if target.behaviour == "reset" else "timeout"]
+            out.append(line(text))
+            return Outcome("".join(out), requests, finished=False)
+        out.append(rendered(target.reply))
+        nxt = referral(target.reply)
+        if not recursive or nxt is None or nxt.lower() in asked:
+            return Outcome("".join(out), requests)
+        current = nxt

@@ -1,0 +1,441 @@
+"""The world an end-to-end scenario runs in: a private network and mount
+namespace whose /etc/hosts sends the program's compiled-in servers to loopback
+addresses, fake whois servers there, a private X server with openbox, and the
+real program driven with xdotool.
+
+Controls are found by coordinates: the window's client area is the dialog
+template's 320 x 320 dialog units, scaled as one piece (the framework may
+enlarge the template, never distort it), so a control's centre in pixels is
+its template rectangle's centre times the client size over 320. Every click is
+checked by what it must cause (a request in the fake server's log, a change
+on the clipboard), never assumed.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+INSIDE_FLAG = "TARNBY_E2E_IN_NAMESPACE"
+DIALOG_UNITS = 320
+
+# Where each host name lives inside the namespace. Hosts not listed here do
+# not resolve; the refused host has an address with nobody listening.
+HOSTS = {
+    "whois.iana.org": "127.0.0.2",
+    "whois.verisign-grs.com": "127.0.0.3",
+    "whois.markmonitor.com": "127.0.0.4",
+    "whois.abuse.net": "127.0.0.5",
+    "whois.crsnic.net": "127.0.0.6",
+    "whois.networksolutions.com": "127.0.0.7",
+    "whois.arin.net": "127.0.0.8",
+    "whois.apnic.net": "127.0.0.9",
+    "whois.nic.mil": "127.0.0.10",
+    "whois.nic.gov": "127.0.0.11",
+    "whois.jprs.jp": "127.0.0.12",
+    "loop.example": "127.0.0.20",
+    "ping.example": "127.0.0.21",
+    "pong.example": "127.0.0.22",
+    "silent.example": "127.0.0.23",
+    "reset.example": "127.0.0.24",
+    "refused.example": "127.0.0.25",
+    "trickle.example": "127.0.0.26",
+}
+
+# Template rectangles (x, y, width, height in dialog units) of the controls
+# the scenarios use.
+CONTROLS = {
+    "query": (38, 11, 217, 12),
+    "whois": (260, 11, 50, 40),
+    "recurse": (222, 27, 33, 8),
+    "specified": (12, 42, 62, 8),
+    "combo": (77, 40, 132, 14),
+    "output": (5, 63, 310, 170),
+    "clear": (150, 236, 50, 14),
+    "copy": (205, 236, 50, 14),
+    "save": (260, 236, 50, 14),
+    "autoclear": (100, 239, 46, 8),
+}
+RADIOS = {
+    "domain": (12, 27, 33, 8),
+    "registrar": (53, 27, 39, 8),
+    "nameserver": (100, 27, 52, 8),
+    "ip": (159, 27, 17, 8),
+    "raw": (184, 27, 24, 8),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def wait_until(predicate, seconds, what, step=0.05):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"gave up after {seconds} s waiting for {what}")
+        time.sleep(step)
+
+
+def run(args, timeout=10, check=True, env=None):
+    try:
+        done = subprocess.run(args, capture_output=True, timeout=timeout, env=env)
+    except subprocess.TimeoutExpired:
+        fail(f"{args[0]} did not finish within {timeout} s: {args}")
+    if check and done.returncode != 0:
+        fail(f"{' '.join(args)} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
+    return done
+
+
+def die_with_parent():
+    """Run in each child before it starts: when the process that started it
+    goes (a ctest time-out, a kill), the child gets SIGTERM instead of living
+    on as an orphan X server or fake server."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM, 0, 0, 0)
+
+
+def end_on_sigterm():
+    """SIGTERM ends the scenario through its normal clean-up."""
+    def handler(signum, frame):
+        raise SystemExit(f"ended by signal {signum}")
+    signal.signal(signal.SIGTERM, handler)
+
+
+def enter_namespace_or_fail(argv):
+    """Runs this script again inside a network and mount namespace of its own.
+    Returns the exit status. Anything that keeps the suite from running is a
+    failure, said loudly: the suite must never pass by not running."""
+    if os.environ.get(INSIDE_FLAG) == "1":
+        return None
+    problems = []
+    if os.geteuid() != 0:
+        problems.append("not running as root (the namespace needs root)")
+    for tool in ("unshare", "mount", "ip", "Xvfb", "openbox", "xdotool", "wmctrl", "xclip", "import"):
+        if shutil.which(tool) is None:
+            problems.append(f"{tool} is not installed (scripts/install-deps.sh installs it)")
+    if problems:
+        loud_failure(problems)
+        return 1
+    marker = tempfile.NamedTemporaryFile(prefix="tarnby-e2e-", delete=False)
+    marker.close()
+    os.unlink(marker.name)
+    env = dict(os.environ, **{INSIDE_FLAG: "1", "TARNBY_E2E_STARTED": marker.name})
+    try:
+        # Well inside ctest's own time-out, so the scenario's clean-up runs.
+        done = subprocess.run(["unshare", "--net", "--mount", "--", sys.executable, *argv],
+                              env=env, timeout=240, preexec_fn=die_with_parent)
+    except subprocess.TimeoutExpired:
+        loud_failure(["the scenario ran for more than 240 s"])
+        return 1
+    if not os.path.exists(marker.name):
+        loud_failure([f"unshare --net --mount failed (status {done.returncode})"])
+        return 1
+    os.unlink(marker.name)
+    return done.returncode
+
+
+def loud_failure(problems):
+    bar = "!" * 72
+    print(bar, file=sys.stderr)
+    print("END-TO-END SUITE CANNOT RUN HERE - FAILING ON PURPOSE", file=sys.stderr)
+    for problem in problems:
+        print("  - " + problem, file=sys.stderr)
+    print(bar, file=sys.stderr)
+
+
+class Session:
+    """One scenario's namespace, X server, fake servers and program."""
+
+    def __init__(self, name, tarnby, fake_whoisd, artifacts):
+        self.name = name
+        self.tarnby_path = tarnby
+        self.fake_whoisd_path = fake_whoisd
+        self.artifacts = os.path.join(artifacts, name)
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts)
+        self.work = os.path.join(self.artifacts, "work")
+        os.makedirs(self.work)
+        self.processes = []
+        self.fake = None
+        self.tarnby = None
+        self.window = None
+        self.screenshot_count = 0
+
+    # --- the namespace -------------------------------------------------------
+
+    def make_network(self):
+        run(["ip", "link", "set", "lo", "up"])
+        hosts = os.path.join(self.work, "hosts")
+        with open(hosts, "w") as out:
+            out.write("127.0.0.1 localhost\n")
+            for host, address in HOSTS.items():
+                out.write(f"{address} {host}\n")
+        run(["mount", "--bind", hosts, "/etc/hosts"])
+        # No name server answers in here: names outside the hosts file fail
+        # at once instead of waiting for a resolver that is not there.
+        resolv = os.path.join(self.work, "resolv.conf")
+        with open(resolv, "w") as out:
+            out.write("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
+        run(["mount", "--bind", resolv, "/etc/resolv.conf"])
+        # The program resolves with an IPv4 family and no flags; so does this.
+        try:
+            found = {a[4][0] for a in socket.getaddrinfo("whois.iana.org", 43, socket.AF_INET)}
+        except OSError as error:
+            fail(f"the private hosts file is not in effect: {error}")
+        if found != {HOSTS["whois.iana.org"]}:
+            fail(f"the private hosts file is not in effect: whois.iana.org is {found}")
+
+    # --- the X server --------------------------------------------------------
+
+    def start_display(self):
+        # X sockets of our own: display numbers stay distinct through the
+        # lock files in the shared /tmp, but the socket files would be shared
+        # too, and an X server ending in a neighbouring scenario on the same
+        # number would remove ours.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+        run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"])
+        # Xvfb picks a free display number and writes it into this file.
+        number_path = os.path.join(self.work, "display")
+        number_file = open(number_path, "w")
+        log = open(os.path.join(self.artifacts, "xvfb.log"), "wb")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=(number_file.fileno(),), stdout=log, stderr=log,
+                                preexec_fn=die_with_parent)
+        self.processes.append(xvfb)
+        number_file.close()
+
+        def display_number():
+            with open(number_path) as f:
+                text = f.read().strip()
+            return text if text.isdigit() else None
+        number = wait_until(display_number, 20, "Xvfb to report its display (see xvfb.log)")
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
+        self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        wm_log = open(os.path.join(self.artifacts, "openbox.log"), "wb")
+        self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=wm_log, stderr=wm_log,
+                                               preexec_fn=die_with_parent))
+        wait_until(lambda: self.x(["wmctrl", "-m"], check=False).returncode == 0, 20,
+                   "openbox to manage the display")
+
+    def x(self, args, timeout=10, check=True):
+        return run(args, timeout=timeout, check=check, env=self.env)
+
+    # --- fake whois servers --------------------------------------------------
+
+    def serve(self, servers):
+        """(Re)starts fake_whoisd with one listener per entry of `servers`,
+        a dict host -> expected_transcript.Server."""
+        self.stop_fake()
+        self.request_log = os.path.join(self.work, f"requests-{time.monotonic_ns()}.log")
+        args = [self.fake_whoisd_path, "--log", self.request_log]
+        for host, server in servers.items():
+            if server.behaviour in ("refused", "unresolvable"):
+                continue
+            args += ["--listen", HOSTS[host] + ":43"]
+            if server.behaviour == "silent":
+                args.append("--silent")
+                continue
+            path = os.path.join(self.work, f"reply-{host}-{len(os.listdir(self.work))}")
+            with open(path, "wb") as out:
+                out.write(server.reply)
+            args += ["--reply-file", path]
+            if server.behaviour == "reset":
+                args.append("--reset")
+            if server.behaviour == "trickle":
+                args += ["--pieces", "64", "--pause", "400"]
+        self.fake = subprocess.Popen(args, stdout=subprocess.PIPE, preexec_fn=die_with_parent,
+                                     stderr=open(os.path.join(self.artifacts, "fake_whoisd.err"), "ab"))
+        ready, _, _ = select.select([self.fake.stdout], [], [], 10)
+        if not ready or self.fake.stdout.readline().strip() != b"ready":
+            fail("fake_whoisd did not get ready (see fake_whoisd.err)")
+
+    def stop_fake(self):
+        if self.fake is None:
+            return
+        self.fake.send_signal(signal.SIGTERM)
+        try:
+            self.fake.wait(5)
+        except subprocess.TimeoutExpired:
+            self.fake.kill()
+            self.fake.wait(5)
+        self.fake = None
+
+    def requests(self):
+        """(host, request) pairs in the order the fake servers got them."""
+        by_address = {address: host for host, address in HOSTS.items()}
+        out = []
+        if not os.path.exists(self.request_log):
+            return out
+        with open(self.request_log, "rb") as log:
+            for entry in log.read().decode("utf-8").splitlines():
+                where, request = entry.split("\t", 1)
+                request = request.replace("\\r", "\r").replace("\\n", "\n").replace("\\\\", "\\")
+                out.append((by_address[where.rsplit(":", 1)[0]], request))
+        return out
+
+    # --- the program ---------------------------------------------------------
+
+    def start_tarnby(self):
+        log = open(os.path.join(self.artifacts, "tarnby.log"), "ab")
+        self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
+                                       stdout=log, stderr=log, preexec_fn=die_with_parent)
+        self.processes.append(self.tarnby)
+        self.window = wait_until(lambda: self.find_window("Tarnby"), 30,
+                                 "the Tarnby window")
+        self.activate()
+        geometry = self.x(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout.decode()
+        values = dict(item.split("=") for item in geometry.split())
+        self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def windows(self):
+        """Visible windows of the program, id -> caption."""
+        found = self.x(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                        str(self.tarnby.pid), "--name", ""], check=False).stdout.decode().split()
+        out = {}
+        for window in found:
+            name = self.x(["xdotool", "getwindowname", window], check=False)
+            if name.returncode == 0:
+                out[window] = name.stdout.decode("utf-8", "replace").rstrip("\n")
+        return out
+
+    def find_window(self, caption):
+        """A visible window of the program with exactly this caption (xdotool's
+        own name search ignores case, and "Tarnby" is not "tarnby")."""
+        ids = [w for w, name in self.windows().items() if name == caption]
+        return ids[0] if ids else None
+
+    def alive(self):
+        return self.tarnby is not None and self.tarnby.poll() is None
+
+    def activate(self, window=None):
+        self.x(["xdotool", "windowactivate", "--sync", window or self.window], check=False)
+        self.x(["xdotool", "windowfocus", "--sync", window or self.window], check=False)
+
+    def point(self, rect, at_left=False):
+        x, y, w, h = rect
+        # A radio button or check box reacts on its indicator and caption; the
+        # indicator sits at the left of the rectangle.
+        cx = x + (3 if at_left else w / 2)
+        cy = y + h / 2
+        return round(cx * self.width / DIALOG_UNITS), round(cy * self.height / DIALOG_UNITS)
+
+    def click(self, control):
+        at_left = control in RADIOS or control in ("recurse", "specified", "autoclear")
+        rect = RADIOS.get(control) or CONTROLS[control]
+        px, py = self.point(rect, at_left)
+        self.activate()
+        # No --sync: it waits for pointer motion, and there is none when the
+        # pointer already rests on the control (a second click on Copy).
+        self.x(["xdotool", "mousemove", "--window", self.window, str(px), str(py)])
+        time.sleep(0.05)
+        self.x(["xdotool", "click", "1"])
+        time.sleep(0.1)
+
+    def key(self, *keys):
+        self.x(["xdotool", "key", "--delay", "20", *keys])
+
+    def type(self, text):
+        self.x(["xdotool", "type", "--delay", "10", text], timeout=60)
+
+    def ask(self, query):
+        """Types a query into the query box and presses Enter."""
+        self.click("query")
+        self.key("ctrl+a", "BackSpace")
+        self.type(query)
+        self.key("Return")
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.tarnby.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    # --- the output box ------------------------------------------------------
+
+    def clipboard(self):
+        done = self.x(["xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"],
+                      timeout=5, check=False)
+        return done.stdout if done.returncode == 0 else None
+
+    def copy_transcript(self):
+        self.click("copy")
+        return self.clipboard()
+
+    def expect_transcript(self, expected, seconds=10):
+        """Clicks Copy until the clipboard holds exactly `expected` (text) or
+        the time is up; then fails showing where the two part."""
+        want = expected.encode("utf-8")
+        got = [None]
+
+        def matches():
+            got[0] = self.copy_transcript()
+            return got[0] == want
+        try:
+            wait_until(matches, seconds, "the expected transcript on the clipboard", step=0.3)
+        except Failure:
+            self.explain_mismatch(want, got[0])
+            raise
+        return want
+
+    def explain_mismatch(self, want, got):
+        with open(os.path.join(self.artifacts, "expected.txt"), "wb") as out:
+            out.write(want)
+        with open(os.path.join(self.artifacts, "actual.txt"), "wb") as out:
+            out.write(got or b"")
+        if got is None:
+            print("clipboard: nothing could be read", file=sys.stderr)
+            return
+        at = next((i for i, (a, b) in enumerate(zip(want, got)) if a != b), min(len(want), len(got)))
+        print(f"transcript differs at byte {at} (expected {len(want)} bytes, got {len(got)})\n"
+              f"  expected: {want[max(0, at - 60):at + 60]!r}\n"
+              f"  actual:   {got[max(0, at - 60):at + 60]!r}", file=sys.stderr)
+
+    def close_finished_box(self, seconds=20):
+        """Waits for the "Finished!" box, checks its caption is the program's
+        file name, and closes it with its OK button (Enter)."""
+        box = wait_until(lambda: self.find_window("tarnby"), seconds, 'the "Finished!" box')
+        self.activate(box)
+        # Enter must reach the box: in the main window it would click Stop.
+        wait_until(lambda: self.x(["xdotool", "getactivewindow"], check=False).stdout.strip()
+                   == box.encode(), 5, 'the "Finished!" box to take the keyboard')
+        self.key("Return")
+        wait_until(lambda: self.find_window("tarnby") is None, 10, 'the "Finished!" box to close')
+        self.activate()
+
+    def no_finished_box(self):
+        if self.find_window("tarnby") is not None:
+            fail('a "Finished!" box is open where the lookup must not finish')
+
+    def screenshot(self, label):
+        self.screenshot_count += 1
+        path = os.path.join(self.artifacts, f"{self.screenshot_count:02d}-{label}.png")
+        self.x(["import", "-window", "root", path], timeout=30, check=False)
+        return path
+
+    def close(self):
+        self.stop_fake()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+
