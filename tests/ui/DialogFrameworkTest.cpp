@@ -18,23 +18,12 @@
 
 namespace {
 
-class DialogFrameworkTest : public GuiTest {
+class DialogFrameworkTest : public DialogTest<TestDlg> {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        dlg = std::make_unique<TestDlg>();
-        ASSERT_TRUE(dlg->Create());
-    }
-    void TearDown() override {
-        dlg.reset();
-        GuiTest::TearDown();
-    }
-
     QPlainTextEdit* Output() const {
         return qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kOutput));
     }
 
-    std::unique_ptr<TestDlg> dlg;
 };
 
 TEST_F(DialogFrameworkTest, ClickGoesToTheHandlerOfTheDerivedTable) {

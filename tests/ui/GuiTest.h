@@ -2,6 +2,8 @@
 // seam unless a test clears it, and no top-level widget may be left behind.
 #pragma once
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -85,4 +87,22 @@ class GuiTest : public ::testing::Test {
     }
 
     std::vector<ShownBox> shownBoxes;
+};
+
+// A fresh dialog of class D per test, created and shown; gone before the
+// check that no top-level widget is left.
+template <class D>
+class DialogTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        dlg = std::make_unique<D>();
+        ASSERT_TRUE(dlg->Create());
+    }
+    void TearDown() override {
+        dlg.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<D> dlg;
 };

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "FailureServers.h"
 #include "CaseName.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
@@ -91,12 +92,6 @@ TEST_F(LookupTest, WindowStaysBusyWhileFinishedIsOpen) {
 }
 
 // --- failures -------------------------------------------------------------------
-
-struct FailureServers {
-    RefusingPort refusing;
-    FakeWhoisServer resetting{ServerScript::ResetAfter("partial\n")};
-    FakeWhoisServer silent{ServerScript::Silent()};
-};
 
 struct FailureCase {
     const char* name;

@@ -9,18 +9,8 @@
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 
-class TarnbyDlgTest : public GuiTest {
+class TarnbyDlgTest : public DialogTest<CTarnbyDlg> {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        dlg = std::make_unique<CTarnbyDlg>();
-        ASSERT_TRUE(dlg->Create());
-    }
-    void TearDown() override {
-        dlg.reset();
-        GuiTest::TearDown();
-    }
-
     QComboBox* ServerBox() const {
         return qobject_cast<QComboBox*>(DialogItemWidget(*dlg, IDC_COMBO_SERVER));
     }
@@ -31,5 +21,4 @@ class TarnbyDlgTest : public GuiTest {
         QTest::keyClicks(ServerBox()->lineEdit(), text);
     }
 
-    std::unique_ptr<CTarnbyDlg> dlg;
 };

@@ -40,19 +40,7 @@ bool Within10s(std::future<T>& result) {
     return result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
 }
 
-class WindowThreadTest : public GuiTest {
-  protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        dlg = std::make_unique<TestDlg>();
-        ASSERT_TRUE(dlg->Create());
-    }
-    void TearDown() override {
-        dlg.reset();
-        GuiTest::TearDown();
-    }
-    std::unique_ptr<TestDlg> dlg;
-};
+using WindowThreadTest = DialogTest<TestDlg>;
 
 TEST_F(WindowThreadTest, CallsFromAnotherThreadRunOnTheWindowThreadInOrder) {
     const std::thread::id windowThread = std::this_thread::get_id();

@@ -2,6 +2,7 @@
 // a recording sink.
 #include "whois/LookupJob.h"
 
+#include "FailureServers.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
@@ -138,13 +139,6 @@ TEST_F(LookupWorkerTest, EmptyReplyShowsBannerAndOneEmptyLine) {
 }
 
 // --- failed ends -----------------------------------------------------------
-
-// The servers the failure cases route the first server to.
-struct FailureServers {
-    RefusingPort refusing;
-    FakeWhoisServer resetting{ServerScript::ResetAfter("partial\n")};
-    FakeWhoisServer silent{ServerScript::Silent()};
-};
 
 struct FailureCase {
     const char* name;
