@@ -7,12 +7,6 @@
 //       ratio measured in the same run. Goal: under 1.2.
 //
 // Usage: tarnby_bench_exchange [rounds]   (rounds of (b), default 400)
-#include "FakeWhoisServer.h"
-#include "whois/LookupFailure.h"
-#include "whois/QueryType.h"
-#include "whois/ResolveWhoisHost.h"
-#include "whois/WhoisClient.h"
-
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +19,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "FakeWhoisServer.h"
+#include "whois/LookupFailure.h"
+#include "whois/QueryType.h"
+#include "whois/ResolveWhoisHost.h"
+#include "whois/WhoisClient.h"
 
 namespace {
 
@@ -107,8 +107,7 @@ int main(int argc, char** argv) {
     const double silentWall = SecondsSince(silentStart);
     const double silentThreadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadCpuBefore;
     const double silentProcessCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
-    const bool timedOut =
-        silentClient->failed && silentClient->failure == LookupFailure::Timeout;
+    const bool timedOut = silentClient->failed && silentClient->failure == LookupFailure::Timeout;
 
     // (b) A 2 KB reply, engine and baseline taking turns so that drift in the
     // machine's load touches both alike.

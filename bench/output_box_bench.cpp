@@ -25,8 +25,8 @@ constexpr std::size_t kTranscriptBytes = 2 * 1024 * 1024;
 
 // About 1600 lines of registry-like text, CR LF ended, exactly kReplyBytes.
 std::string MakeReply() {
-    static const char* const kFields[] = {"Domain Name", "Registry Domain ID", "Registrar",
-                                          "Updated Date", "Name Server", "Domain Status"};
+    static const char* const kFields[] = {"Domain Name",  "Registry Domain ID", "Registrar",
+                                          "Updated Date", "Name Server",        "Domain Status"};
     std::string reply;
     for (int line = 0; reply.size() < kReplyBytes; ++line) {
         char text[96];
@@ -63,10 +63,12 @@ double RenderSeconds(const std::string& reply, const std::wstring& before, bool&
     RenderReply(reply.c_str(), session);
     QApplication::processEvents();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const std::size_t lines = static_cast<std::size_t>(std::count(reply.begin(), reply.end(), '\n')) + 1;
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(reply.begin(), reply.end(), '\n')) + 1;
     // Each reply line keeps its CR and gains "\r\n": one more character per
     // line, plus the CR LF of the last, unended line.
-    ok = ok && dlg.GetDlgItemText(IDC_EDIT_RESULT).size() == before.size() + reply.size() + lines + 1;
+    ok = ok &&
+         dlg.GetDlgItemText(IDC_EDIT_RESULT).size() == before.size() + reply.size() + lines + 1;
     dlg.DestroyWindow();
     return seconds;
 }

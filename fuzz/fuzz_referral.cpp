@@ -1,11 +1,6 @@
 // Fuzzes the search for the next server in a reply, both on its own, on any
 // bytes, and as the client records it from its reply buffer. The checks are
 // properties every answer must have, not a second copy of the search.
-#include "FuzzCheck.h"
-
-#include "whois/Referral.h"
-#include "whois/WhoisClient.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,6 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "FuzzCheck.h"
+#include "whois/Referral.h"
+#include "whois/WhoisClient.h"
 
 namespace {
 

@@ -5,11 +5,6 @@
 // when it is valid UTF-8 and as ISO 8859-1 otherwise. The UTF-8 decoder here
 // is written from the standard's table, independently of the code-page layer
 // the engine uses.
-#include "FuzzCheck.h"
-
-#include "whois/LookupJob.h"
-#include "whois/RenderReply.h"
-
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +13,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "FuzzCheck.h"
+#include "whois/LookupJob.h"
+#include "whois/RenderReply.h"
 
 namespace {
 

@@ -34,8 +34,10 @@ struct QueryKindButton {
 
 // In the order they are tested: the form's order, not the codes'.
 constexpr QueryKindButton kQueryKindButtons[] = {
-    {IDC_RADIO_DOMAIN, QueryType::Domain},     {IDC_RADIO_REGISTRAR, QueryType::Registrar},
-    {IDC_RADIO_NAMESERVER, QueryType::NameServer}, {IDC_RADIO_IP, QueryType::Ip},
+    {IDC_RADIO_DOMAIN, QueryType::Domain},
+    {IDC_RADIO_REGISTRAR, QueryType::Registrar},
+    {IDC_RADIO_NAMESERVER, QueryType::NameServer},
+    {IDC_RADIO_IP, QueryType::Ip},
     {IDC_RADIO_RAW, QueryType::Raw},
 };
 
@@ -92,9 +94,9 @@ void CTarnbyDlg::StartLookup() {
     m_pLookup = std::make_shared<LookupSession>(*this, m_nLookupGeneration);
     // The worker gets a request of its own: a later click rewrites the
     // members, never what a running lookup reads.
-    auto job = std::make_unique<LookupJob>(LookupJob{
-        LookupRequest{m_strQuery, m_nQueryType, m_strServer, m_bRecursive}, m_pLookup,
-        m_lookupSeams});
+    auto job = std::make_unique<LookupJob>(
+        LookupJob{LookupRequest{m_strQuery, m_nQueryType, m_strServer, m_bRecursive}, m_pLookup,
+                  m_lookupSeams});
     const bool started = m_startThread ? m_startThread(&LookupWorker, job.get())
                                        : BeginThread(&LookupWorker, job.get());
     if (started) {

@@ -1,7 +1,10 @@
 // One whois exchange: connect, send the query line, read until the server
 // closes, look for a referral. Every wait is cut into short slices so that a
 // stop takes effect within one slice and a silent server costs no CPU.
-#include "whois/WhoisClient.h"
+#include <settings/BuildSettings.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "platform/core/TickCount.h"
 #include "whois/AsciiText.h"
@@ -9,11 +12,7 @@
 #include "whois/Referral.h"
 #include "whois/ResolveWhoisHost.h"
 #include "whois/StopSignal.h"
-
-#include <settings/BuildSettings.h>
-
-#include <algorithm>
-#include <cstring>
+#include "whois/WhoisClient.h"
 
 namespace {
 
@@ -117,24 +116,24 @@ void WhoisClient::ReceiveReply() {
         const std::size_t room = std::min(kReceiveChunk, kMaxReplyBytes - count);
         const ReceiveResult got = ReceiveBytes(sock, reply.data() + count, room);
         switch (got.status) {
-        case ReceiveStatus::Data:
-            count += got.bytes;
-            break;
-        case ReceiveStatus::Closed:
-            bytesReceived = static_cast<std::int32_t>(count);
-            return;
-        case ReceiveStatus::NoData:
-            // The limit counts from the start of the phase and is tested only
-            // here, so a steady trickle of data is cut off all the same.
-            if (TicksBetween(start, Now()) > kReceiveLimitMs) {
-                Fail(LookupFailure::Timeout);
+            case ReceiveStatus::Data:
+                count += got.bytes;
+                break;
+            case ReceiveStatus::Closed:
+                bytesReceived = static_cast<std::int32_t>(count);
                 return;
-            }
-            WaitReadable(sock, kWaitSliceMs);
-            break;
-        case ReceiveStatus::Error:
-            Fail(LookupFailure::ReceiveError);
-            return;
+            case ReceiveStatus::NoData:
+                // The limit counts from the start of the phase and is tested only
+                // here, so a steady trickle of data is cut off all the same.
+                if (TicksBetween(start, Now()) > kReceiveLimitMs) {
+                    Fail(LookupFailure::Timeout);
+                    return;
+                }
+                WaitReadable(sock, kWaitSliceMs);
+                break;
+            case ReceiveStatus::Error:
+                Fail(LookupFailure::ReceiveError);
+                return;
         }
     }
     // A full buffer: what arrived is the reply.

@@ -2,12 +2,12 @@
 // and an empty seam means the real thing.
 #pragma once
 
-#include "platform/core/SocketAddress.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/core/SocketAddress.h"
 
 struct ExchangeSeams {
     // Addresses to try for a server name. Empty: ResolveWhoisHost on port 43.

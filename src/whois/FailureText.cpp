@@ -4,15 +4,15 @@
 
 const char* FailureText(int failure) {
     switch (failure) {
-    case LookupFailure::Timeout:
-        return "Time out!";
-    case LookupFailure::SocketError:
-        return "Error socket!";
-    case LookupFailure::ReceiveError:
-        return "Receive Error!";
-    case LookupFailure::Canceled:
-        return "User canceled!";
-    default:
-        return "Unknow Error!";
+        case LookupFailure::Timeout:
+            return "Time out!";
+        case LookupFailure::SocketError:
+            return "Error socket!";
+        case LookupFailure::ReceiveError:
+            return "Receive Error!";
+        case LookupFailure::Canceled:
+            return "User canceled!";
+        default:
+            return "Unknow Error!";
     }
 }

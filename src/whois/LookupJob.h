@@ -1,11 +1,11 @@
 // What a lookup worker is handed when it starts, and where it writes.
 #pragma once
 
-#include "whois/ExchangeSeams.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "whois/ExchangeSeams.h"
 
 // The request as the form read it: narrow text in the locale code page.
 struct LookupRequest {
@@ -21,7 +21,7 @@ struct LookupRequest {
 // or a newer lookup has started): the worker then ends at once without
 // calling the sink again.
 class LookupSink {
-public:
+  public:
     virtual ~LookupSink() = default;
 
     // Appends one line: the text, then "\r\n". Returns once the line is in the

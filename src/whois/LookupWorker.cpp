@@ -1,18 +1,17 @@
 // The worker of one lookup: walks the referral chain from server to server,
 // writing a banner and the reply of each into the window, and ends in one of
 // three ways (failed, canceled, finished).
-#include "whois/LookupJob.h"
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/FailureText.h"
+#include "whois/LookupJob.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -66,8 +65,8 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         }
     }
 
-    const bool ended = isStopped() ? AppendOutput(sink, "%s", "\r\n\r\nUser canceled")
-                                   : sink.ShowFinished();
+    const bool ended =
+        isStopped() ? AppendOutput(sink, "%s", "\r\n\r\nUser canceled") : sink.ShowFinished();
     if (ended) {
         sink.SetIdle();
     }

@@ -7,6 +7,6 @@ struct QueryType {
     static constexpr int NameServer = 1;
     static constexpr int Registrar = 2;
     static constexpr int Ip = 3;
-    static constexpr int Raw = 4;      // sent without a keyword
+    static constexpr int Raw = 4;        // sent without a keyword
     static constexpr int Unknown = 100;  // no kind chosen: never reaches a client
 };

@@ -17,8 +17,8 @@ constexpr std::array<std::string_view, 3> kMarkers = {
 };
 
 bool IsHostNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
 }
 
 // The host text of a referral line: up to the line feed (or the end of the

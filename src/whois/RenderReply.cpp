@@ -1,9 +1,9 @@
 #include "whois/RenderReply.h"
 
+#include <cstring>
+
 #include "platform/core/CodePage.h"
 #include "whois/AppendOutput.h"
-
-#include <cstring>
 
 std::string ReplyLineToNarrow(std::string_view line) {
     return WideToNarrow(IsValidUtf8(line) ? Utf8ToWide(line) : Latin1ToWide(line));

@@ -1,10 +1,10 @@
 // Showing one reply in the output box, line by line.
 #pragma once
 
-#include "whois/LookupJob.h"
-
 #include <string>
 #include <string_view>
+
+#include "whois/LookupJob.h"
 
 // One reply line (without its line feed) as narrow text of the locale's code
 // page. Valid UTF-8 is read as UTF-8; anything else as ISO 8859-1, which

@@ -1,9 +1,9 @@
 // Name resolution of a whois server.
 #pragma once
 
-#include "platform/core/SocketAddress.h"
-
 #include <optional>
+
+#include "platform/core/SocketAddress.h"
 
 inline constexpr char kWhoisPort[] = "43";
 

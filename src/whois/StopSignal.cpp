@@ -1,10 +1,10 @@
 #include "whois/StopSignal.h"
 
-#include "platform/core/NamedEvent.h"
-
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/core/NamedEvent.h"
 
 namespace {
 

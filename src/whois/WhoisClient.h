@@ -3,15 +3,15 @@
 // outcome. Made by the worker on its own thread and touched by no other.
 #pragma once
 
-#include "platform/core/Socket.h"
-#include "whois/ExchangeSeams.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Socket.h"
+#include "whois/ExchangeSeams.h"
 
 // Room for the reply and its terminating zero byte.
 inline constexpr std::size_t kReplyBufferSize = 65535;
@@ -37,16 +37,16 @@ struct WhoisClient {
     // fuzz target can hand the client any bytes without a server.
     void RecordReferral();
 
-    Socket sock;                         // open only inside Exchange
-    std::int32_t bytesReceived = 0;      // bytes of the last reply; 0 after a failure
+    Socket sock;                           // open only inside Exchange
+    std::int32_t bytesReceived = 0;        // bytes of the last reply; 0 after a failure
     std::array<char, 255> referralHost{};  // host of the last referral, zero-terminated
-    bool hasReferral = false;            // the last reply named a further server
-    std::string server;                  // server of the next exchange
-    std::int32_t queryType = 0;          // a QueryType code
-    std::int32_t recursive = 0;          // non-zero: follow referrals
-    std::string query;                   // sent byte for byte
+    bool hasReferral = false;              // the last reply named a further server
+    std::string server;                    // server of the next exchange
+    std::int32_t queryType = 0;            // a QueryType code
+    std::int32_t recursive = 0;            // non-zero: follow referrals
+    std::string query;                     // sent byte for byte
     bool failed = false;
-    std::int32_t failure = 0;            // a LookupFailure code while failed
+    std::int32_t failure = 0;                    // a LookupFailure code while failed
     std::array<char, kReplyBufferSize> reply{};  // the last reply, zero-terminated
 
     // A stop test of the caller's, asked wherever the stop signal is: a lookup
@@ -56,7 +56,7 @@ struct WhoisClient {
 
     ExchangeSeams seams;
 
-private:
+  private:
     bool IsStopped() const;
     std::uint32_t Now() const;
     void Fail(int code);

@@ -1,13 +1,12 @@
 // Code-page conversions under the two locales every Linux system has: the C
 // locale (ASCII) and C.UTF-8.
-#include "platform/core/CodePage.h"
-
-#include "CaseName.h"
-#include "LocaleScope.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "CaseName.h"
+#include "LocaleScope.h"
+#include "platform/core/CodePage.h"
 
 namespace {
 
@@ -44,7 +43,9 @@ TEST(CodePage, NarrowToWideRoundTripsInUtf8Locale) {
 
 TEST(CodePage, NarrowToWideInAsciiLocaleReplacesBytesOutsideIt) {
     LocaleScope c("C");
-    EXPECT_EQ(NarrowToWide("ab\xe9" "c"), L"ab\uFFFDc");
+    EXPECT_EQ(NarrowToWide("ab\xe9"
+                           "c"),
+              L"ab\uFFFDc");
 }
 
 struct Utf8Case {
@@ -64,19 +65,31 @@ TEST_P(Utf8Decoding, ValidityAndDecodedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodePage, Utf8Decoding,
-    testing::Values(
-        Utf8Case{"Empty", "", true, L""},
-        Utf8Case{"Ascii", "whois: x\r", true, L"whois: x\r"},
-        Utf8Case{"TwoThreeFourByteForms", "\xc3\xad\xe6\x97\xa5\xf0\x9f\x98\x80", true,
-                 L"\u00ed\u65e5\U0001F600"},
-        Utf8Case{"Latin1ByteInTheMiddle", "Reykjav\xedk", false, L"Reykjav\uFFFDk"},
-        Utf8Case{"LoneContinuationBytes", "a\x80\x80" "b", false, L"a\uFFFD\uFFFDb"},
-        Utf8Case{"SequenceCutOffAtTheEnd", "ab\xe6\x97", false, L"ab\uFFFD"},
-        Utf8Case{"OverlongSlash", "\xc0\xaf", false, L"\uFFFD\uFFFD"},
-        Utf8Case{"EncodedSurrogate", "\xed\xa0\x80", false, L"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"PastU10FFFF", "a\xf4\x90\x80\x80" "b", false, L"a\uFFFD" L"b"},
-        Utf8Case{"LastCodePoint", "\xf4\x8f\xbf\xbf", true, L"\U0010FFFF"},
-        Utf8Case{"FiveByteForm", "\xf8\x88\x80\x80\x80" "b", false, L"\uFFFD" L"b"}),
+    testing::Values(Utf8Case{"Empty", "", true, L""},
+                    Utf8Case{"Ascii", "whois: x\r", true, L"whois: x\r"},
+                    Utf8Case{"TwoThreeFourByteForms", "\xc3\xad\xe6\x97\xa5\xf0\x9f\x98\x80", true,
+                             L"\u00ed\u65e5\U0001F600"},
+                    Utf8Case{"Latin1ByteInTheMiddle", "Reykjav\xedk", false, L"Reykjav\uFFFDk"},
+                    Utf8Case{"LoneContinuationBytes",
+                             "a\x80\x80"
+                             "b",
+                             false, L"a\uFFFD\uFFFDb"},
+                    Utf8Case{"SequenceCutOffAtTheEnd", "ab\xe6\x97", false, L"ab\uFFFD"},
+                    Utf8Case{"OverlongSlash", "\xc0\xaf", false, L"\uFFFD\uFFFD"},
+                    Utf8Case{"EncodedSurrogate", "\xed\xa0\x80", false, L"\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"PastU10FFFF",
+                             "a\xf4\x90\x80\x80"
+                             "b",
+                             false,
+                             L"a\uFFFD"
+                             L"b"},
+                    Utf8Case{"LastCodePoint", "\xf4\x8f\xbf\xbf", true, L"\U0010FFFF"},
+                    Utf8Case{"FiveByteForm",
+                             "\xf8\x88\x80\x80\x80"
+                             "b",
+                             false,
+                             L"\uFFFD"
+                             L"b"}),
     CaseName());
 
 TEST(CodePage, Latin1ToWideMapsEveryByteToItsCodePoint) {

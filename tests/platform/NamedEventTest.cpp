@@ -1,8 +1,8 @@
-#include "platform/core/NamedEvent.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "platform/core/NamedEvent.h"
 
 namespace {
 

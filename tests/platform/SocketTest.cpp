@@ -1,15 +1,13 @@
 // The socket stand-in against real loopback peers.
-#include "platform/core/Socket.h"
-
-#include "FakeWhoisServer.h"
-
 #include <fcntl.h>
-#include <netinet/in.h>
-
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <cerrno>
 #include <string>
+
+#include "FakeWhoisServer.h"
+#include "platform/core/Socket.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/core/Thread.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "platform/core/Thread.h"
 
 namespace {
 

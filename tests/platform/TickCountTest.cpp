@@ -1,11 +1,10 @@
-#include "platform/core/TickCount.h"
-
-#include "CaseName.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+#include "CaseName.h"
+#include "platform/core/TickCount.h"
 
 namespace {
 
@@ -30,12 +29,11 @@ TEST_P(TickIntervals, UnsignedDifference) {
     EXPECT_EQ(TicksBetween(GetParam().start, GetParam().now), GetParam().elapsed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TickCount, TickIntervals,
-    testing::Values(Interval{"Plain", 1000, 9000, 8000},
-                    Interval{"AcrossTheWrap", 0xFFFFF000u, 0x00000F40u, 8000},
-                    Interval{"EndOfRange", 0xFFFFFFFFu, 0x00000000u, 1},
-                    Interval{"Same", 42, 42, 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(TickCount, TickIntervals,
+                         testing::Values(Interval{"Plain", 1000, 9000, 8000},
+                                         Interval{"AcrossTheWrap", 0xFFFFF000u, 0x00000F40u, 8000},
+                                         Interval{"EndOfRange", 0xFFFFFFFFu, 0x00000000u, 1},
+                                         Interval{"Same", 42, 42, 0}),
+                         CaseName());
 
 }  // namespace

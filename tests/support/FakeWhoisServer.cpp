@@ -207,36 +207,36 @@ void FakeWhoisServer::Play(int connection) const {
     bool open = true;
     for (const ServerStep& step : m_script.Steps()) {
         switch (step.kind) {
-        case ServerStep::Kind::Write:
-            open = sendAll(step.bytes);
-            break;
-        case ServerStep::Kind::Pause: {
-            pollfd stop{m_stopPipe[0], POLLIN, 0};
-            open = ::poll(&stop, 1, ToMs(step.pause)) == 0;
-            break;
-        }
-        case ServerStep::Kind::Hold:
-            // Sends nothing; ends when the client closes or the server stops.
-            for (;;) {
-                char discard[512];
-                if (!Wake(connection, POLLIN, std::chrono::milliseconds(kForever)) ||
-                    ::recv(connection, discard, sizeof(discard), 0) <= 0) {
-                    break;
+            case ServerStep::Kind::Write:
+                open = sendAll(step.bytes);
+                break;
+            case ServerStep::Kind::Pause: {
+                pollfd stop{m_stopPipe[0], POLLIN, 0};
+                open = ::poll(&stop, 1, ToMs(step.pause)) == 0;
+                break;
+            }
+            case ServerStep::Kind::Hold:
+                // Sends nothing; ends when the client closes or the server stops.
+                for (;;) {
+                    char discard[512];
+                    if (!Wake(connection, POLLIN, std::chrono::milliseconds(kForever)) ||
+                        ::recv(connection, discard, sizeof(discard), 0) <= 0) {
+                        break;
+                    }
                 }
+                open = false;
+                break;
+            case ServerStep::Kind::Endless:
+                while (sendAll(step.bytes)) {
+                }
+                open = false;
+                break;
+            case ServerStep::Kind::Reset: {
+                const linger abort{1, 0};
+                ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+                open = false;
+                break;
             }
-            open = false;
-            break;
-        case ServerStep::Kind::Endless:
-            while (sendAll(step.bytes)) {
-            }
-            open = false;
-            break;
-        case ServerStep::Kind::Reset: {
-            const linger abort{1, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
-            open = false;
-            break;
-        }
         }
         if (!open) {
             break;

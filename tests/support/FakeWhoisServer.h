@@ -4,9 +4,6 @@
 // by side. Destroying the server ends every connection at once.
 #pragma once
 
-#include "ServerScript.h"
-#include "platform/core/SocketAddress.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -16,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "ServerScript.h"
+#include "platform/core/SocketAddress.h"
+
 class FakeWhoisServer {
-public:
+  public:
     // Called with each request as it arrives, on the server's threads.
     using RequestLog = std::function<void(const std::string& request)>;
 
@@ -43,7 +43,7 @@ public:
     // Waits until at least count requests have arrived. False on time-out.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
-private:
+  private:
     void AcceptLoop();
     void Serve(int connection);
     std::string ReadRequest(int connection) const;
@@ -67,14 +67,14 @@ private:
 // A loopback port that refuses every connection: bound, so no one else takes
 // it, but not listening.
 class RefusingPort {
-public:
+  public:
     RefusingPort();
     ~RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
     SocketAddress Endpoint() const;
 
-private:
+  private:
     int m_socket = -1;
     std::uint16_t m_port = 0;
 };
@@ -83,14 +83,14 @@ private:
 // is kept full, so the kernel drops new handshakes, like an address that
 // does not answer.
 class UnansweredPort {
-public:
+  public:
     UnansweredPort();
     ~UnansweredPort();
     UnansweredPort(const UnansweredPort&) = delete;
     UnansweredPort& operator=(const UnansweredPort&) = delete;
     SocketAddress Endpoint() const;
 
-private:
+  private:
     int m_listener = -1;
     std::vector<int> m_fillers;
     std::uint16_t m_port = 0;

@@ -4,13 +4,13 @@
 #include <clocale>
 
 class LocaleScope {
-public:
+  public:
     explicit LocaleScope(const char* name) : m_ok(std::setlocale(LC_ALL, name) != nullptr) {}
     ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
     bool ok() const { return m_ok; }
 
-private:
+  private:
     bool m_ok;
 };

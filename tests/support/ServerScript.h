@@ -21,7 +21,7 @@ struct ServerStep {
 };
 
 class ServerScript {
-public:
+  public:
     // The usual behaviours.
     static ServerScript Reply(std::string bytes);
     static ServerScript CloseAtOnce();
@@ -41,6 +41,6 @@ public:
 
     const std::vector<ServerStep>& Steps() const { return m_steps; }
 
-private:
+  private:
     std::vector<ServerStep> m_steps;
 };

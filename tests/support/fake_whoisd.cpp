@@ -25,8 +25,6 @@
 //     --listen 127.0.0.2:43 --reply-file iana.txt --referral 127.0.0.3
 //     --listen 127.0.0.3:43 --silent
 // (one command line, shown on three lines).
-#include "FakeWhoisServer.h"
-
 #include <signal.h>
 
 #include <cstdio>
@@ -38,6 +36,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "FakeWhoisServer.h"
 
 namespace {
 
@@ -68,10 +68,18 @@ std::string Unescape(const std::string& text) {
             continue;
         }
         switch (text[++i]) {
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        default: out += text[i]; break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                out += text[i];
+                break;
         }
     }
     return out;
@@ -81,10 +89,18 @@ std::string Escape(const std::string& bytes) {
     std::string out;
     for (const char c : bytes) {
         switch (c) {
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c; break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -114,9 +130,10 @@ ServerScript MakeScript(const ListenerConfig& config) {
     if (config.endless) {
         return ServerScript::EndlessStream(reply.empty() ? std::string("x\n") : reply);
     }
-    ServerScript script = config.pieces > 0
-        ? ServerScript::Trickle(reply, config.pieces, std::chrono::milliseconds(config.pauseMs))
-        : ServerScript::Reply(reply);
+    ServerScript script =
+        config.pieces > 0
+            ? ServerScript::Trickle(reply, config.pieces, std::chrono::milliseconds(config.pauseMs))
+            : ServerScript::Reply(reply);
     if (config.reset) {
         script.Reset();
     }
@@ -207,7 +224,8 @@ int main(int argc, char** argv) {
     for (const ListenerConfig& config : listeners) {
         const std::string where = config.address + ":" + std::to_string(config.port);
         servers.push_back(std::make_unique<FakeWhoisServer>(
-            MakeScript(config), config.address, config.port, [&, where](const std::string& request) {
+            MakeScript(config), config.address, config.port,
+            [&, where](const std::string& request) {
                 const std::lock_guard lock(logMutex);
                 log << where << '\t' << Escape(request) << std::endl;
             }));

@@ -23,7 +23,6 @@ class DialogFrameworkTest : public DialogTest<TestDlg> {
     QPlainTextEdit* Output() const {
         return qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kOutput));
     }
-
 };
 
 TEST_F(DialogFrameworkTest, ClickGoesToTheHandlerOfTheDerivedTable) {

@@ -2,8 +2,6 @@
 // seam unless a test clears it, and no top-level widget may be left behind.
 #pragma once
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>

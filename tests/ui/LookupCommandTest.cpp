@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "FailureServers.h"
 #include "CaseName.h"
+#include "FailureServers.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
 #include "platform/core/Thread.h"
@@ -82,9 +82,8 @@ TEST_F(LookupTest, WindowStaysBusyWhileFinishedIsOpen) {
     const FakeWhoisServer server(ServerScript::Reply("done\n"));
     routes.Route(kRoot, server);
     std::vector<bool> busyWhileOpen;
-    MessageBoxSeam::SetAutoAnswer([&](const std::wstring&, const std::wstring&) {
-        busyWhileOpen.push_back(dlg->IsBusy());
-    });
+    MessageBoxSeam::SetAutoAnswer(
+        [&](const std::wstring&, const std::wstring&) { busyWhileOpen.push_back(dlg->IsBusy()); });
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
     ASSERT_TRUE(WaitForIdle());
@@ -197,8 +196,7 @@ TEST_F(LookupTest, StopBetweenPassesEndsWithoutTheNextBanner) {
 
     const std::string expected =
         Banner(kRoot) + "whois:        second.example\r\n\r\n\r\n\r\nUser canceled\r\n";
-    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == expected; }))
-        << CopiedTranscript();
+    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == expected; })) << CopiedTranscript();
     EXPECT_TRUE(second.Requests().empty());
     EXPECT_TRUE(shownBoxes.empty());
 }
@@ -326,9 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromUtf8("whois.\u00e9.test"), "caf\xc3\xa9.example\r\n",
                  "whois.\xc3\xa9.test"},
         // Ideographic space is white space to iswspace in a UTF-8 locale.
-        FormCase{"WideWhiteSpaceTrimmed", "C.UTF-8",
-                 QString::fromUtf8("\u3000example.com\u3000"), "whois.example.test",
-                 "example.com\r\n", "whois.example.test"}),
+        FormCase{"WideWhiteSpaceTrimmed", "C.UTF-8", QString::fromUtf8("\u3000example.com\u3000"),
+                 "whois.example.test", "example.com\r\n", "whois.example.test"}),
     CaseName());
 
 // --- mended faults ------------------------------------------------------------------
@@ -372,7 +369,8 @@ TEST_F(LookupTest, StoppedLookupWritesNothingOnceANewerOneHasStarted) {
 
     Check(IDC_CHECK_AUTOCLEAR, false);
     Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == Banner(kRoot) + "User canceled!\r\n"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return CopiedTranscript() == Banner(kRoot) + "User canceled!\r\n"; }));
 }
 
 TEST_F(LookupTest, ThreadThatCannotStartIsReportedAndTheWindowIdles) {

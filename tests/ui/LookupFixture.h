@@ -2,6 +2,8 @@
 // own buttons, their transcript read back through Copy.
 #pragma once
 
+#include <settings/BuildSettings.h>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "TarnbyDlgFixture.h"
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/DialogWidgets.h"
-#include <settings/BuildSettings.h>
 
 inline const std::string kRule(44, '#');
 inline const std::string kRoot = kRootWhoisServer;
@@ -52,7 +53,9 @@ class LookupTest : public TarnbyDlgTest {
         field->setText(text);
     }
 
-    void Check(int id, bool checked) { dlg->CheckDlgButton(id, checked ? BST_CHECKED : BST_UNCHECKED); }
+    void Check(int id, bool checked) {
+        dlg->CheckDlgButton(id, checked ? BST_CHECKED : BST_UNCHECKED);
+    }
 
     // The box's text as the Copy button puts it on the clipboard.
     std::string CopiedTranscript() {

@@ -85,14 +85,14 @@ TEST_P(SavedReply, FileHoldsTheBoxTextWithItsLineBreaksAsTheyStand) {
     EXPECT_EQ(FileBytes(InFolder("out.log")), CopiedTranscript());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Save, SavedReply,
-    testing::Values(SavedReplyCase{"LineFeeds", "a\nb\n", Banner(kRoot) + "a\r\nb\r\n\r\n"},
-                    SavedReplyCase{"CarriageReturnLineFeeds", "a\r\nb\r\n",
-                                   Banner(kRoot) + "a\r\r\nb\r\r\n\r\n"},
-                    SavedReplyCase{"PercentSignsStayLiteral", "100%s %d%%",
-                                   Banner(kRoot) + "100%s %d%%\r\n"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Save, SavedReply,
+                         testing::Values(SavedReplyCase{"LineFeeds", "a\nb\n",
+                                                        Banner(kRoot) + "a\r\nb\r\n\r\n"},
+                                         SavedReplyCase{"CarriageReturnLineFeeds", "a\r\nb\r\n",
+                                                        Banner(kRoot) + "a\r\r\nb\r\r\n\r\n"},
+                                         SavedReplyCase{"PercentSignsStayLiteral", "100%s %d%%",
+                                                        Banner(kRoot) + "100%s %d%%\r\n"}),
+                         CaseName());
 
 struct TypedNameCase {
     const char* name;
@@ -155,33 +155,36 @@ TEST_P(UnwritableFile, ErrorBoxNamesTheFileAndTheReason) {
     dlg->AppendOutput("%s", std::string(100000, 'x').c_str());
     const std::wstring typed = GetParam().arrange(folder);
     SaveAs(typed);
-    const std::wstring path = QDir(folder.path()).absoluteFilePath(QString::fromStdWString(typed)).toStdWString();
+    const std::wstring path =
+        QDir(folder.path()).absoluteFilePath(QString::fromStdWString(typed)).toStdWString();
     ASSERT_EQ(shownBoxes.size(), 1u);
     EXPECT_EQ(shownBoxes[0].text,
               L"Could not save the output to \"" + path + L"\":\n" + GetParam().reason);
     EXPECT_TRUE(dlg->IsWindowAlive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Save, UnwritableFile,
-    testing::Values(
-        UnwritableCase{"FolderOfThatName",
-                       [](const QTemporaryDir& d) {
-                           QDir(d.path()).mkdir("taken.log");
-                           return std::wstring(L"taken.log");
-                       },
-                       L"Is a directory"},
-        UnwritableCase{"MissingFolder",
-                       [](const QTemporaryDir&) { return std::wstring(L"no-such-folder/out.log"); },
-                       L"No such file or directory"},
-        // Opening works; the bytes do not fit.
-        UnwritableCase{"FullDisk",
-                       [](const QTemporaryDir& d) {
-                           QFile::link("/dev/full", d.filePath("full.log"));
-                           return std::wstring(L"full.log");
-                       },
-                       L"No space left on device"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Save, UnwritableFile,
+                         testing::Values(UnwritableCase{"FolderOfThatName",
+                                                        [](const QTemporaryDir& d) {
+                                                            QDir(d.path()).mkdir("taken.log");
+                                                            return std::wstring(L"taken.log");
+                                                        },
+                                                        L"Is a directory"},
+                                         UnwritableCase{"MissingFolder",
+                                                        [](const QTemporaryDir&) {
+                                                            return std::wstring(
+                                                                L"no-such-folder/out.log");
+                                                        },
+                                                        L"No such file or directory"},
+                                         // Opening works; the bytes do not fit.
+                                         UnwritableCase{"FullDisk",
+                                                        [](const QTemporaryDir& d) {
+                                                            QFile::link("/dev/full",
+                                                                        d.filePath("full.log"));
+                                                            return std::wstring(L"full.log");
+                                                        },
+                                                        L"No space left on device"}),
+                         CaseName());
 
 TEST_F(LookupTest, CopyOfAnEmptyBoxLeavesAnEmptyText) {
     SetClipboardText("something else");

@@ -20,5 +20,4 @@ class TarnbyDlgTest : public DialogTest<CTarnbyDlg> {
         ServerBox()->lineEdit()->selectAll();
         QTest::keyClicks(ServerBox()->lineEdit(), text);
     }
-
 };

@@ -116,32 +116,34 @@ TEST_P(CloseDuringLookup, WindowEndsAndTheWorkerNeverReachesItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookup, CloseDuringLookup,
-    testing::Values(
-        ClosePhase{"Resolving",
-                   [](Rig& rig) {
-                       rig.server = std::make_unique<FakeWhoisServer>(ServerScript::Reply("late\n"));
-                       rig.answer = {rig.server->Endpoint()};
-                       rig.holdResolve = true;
-                   },
-                   [](Rig& rig) { return rig.Resolving(); }},
-        ClosePhase{"Connecting",
-                   [](Rig& rig) {
-                       rig.unanswered = std::make_unique<UnansweredPort>();
-                       rig.answer = {rig.unanswered->Endpoint()};
-                   },
-                   [](Rig& rig) { return rig.Resolving(); }},
-        ClosePhase{"Receiving",
-                   [](Rig& rig) {
-                       rig.server = std::make_unique<FakeWhoisServer>(ServerScript::Silent());
-                       rig.answer = {rig.server->Endpoint()};
-                   },
-                   [](Rig& rig) { return !rig.server->Requests().empty(); }},
-        ClosePhase{"FinishedBoxOpen",
-                   [](Rig& rig) {
-                       rig.server = std::make_unique<FakeWhoisServer>(ServerScript::Reply("done\n"));
-                       rig.answer = {rig.server->Endpoint()};
-                   },
-                   [](Rig&) { return VisibleBox() != nullptr; }}),
+    testing::Values(ClosePhase{"Resolving",
+                               [](Rig& rig) {
+                                   rig.server = std::make_unique<FakeWhoisServer>(
+                                       ServerScript::Reply("late\n"));
+                                   rig.answer = {rig.server->Endpoint()};
+                                   rig.holdResolve = true;
+                               },
+                               [](Rig& rig) { return rig.Resolving(); }},
+                    ClosePhase{"Connecting",
+                               [](Rig& rig) {
+                                   rig.unanswered = std::make_unique<UnansweredPort>();
+                                   rig.answer = {rig.unanswered->Endpoint()};
+                               },
+                               [](Rig& rig) { return rig.Resolving(); }},
+                    ClosePhase{"Receiving",
+                               [](Rig& rig) {
+                                   rig.server =
+                                       std::make_unique<FakeWhoisServer>(ServerScript::Silent());
+                                   rig.answer = {rig.server->Endpoint()};
+                               },
+                               [](Rig& rig) { return !rig.server->Requests().empty(); }},
+                    ClosePhase{"FinishedBoxOpen",
+                               [](Rig& rig) {
+                                   rig.server = std::make_unique<FakeWhoisServer>(
+                                       ServerScript::Reply("done\n"));
+                                   rig.answer = {rig.server->Endpoint()};
+                               },
+                               [](Rig&) { return VisibleBox() != nullptr; }}),
     CaseName());
 
 TEST_F(LookupTest, FinishedBoxKeepsTheWindowFromTheUserButNotFromACloseRequest) {

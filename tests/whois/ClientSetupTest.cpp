@@ -1,12 +1,10 @@
 // Choosing the first server of a lookup.
-#include "whois/QueryType.h"
-#include "whois/WhoisClient.h"
-
+#include <gtest/gtest.h>
 #include <settings/BuildSettings.h>
 
 #include "CaseName.h"
-
-#include <gtest/gtest.h>
+#include "whois/QueryType.h"
+#include "whois/WhoisClient.h"
 
 namespace {
 
@@ -38,24 +36,24 @@ const std::string kRegistry = kRegistryWhoisServer;
 
 INSTANTIATE_TEST_SUITE_P(
     WhoisClient, ClientSetup,
-    testing::Values(
-        SetupCase{"DomainDefaultServer", QueryType::Domain, "default server", 1, kRoot, 1},
-        SetupCase{"DomainEmptyServer", QueryType::Domain, "", 1, kRoot, 1},
-        SetupCase{"RawEmptyServer", QueryType::Raw, "", 0, kRoot, 0},
-        SetupCase{"IpDefaultServer", QueryType::Ip, "default server", 1, kRoot, 1},
-        SetupCase{"PlaceholderInOtherCaseIsAHostText", QueryType::Domain, "Default Server", 1,
-                  "Default Server", 1},
-        SetupCase{"PlaceholderWithTrailingBlankIsAHostText", QueryType::Domain,
-                  "default server ", 1, "default server ", 1},
-        SetupCase{"UserHostKeptWithRecursionOff", QueryType::Domain, "whois.example.net", 0,
-                  "whois.example.net", 0},
-        SetupCase{"UserHostKeptWithRecursionOn", QueryType::Raw, "whois.example.net", 1,
-                  "whois.example.net", 1},
-        SetupCase{"NameServerAlwaysRegistryOnePass", QueryType::NameServer, "whois.example.net",
-                  1, kRegistry, 0},
-        SetupCase{"RegistrarAlwaysRegistryOnePass", QueryType::Registrar, "default server", 1,
-                  kRegistry, 0},
-        SetupCase{"UnknownCodeKeepsRequest", 42, "", 1, "", 1}),
+    testing::Values(SetupCase{"DomainDefaultServer", QueryType::Domain, "default server", 1, kRoot,
+                              1},
+                    SetupCase{"DomainEmptyServer", QueryType::Domain, "", 1, kRoot, 1},
+                    SetupCase{"RawEmptyServer", QueryType::Raw, "", 0, kRoot, 0},
+                    SetupCase{"IpDefaultServer", QueryType::Ip, "default server", 1, kRoot, 1},
+                    SetupCase{"PlaceholderInOtherCaseIsAHostText", QueryType::Domain,
+                              "Default Server", 1, "Default Server", 1},
+                    SetupCase{"PlaceholderWithTrailingBlankIsAHostText", QueryType::Domain,
+                              "default server ", 1, "default server ", 1},
+                    SetupCase{"UserHostKeptWithRecursionOff", QueryType::Domain,
+                              "whois.example.net", 0, "whois.example.net", 0},
+                    SetupCase{"UserHostKeptWithRecursionOn", QueryType::Raw, "whois.example.net", 1,
+                              "whois.example.net", 1},
+                    SetupCase{"NameServerAlwaysRegistryOnePass", QueryType::NameServer,
+                              "whois.example.net", 1, kRegistry, 0},
+                    SetupCase{"RegistrarAlwaysRegistryOnePass", QueryType::Registrar,
+                              "default server", 1, kRegistry, 0},
+                    SetupCase{"UnknownCodeKeepsRequest", 42, "", 1, "", 1}),
     CaseName());
 
 struct PlaceholderCase {

@@ -1,4 +1,12 @@
 // One whois exchange against scripted loopback servers.
+#include <gtest/gtest.h>
+#include <settings/BuildSettings.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "CaseName.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "platform/core/NamedEvent.h"
@@ -6,16 +14,6 @@
 #include "whois/QueryType.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
-
-#include <settings/BuildSettings.h>
-
-#include "CaseName.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstring>
-#include <thread>
 
 namespace {
 
@@ -28,7 +26,7 @@ std::string ReplyText(const WhoisClient& client) {
 }
 
 class Exchange : public testing::Test {
-protected:
+  protected:
     // The stop signal exists (clear) in every test, as after the window's
     // first lookup; tests set it through this handle.
     NamedEvent stop = NamedEvent::CreateOrOpen(StopSignalName());
@@ -75,25 +73,24 @@ const std::string kRegistry = kRegistryWhoisServer;
 
 INSTANTIATE_TEST_SUITE_P(
     Exchange, RequestLine,
-    testing::Values(
-        RequestCase{"DomainToOtherServerNoKeyword", QueryType::Domain, "whois.other.example",
-                    "example.com", "example.com\r\n"},
-        RequestCase{"DomainToRegistry", QueryType::Domain, kRegistry, "example.com",
-                    "domain example.com\r\n"},
-        RequestCase{"DomainToRegistryInOtherCase", QueryType::Domain, "WHOIS.Verisign-GRS.com",
-                    "example.com", "domain example.com\r\n"},
-        RequestCase{"NameServer", QueryType::NameServer, "default server", "ns1.example.com",
-                    "nameserver ns1.example.com\r\n"},
-        RequestCase{"Registrar", QueryType::Registrar, "default server", "Example Registrar, Inc.",
-                    "registrar Example Registrar, Inc.\r\n"},
-        RequestCase{"IpToRegistryNoKeyword", QueryType::Ip, kRegistry, "192.0.2.1",
-                    "192.0.2.1\r\n"},
-        RequestCase{"RawToRegistryNoKeyword", QueryType::Raw, kRegistry, "=example.com",
-                    "=example.com\r\n"},
-        RequestCase{"RegistryOlderNameNoKeyword", QueryType::Domain, "whois.crsnic.net",
-                    "example.com", "example.com\r\n"},
-        RequestCase{"QueryBytesUnchanged", QueryType::Domain, "whois.other.example",
-                    "caf\xc3\xa9 %s %d\tx", "caf\xc3\xa9 %s %d\tx\r\n"}),
+    testing::Values(RequestCase{"DomainToOtherServerNoKeyword", QueryType::Domain,
+                                "whois.other.example", "example.com", "example.com\r\n"},
+                    RequestCase{"DomainToRegistry", QueryType::Domain, kRegistry, "example.com",
+                                "domain example.com\r\n"},
+                    RequestCase{"DomainToRegistryInOtherCase", QueryType::Domain,
+                                "WHOIS.Verisign-GRS.com", "example.com", "domain example.com\r\n"},
+                    RequestCase{"NameServer", QueryType::NameServer, "default server",
+                                "ns1.example.com", "nameserver ns1.example.com\r\n"},
+                    RequestCase{"Registrar", QueryType::Registrar, "default server",
+                                "Example Registrar, Inc.", "registrar Example Registrar, Inc.\r\n"},
+                    RequestCase{"IpToRegistryNoKeyword", QueryType::Ip, kRegistry, "192.0.2.1",
+                                "192.0.2.1\r\n"},
+                    RequestCase{"RawToRegistryNoKeyword", QueryType::Raw, kRegistry, "=example.com",
+                                "=example.com\r\n"},
+                    RequestCase{"RegistryOlderNameNoKeyword", QueryType::Domain, "whois.crsnic.net",
+                                "example.com", "example.com\r\n"},
+                    RequestCase{"QueryBytesUnchanged", QueryType::Domain, "whois.other.example",
+                                "caf\xc3\xa9 %s %d\tx", "caf\xc3\xa9 %s %d\tx\r\n"}),
     CaseName());
 
 // --- replies that arrive --------------------------------------------------
@@ -101,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReplyCase {
     const char* name;
     ServerScript script;
-    std::string reply;            // what the client holds as reply text
+    std::string reply;  // what the client holds as reply text
     std::int32_t bytesReceived;
-    std::string referral;         // empty: none
+    std::string referral;  // empty: none
 };
 
 class Replies : public Exchange, public testing::WithParamInterface<ReplyCase> {};
@@ -141,8 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kCrlfReply, static_cast<std::int32_t>(kCrlfReply.size()), "whois.r.example"},
         ReplyCase{"ClosedAtOnce", ServerScript::CloseAtOnce(), "", 0, ""},
         ReplyCase{"SplitWrites",
-                  ServerScript().Write("whois:  ").Pause(30ms).Write("      whois.split.exa").Pause(
-                      30ms).Write("mple\nend"),
+                  ServerScript()
+                      .Write("whois:  ")
+                      .Pause(30ms)
+                      .Write("      whois.split.exa")
+                      .Pause(30ms)
+                      .Write("mple\nend"),
                   "whois:        whois.split.example\nend", 37, "whois.split.example"},
         ReplyCase{"ZeroByteEndsTheText", ServerScript::Reply(kWithZero), "before", 36, ""},
         ReplyCase{"ReferralHostOf300Bytes", ServerScript::Reply("Whois Server: " + kHost300 + "\n"),
@@ -181,8 +182,7 @@ TEST_F(Exchange, OutcomeOfEarlierReplyIsResetByTheNext) {
 
 // --- failures -------------------------------------------------------------
 
-void ExpectFailure(const WhoisClient& client, int result, int failure,
-                   const std::string& server) {
+void ExpectFailure(const WhoisClient& client, int result, int failure, const std::string& server) {
     EXPECT_NE(result, 0);
     EXPECT_TRUE(client.failed);
     EXPECT_EQ(client.failure, failure);
@@ -356,13 +356,13 @@ TEST_P(TimeLimit, OverLimitOnlyPast8000ms) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exchange, TimeLimit,
-    testing::Values(LimitCase{"Exactly8000IsNotOver", 5000, 8000, false},
-                    LimitCase{"At8001", 5000, 8001, true},
-                    LimitCase{"Exactly8000AcrossTheWrap", 0xFFFFF000u, 8000, false},
-                    LimitCase{"At8001AcrossTheWrap", 0xFFFFF000u, 8001, true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Exchange, TimeLimit,
+                         testing::Values(LimitCase{"Exactly8000IsNotOver", 5000, 8000, false},
+                                         LimitCase{"At8001", 5000, 8001, true},
+                                         LimitCase{"Exactly8000AcrossTheWrap", 0xFFFFF000u, 8000,
+                                                   false},
+                                         LimitCase{"At8001AcrossTheWrap", 0xFFFFF000u, 8001, true}),
+                         CaseName());
 
 TEST_F(Exchange, TimeLimitWinsOverAStopFoundAtTheSameAttempt) {
     const FakeWhoisServer server(ServerScript::Silent());

@@ -2,8 +2,6 @@
 // transcript exactly as the output box would hold it.
 #pragma once
 
-#include "whois/LookupJob.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -11,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "whois/LookupJob.h"
+
 class FakeSink : public LookupSink {
-public:
+  public:
     // What the sink records for the two calls that are not lines.
     static constexpr const char* kIdle = "<idle>";
     static constexpr const char* kFinished = "<finished>";
@@ -68,14 +68,13 @@ public:
     }
     bool WaitForIdle(std::chrono::milliseconds timeout) {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] {
-            return !m_calls.empty() && m_calls.back() == kIdle;
-        });
+        return m_changed.wait_for(lock, timeout,
+                                  [&] { return !m_calls.empty() && m_calls.back() == kIdle; });
     }
 
     std::atomic<bool> canceled{false};
 
-private:
+  private:
     bool Record(std::string call) {
         m_calls.push_back(std::move(call));
         return m_calls.size() <= m_acceptLimit;

@@ -1,11 +1,7 @@
 // The fake_whoisd program, as the end-to-end runs use it: two addresses of
 // one port, a referral from the first to the second, the request log, and a
 // clean end on SIGTERM.
-#include "FakeWhoisServer.h"
-#include "whois/QueryType.h"
-#include "whois/ResolveWhoisHost.h"
-#include "whois/WhoisClient.h"
-
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,12 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "FakeWhoisServer.h"
+#include "whois/QueryType.h"
+#include "whois/ResolveWhoisHost.h"
+#include "whois/WhoisClient.h"
 
 extern char** environ;
 
@@ -39,7 +38,7 @@ std::uint16_t FreePort() {
 
 // Runs the program with its standard output on a pipe; ends it on destruction.
 class Daemon {
-public:
+  public:
     explicit Daemon(std::vector<std::string> arguments) {
         int out[2];
         if (pipe(out) != 0) {
@@ -97,7 +96,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_output = -1;
 };
@@ -114,11 +113,9 @@ TEST(FakeWhoisd, ServesEachAddressItsScriptAndLogsRequests) {
     const std::string log = testing::TempDir() + "fake_whoisd_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
     const std::string reply = "verisign_com_notfound_2020_crlf.txt";
-    Daemon daemon({FAKE_WHOISD, "--log", log,
-                   "--listen", "127.0.0.2:" + port, "--reply-file", ReplyFilePath(reply),
-                   "--referral", "127.0.0.3",
-                   "--listen", "127.0.0.3:" + port, "--reply-text", "slow\\r\\nreply",
-                   "--pieces", "3", "--pause", "5"});
+    Daemon daemon({FAKE_WHOISD, "--log", log, "--listen", "127.0.0.2:" + port, "--reply-file",
+                   ReplyFilePath(reply), "--referral", "127.0.0.3", "--listen", "127.0.0.3:" + port,
+                   "--reply-text", "slow\\r\\nreply", "--pieces", "3", "--pause", "5"});
     ASSERT_TRUE(daemon.WaitReady());
 
     WhoisClient client;
@@ -127,16 +124,15 @@ TEST(FakeWhoisd, ServesEachAddressItsScriptAndLogsRequests) {
         return ResolveWhoisHost(host.c_str(), port.c_str());
     };
     ASSERT_EQ(client.Exchange(), 0);
-    EXPECT_EQ(std::string(client.reply.data()),
-              ReadReplyFile(reply) + "whois:        127.0.0.3\n");
+    EXPECT_EQ(std::string(client.reply.data()), ReadReplyFile(reply) + "whois:        127.0.0.3\n");
     ASSERT_TRUE(client.hasReferral);
     EXPECT_EQ(client.server, "127.0.0.3");
     ASSERT_EQ(client.Exchange(), 0);
     EXPECT_EQ(std::string(client.reply.data()), "slow\r\nreply");
 
     EXPECT_EQ(daemon.Stop(), 0);
-    EXPECT_EQ(ReadFile(log), "127.0.0.2:" + port + "\texample.com\\r\\n\n" +
-                                 "127.0.0.3:" + port + "\texample.com\\r\\n\n");
+    EXPECT_EQ(ReadFile(log), "127.0.0.2:" + port + "\texample.com\\r\\n\n" + "127.0.0.3:" + port +
+                                 "\texample.com\\r\\n\n");
     std::remove(log.c_str());
 }
 

@@ -20,8 +20,16 @@
 //   EndlessReplyStopsAtAFullBuffer.
 // The rows below add the whole lookup's transcript for those and the cases
 // nothing else has.
-#include "whois/LookupJob.h"
+#include <gtest/gtest.h>
+#include <settings/BuildSettings.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "CaseName.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LocaleScope.h"
@@ -30,20 +38,9 @@
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
+#include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/StopSignal.h"
-
-#include <settings/BuildSettings.h>
-
-#include "CaseName.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <ostream>
-#include <string>
 
 namespace {
 

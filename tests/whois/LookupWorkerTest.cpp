@@ -1,7 +1,11 @@
 // Whole lookups: the worker against chains of loopback servers, writing into
 // a recording sink.
-#include "whois/LookupJob.h"
+#include <gtest/gtest.h>
+#include <settings/BuildSettings.h>
 
+#include <thread>
+
+#include "CaseName.h"
 #include "FailureServers.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
@@ -10,16 +14,9 @@
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
+#include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/StopSignal.h"
-
-#include <settings/BuildSettings.h>
-
-#include "CaseName.h"
-
-#include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 
@@ -30,7 +27,7 @@ const std::string kRegistry = kRegistryWhoisServer;
 constexpr char kRegistrar[] = "whois.markmonitor.com";
 
 class LookupWorkerTest : public testing::Test {
-protected:
+  protected:
     NamedEvent stop = NamedEvent::CreateOrOpen(StopSignalName());
     LoopbackRoutes routes;
     std::shared_ptr<FakeSink> sink = std::make_shared<FakeSink>();
@@ -56,14 +53,19 @@ TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
     const FakeWhoisServer rootServer(ServerScript::Reply(root));
     const FakeWhoisServer registryServer(ServerScript::Reply(registry));
     const FakeWhoisServer registrarServer(ServerScript::Reply(registrar));
-    routes.Route(kRoot, rootServer).Route(kRegistry, registryServer).Route(kRegistrar,
-                                                                           registrarServer);
+    routes.Route(kRoot, rootServer)
+        .Route(kRegistry, registryServer)
+        .Route(kRegistrar, registrarServer);
 
     Run(Job("google.com"));
 
     // The registrar names itself: the chain ends there, as finished.
-    const Calls expected = Join({Banner(kRoot), ReplyLines(root), Banner(kRegistry),
-                                 ReplyLines(registry), Banner(kRegistrar), ReplyLines(registrar),
+    const Calls expected = Join({Banner(kRoot),
+                                 ReplyLines(root),
+                                 Banner(kRegistry),
+                                 ReplyLines(registry),
+                                 Banner(kRegistrar),
+                                 ReplyLines(registrar),
                                  {FakeSink::kFinished, FakeSink::kIdle}});
     EXPECT_EQ(sink->Calls(), expected);
     EXPECT_EQ(rootServer.Requests(), Calls{"google.com\r\n"});
@@ -80,8 +82,8 @@ TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
 
 struct LoopCase {
     const char* name;
-    std::string rootReply;      // what the first server answers
-    std::string secondReply;    // what the second answers, if asked
+    std::string rootReply;    // what the first server answers
+    std::string secondReply;  // what the second answers, if asked
     int passes;
 };
 
@@ -100,13 +102,12 @@ TEST_P(ReferralLoop, ServerAskedBeforeEndsTheChain) {
 
 INSTANTIATE_TEST_SUITE_P(
     LookupWorker, ReferralLoop,
-    testing::Values(
-        LoopCase{"NamesItself", "whois:        first.example\n", "", 1},
-        LoopCase{"NamesItselfInOtherCase", "Whois Server: FIRST.Example\r\n", "", 1},
-        LoopCase{"SecondReferBackToFirst", "whois:        second.example\n",
-                 "Registrar WHOIS Server: first.example\r\n", 2},
-        LoopCase{"SecondNamesItself", "whois:        second.example\n",
-                 "whois:        second.example\n", 2}),
+    testing::Values(LoopCase{"NamesItself", "whois:        first.example\n", "", 1},
+                    LoopCase{"NamesItselfInOtherCase", "Whois Server: FIRST.Example\r\n", "", 1},
+                    LoopCase{"SecondReferBackToFirst", "whois:        second.example\n",
+                             "Registrar WHOIS Server: first.example\r\n", 2},
+                    LoopCase{"SecondNamesItself", "whois:        second.example\n",
+                             "whois:        second.example\n", 2}),
     CaseName());
 
 TEST_F(LookupWorkerTest, RecursionOffMakesOnePassDespiteAReferral) {
@@ -114,9 +115,9 @@ TEST_F(LookupWorkerTest, RecursionOffMakesOnePassDespiteAReferral) {
     const FakeWhoisServer second(ServerScript::Reply("never asked"));
     routes.Route("first.example", first).Route("second.example", second);
     Run(Job("example.com", QueryType::Domain, "first.example", 0));
-    EXPECT_EQ(sink->Calls(), Join({Banner("first.example"),
-                                   {"whois:        second.example", "", FakeSink::kFinished,
-                                    FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner("first.example"),
+                    {"whois:        second.example", "", FakeSink::kFinished, FakeSink::kIdle}}));
     EXPECT_TRUE(second.Requests().empty());
 }
 
@@ -134,8 +135,7 @@ TEST_F(LookupWorkerTest, EmptyReplyShowsBannerAndOneEmptyLine) {
     const FakeWhoisServer server(ServerScript::CloseAtOnce());
     routes.Route(kRoot, server);
     Run(Job("example.com"));
-    EXPECT_EQ(sink->Calls(),
-              Join({Banner(kRoot), {"", FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"", FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
 // --- failed ends -----------------------------------------------------------
@@ -148,7 +148,7 @@ struct FailureCase {
 };
 
 class FailedEnd : public LookupWorkerTest, public testing::WithParamInterface<FailureCase> {
-protected:
+  protected:
     FailureServers servers;
 };
 
@@ -162,27 +162,29 @@ TEST_P(FailedEnd, FailureTextAfterTheBannerThenIdle) {
 
 INSTANTIATE_TEST_SUITE_P(
     LookupWorker, FailedEnd,
-    testing::Values(
-        FailureCase{"NoAddress", [](LoopbackRoutes&, LookupJob&, const FailureServers&) {},
-                    "Error socket!"},
-        FailureCase{"Refused",
-                    [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
-                        r.Route("failing.example", AddressList{s.refusing.Endpoint()});
-                    },
-                    "Error socket!"},
-        FailureCase{"Reset",
-                    [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
-                        r.Route("failing.example", s.resetting);
-                    },
-                    "Receive Error!"},
-        FailureCase{"Silent",
-                    [](LoopbackRoutes& r, LookupJob& job, const FailureServers& s) {
-                        r.Route("failing.example", s.silent);
-                        // The limit is past at the first attempt that finds nothing.
-                        auto reads = std::make_shared<int>(0);
-                        job.seams.tick = [reads] { return (*reads)++ == 0 ? 0u : 9000u; };
-                    },
-                    "Time out!"}),
+    testing::Values(FailureCase{"NoAddress",
+                                [](LoopbackRoutes&, LookupJob&, const FailureServers&) {},
+                                "Error socket!"},
+                    FailureCase{"Refused",
+                                [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
+                                    r.Route("failing.example", AddressList{s.refusing.Endpoint()});
+                                },
+                                "Error socket!"},
+                    FailureCase{"Reset",
+                                [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
+                                    r.Route("failing.example", s.resetting);
+                                },
+                                "Receive Error!"},
+                    FailureCase{"Silent",
+                                [](LoopbackRoutes& r, LookupJob& job, const FailureServers& s) {
+                                    r.Route("failing.example", s.silent);
+                                    // The limit is past at the first attempt that finds nothing.
+                                    auto reads = std::make_shared<int>(0);
+                                    job.seams.tick = [reads] {
+                                        return (*reads)++ == 0 ? 0u : 9000u;
+                                    };
+                                },
+                                "Time out!"}),
     CaseName());
 
 TEST_F(LookupWorkerTest, UnresolvableFirstServerNamedInBannerThenErrorSocket) {
@@ -200,8 +202,10 @@ TEST_F(LookupWorkerTest, SecondExchangeTimesOut) {
     const FakeWhoisServer second(ServerScript::Silent());
     routes.Route(kRoot, first).Route("second.example", second);
     Run(Job("example.com"));
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"whois:        second.example", ""},
-                                   Banner("second.example"), {"Time out!", FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"whois:        second.example", ""},
+                                   Banner("second.example"),
+                                   {"Time out!", FakeSink::kIdle}}));
 }
 
 // --- stops ---------------------------------------------------------------------
@@ -258,7 +262,8 @@ TEST_F(LookupWorkerTest, StopBetweenPassesEndsWithoutTheNextBanner) {
         }
     });
     Run(Job("example.com"));
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"whois:        second.example", "last line"},
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"whois:        second.example", "last line"},
                                    {"\r\n\r\nUser canceled", FakeSink::kIdle}}));
     EXPECT_TRUE(second.Requests().empty());
 }
@@ -272,8 +277,8 @@ TEST_F(LookupWorkerTest, StopAfterTheLastExchangeCancelsInsteadOfFinishing) {
         }
     });
     Run(Job("example.com"));
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"only line", "\r\n\r\nUser canceled",
-                                                   FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"only line", "\r\n\r\nUser canceled", FakeSink::kIdle}}));
 }
 
 // --- a window that takes nothing more ----------------------------------------
@@ -312,7 +317,8 @@ TEST_F(LookupWorkerTest, StartedWithBeginThreadOwnsAndDeletesItsJob) {
     std::weak_ptr<FakeSink> watched = sink;
     ASSERT_TRUE(BeginThread(&LookupWorker, Job("example.com")));
     ASSERT_TRUE(sink->WaitForIdle(10s));
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"reply", FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"reply", FakeSink::kFinished, FakeSink::kIdle}}));
     // Once the job is deleted only this test holds the sink.
     sink.reset();
     for (int i = 0; i < 500 && !watched.expired(); ++i) {

@@ -2,16 +2,16 @@
 // resolver seam. Names it does not know resolve as in the program.
 #pragma once
 
-#include "FakeWhoisServer.h"
-#include "whois/ExchangeSeams.h"
-#include "whois/ResolveWhoisHost.h"
-
 #include <map>
 #include <memory>
 #include <string>
 
+#include "FakeWhoisServer.h"
+#include "whois/ExchangeSeams.h"
+#include "whois/ResolveWhoisHost.h"
+
 class LoopbackRoutes {
-public:
+  public:
     LoopbackRoutes& Route(const std::string& server, AddressList addresses) {
         (*m_routes)[server] = std::move(addresses);
         return *this;
@@ -32,7 +32,7 @@ public:
         };
     }
 
-private:
+  private:
     std::shared_ptr<std::map<std::string, AddressList>> m_routes =
         std::make_shared<std::map<std::string, AddressList>>();
 };

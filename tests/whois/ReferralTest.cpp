@@ -1,14 +1,12 @@
 // Finding the next server in a reply.
-#include "whois/Referral.h"
-
-#include "FakeWhoisServer.h"
-
-#include "CaseName.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "CaseName.h"
+#include "FakeWhoisServer.h"
+#include "whois/Referral.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ const std::string k254(254, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Referral, FindReferral,
     testing::Values(
-        ReferralCase{"RootForm", "refer: com\n\nwhois:        whois.reg.example\n\nstatus: ACTIVE\n",
+        ReferralCase{"RootForm",
+                     "refer: com\n\nwhois:        whois.reg.example\n\nstatus: ACTIVE\n",
                      "whois.reg.example"},
         ReferralCase{"ThinRegistryForm", "   Whois Server: whois.registrar.example\n",
                      "whois.registrar.example"},
@@ -46,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "second.example"},
         ReferralCase{"FirstOccurrenceOfAMarker",
                      "whois:        one.example\nwhois:        two.example\n", "one.example"},
-        ReferralCase{"TodaysRegistryForm",
-                     "   Registrar WHOIS Server: whois.markmonitor.com\r\n",
+        ReferralCase{"TodaysRegistryForm", "   Registrar WHOIS Server: whois.markmonitor.com\r\n",
                      "whois.markmonitor.com"},
         ReferralCase{"OlderMarkerBeatsTodaysForm",
                      "Registrar WHOIS Server: new.example\r\nWhois Server: old.example\r\n",

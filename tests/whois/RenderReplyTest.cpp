@@ -1,16 +1,14 @@
 // Turning a reply into lines of the output box.
-#include "whois/RenderReply.h"
+#include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LocaleScope.h"
 #include "ReplyLines.h"
 #include "whois/AppendOutput.h"
 #include "whois/FailureText.h"
-
-#include "CaseName.h"
-
-#include <gtest/gtest.h>
+#include "whois/RenderReply.h"
 
 namespace {
 
@@ -37,12 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SplitCase{"TwoLines", "A\nB", {"A", "B"}},
         SplitCase{"EndingLineFeedGivesEmptyLastLine", "A\nB\n", {"A", "B", ""}},
-        SplitCase{"NoLineFeed", "AB", {"AB"}},
-        SplitCase{"Empty", "", {""}},
+        SplitCase{"NoLineFeed", "AB", {"AB"}}, SplitCase{"Empty", "", {""}},
         SplitCase{"OnlyLineFeeds", "\n\n", {"", "", ""}},
         SplitCase{"CarriageReturnsStayInTheirLines", "a\r\nb\r\n", {"a\r", "b\r", ""}},
         SplitCase{"PercentSignsShownLiterally", "100% %s %d %n\n", {"100% %s %d %n", ""}},
-        SplitCase{"LineLongerThan4095BytesWhole", "x\n" + kLongLine + "\ny", {"x", kLongLine, "y"}}),
+        SplitCase{
+            "LineLongerThan4095BytesWhole", "x\n" + kLongLine + "\ny", {"x", kLongLine, "y"}}),
     CaseName());
 
 TEST(RenderReply, TranscriptOfCrlfReplyHasCarriageReturnBeforeEachLineBreak) {
@@ -82,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Latin1InUtf8LocaleKeepsItsLetters", "C.UTF-8", "Reykjav\xedk \xde\xf3r",
                        "Reykjav\xc3\xadk \xc3\x9e\xc3\xb3r"},
         ConversionCase{"Utf8InAsciiLocaleOneDefaultCharacterPerCharacter", "C",
-                       "a\xe6\x97\xa5\xc3\xad" "b", "a??b"},
+                       "a\xe6\x97\xa5\xc3\xad"
+                       "b",
+                       "a??b"},
         ConversionCase{"Latin1InAsciiLocale", "C", "Reykjav\xedk", "Reykjav?k"},
         ConversionCase{"AsciiUnchanged", "C", "Domain: EXAMPLE.COM\r", "Domain: EXAMPLE.COM\r"}),
     CaseName());
@@ -128,8 +128,8 @@ TEST(AppendOutput, FormatsOneLineAndPassesTheSinksAnswer) {
     EXPECT_TRUE(AppendOutput(sink, "%s", longText.c_str()));
     sink.AcceptOnly(3);
     EXPECT_FALSE(AppendOutput(sink, "%s", "refused"));
-    EXPECT_EQ(sink.Calls(), (Lines{"\tResult from server: whois.example.com", "", longText,
-                                   "refused"}));
+    EXPECT_EQ(sink.Calls(),
+              (Lines{"\tResult from server: whois.example.com", "", longText, "refused"}));
 }
 
 struct FailureTextCase {
@@ -144,15 +144,14 @@ TEST_P(FailureTexts, TextOfEachCode) {
     EXPECT_EQ(FailureText(GetParam().code), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LookupWorker, FailureTexts,
-    testing::Values(FailureTextCase{"Timeout", 100, "Time out!"},
-                    FailureTextCase{"SocketError", 101, "Error socket!"},
-                    FailureTextCase{"ReceiveError", 102, "Receive Error!"},
-                    FailureTextCase{"Canceled", 103, "User canceled!"},
-                    FailureTextCase{"Zero", 0, "Unknow Error!"},
-                    FailureTextCase{"JustPastTheCodes", 104, "Unknow Error!"},
-                    FailureTextCase{"Negative", -1, "Unknow Error!"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(LookupWorker, FailureTexts,
+                         testing::Values(FailureTextCase{"Timeout", 100, "Time out!"},
+                                         FailureTextCase{"SocketError", 101, "Error socket!"},
+                                         FailureTextCase{"ReceiveError", 102, "Receive Error!"},
+                                         FailureTextCase{"Canceled", 103, "User canceled!"},
+                                         FailureTextCase{"Zero", 0, "Unknow Error!"},
+                                         FailureTextCase{"JustPastTheCodes", 104, "Unknow Error!"},
+                                         FailureTextCase{"Negative", -1, "Unknow Error!"}),
+                         CaseName());
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The process's stop signal as the engine sees it.
-#include "whois/StopSignal.h"
-
-#include "platform/core/NamedEvent.h"
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include "platform/core/NamedEvent.h"
+#include "whois/StopSignal.h"
 
 namespace {
 

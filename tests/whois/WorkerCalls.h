@@ -2,11 +2,11 @@
 // way the worker writes them.
 #pragma once
 
-#include "FakeSink.h"
-
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "FakeSink.h"
 
 using Calls = std::vector<std::string>;
 

@@ -18,7 +18,7 @@ constexpr char kDefaultCharacter = '?';
 
 // One iconv conversion descriptor, closed when it goes out of scope.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter() {
         if (IsValid()) {
@@ -31,7 +31,7 @@ public:
     bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
     iconv_t Get() const { return m_cd; }
 
-private:
+  private:
     iconv_t m_cd;
 };
 
@@ -75,7 +75,8 @@ std::string Convert(const Converter& converter, std::string_view input, Substitu
         if (output.size() - written < step.output.size()) {
             output.resize(output.size() * 2 + step.output.size());
         }
-        std::copy(step.output.begin(), step.output.end(), output.begin() + static_cast<std::ptrdiff_t>(written));
+        std::copy(step.output.begin(), step.output.end(),
+                  output.begin() + static_cast<std::ptrdiff_t>(written));
         written += step.output.size();
         iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     }

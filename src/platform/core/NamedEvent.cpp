@@ -15,7 +15,7 @@ namespace {
 // The events by name. Handle counts change under the mutex; the set flag is
 // atomic so that Set, Reset and IsSet on an open handle take no lock.
 class Registry {
-public:
+  public:
     // Never destroyed: a detached worker may still test an event while the
     // process runs its exit handlers.
     static Registry& Instance() {
@@ -43,7 +43,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<NamedEventState>, std::less<>> m_events;
 };

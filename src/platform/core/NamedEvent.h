@@ -12,7 +12,7 @@ struct NamedEventState;
 // One open handle on a named event. Closing the last handle of a name ends
 // that event: a later create starts it clear again.
 class NamedEvent {
-public:
+  public:
     NamedEvent() = default;  // a closed handle
     ~NamedEvent();
     NamedEvent(NamedEvent&& other) noexcept;
@@ -36,7 +36,7 @@ public:
 
     void Close();
 
-private:
+  private:
     NamedEvent(std::string name, std::shared_ptr<NamedEventState> state);
 
     std::string m_name;

@@ -3,13 +3,13 @@
 // stop between slices.
 #pragma once
 
-#include "platform/core/SocketAddress.h"
-
 #include <cstddef>
+
+#include "platform/core/SocketAddress.h"
 
 // Owns one socket descriptor; closes it when destroyed.
 class Socket {
-public:
+  public:
     Socket() = default;
     explicit Socket(int fd) : m_fd(fd) {}
     ~Socket() { Close(); }
@@ -23,7 +23,7 @@ public:
     int Release();
     void Close();
 
-private:
+  private:
     int m_fd = -1;
 };
 

@@ -22,7 +22,7 @@ void* RunThread(void* raw) {
 
 // Owns a pthread attribute object for the length of one start.
 class DetachedAttributes {
-public:
+  public:
     DetachedAttributes() {
         m_valid = pthread_attr_init(&m_attr) == 0 &&
                   pthread_attr_setdetachstate(&m_attr, PTHREAD_CREATE_DETACHED) == 0;
@@ -34,7 +34,7 @@ public:
     bool IsValid() const { return m_valid; }
     const pthread_attr_t* Get() const { return &m_attr; }
 
-private:
+  private:
     pthread_attr_t m_attr{};
     bool m_valid = false;
 };

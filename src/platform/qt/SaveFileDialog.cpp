@@ -63,8 +63,8 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
     } else {
         const QString start = QDir(ToQt(options.initialFolder)).filePath(ToQt(options.fileName));
         const QString filterText = FilterText(options);
-        const QString path = QFileDialog::getSaveFileName(window, QString(), start, filterText,
-                                                          nullptr, QFileDialog::DontConfirmOverwrite);
+        const QString path = QFileDialog::getSaveFileName(
+            window, QString(), start, filterText, nullptr, QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty()) chosen = path;
     }
     if (!chosen || !owner.IsWindowAlive()) return std::nullopt;
