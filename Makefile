@@ -22,4 +22,4 @@ bench: build
 	bash scripts/run-bench.sh $(BUILD_DIR)
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz res \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

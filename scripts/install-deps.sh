@@ -16,6 +16,14 @@ packages=(
   xdg-utils
   # private networks and scripted fake servers for the end-to-end tests
   iproute2 util-linux python3
+  # RDAP over HTTPS, its JSON, internationalized names; certificates for the
+  # tests' own HTTPS servers
+  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev ca-certificates openssl
+  # the Windows program: cross compiler, resource tools, Wine to test it
+  g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
+  wine wine32:i386
+  # packages for users: .deb checks, the Windows installer and portable zip
+  lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip
 )
 
 missing=()
@@ -36,5 +44,9 @@ else
   sudo=
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Wine runs the 32-bit Windows program with 32-bit libraries.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
