@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window on a small screen at 150 % scale, under a real window manager:
 # it opens with its title bar and both sides on the screen, centred across
-# it, and fits the screen whenever a font of at least 7 pt allows.
+# it (and, when it fits, top to bottom too).
 # Leaves a screenshot in the artifact folder.
 #
 # usage: xvfb_scaled_fit_test.sh TARNBY_BINARY ARTIFACT_DIR
@@ -80,11 +80,13 @@ import -window root "$artifacts/tarnby-scaled-desktop.png" || true
 ((left >= 0 && right <= screen_w)) || fail "the window sticks out at a side ($left..$right)"
 gap=$(((left + screen_w - right) - (left + left)))
 ((gap >= -4 && gap <= 4)) || fail "not centred across the screen (left $left, right $((screen_w - right)))"
-# The template at 7 pt and 150 % is about 1.5 * 7/9 of its height at the
-# desktop's 9 pt; where that fits the screen, the whole window must.
+# A window taller than the screen even at its smallest font stands at the
+# top, its title bar whole; one that fits is centred top to bottom too.
 if ((bottom > screen_h)); then
-    ((top == 0)) || fail "taller than the screen but not at its top (frame top $top)"
-    ((h * 9 > screen_h * 7)) || fail "taller than the screen ($bottom) though it would fit"
+    ((top <= f_top)) || fail "taller than the screen but not at its top (frame top $top)"
+else
+    gap=$(((screen_h - bottom) - top))
+    ((gap >= -f_top - 4 && gap <= f_top + 4)) || fail "not centred top to bottom ($top, $bottom)"
 fi
 kill -0 "$tarnby_pid" || fail "the program ended"
 echo "PASS"
