@@ -41,11 +41,13 @@ constexpr DialogItemTemplate kItems[] = {
      {5, 63, 310, 170},
      MultiLine | ReadOnly | Border | VScroll | AutoHScroll | TabStop},
     {IDC_STATIC, kButton, L"Product Info", {5, 270, 310, 45}, GroupBox},
+    // Each text stands right before the box it names: screen readers take a
+    // box's name from the text before it.
     {IDC_STATIC, kStatic, L"Version", {12, 282, 24, 8}, LeftText | Group},
-    {IDC_STATIC, kStatic, L"Partner", {12, 299, 24, 8}, LeftText | Group},
-    {IDC_STATIC, kStatic, L"Power By", {92, 282, 31, 8}, LeftText | Group},
     {IDC_EDIT_VERSION, kEdit, nullptr, {38, 281, 44, 12}, kReadOnlyField},
+    {IDC_STATIC, kStatic, L"Power By", {92, 282, 31, 8}, LeftText | Group},
     {IDC_EDIT_POWERBY, kEdit, nullptr, {126, 281, 57, 12}, kReadOnlyField},
+    {IDC_STATIC, kStatic, L"Partner", {12, 299, 24, 8}, LeftText | Group},
     {IDC_EDIT_PARTNER, kEdit, nullptr, {38, 298, 111, 12}, kReadOnlyField},
     {IDC_BUTTON_GO, kButton, L"Go", {154, 297, 29, 14}, PushButton | TabStop},
     {IDC_BUTTON_HELP, kButton, L"Online Help", {260, 280, 50, 14}, PushButton | TabStop},

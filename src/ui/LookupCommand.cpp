@@ -1,6 +1,5 @@
 // The Whois/Stop button: reading the lookup form, then starting a lookup on a
 // thread of its own or stopping the one that runs.
-#include <cwctype>
 #include <memory>
 #include <string>
 
@@ -9,23 +8,12 @@
 #include "res/resource.h"
 #include "ui/LookupSession.h"
 #include "ui/TarnbyDlg.h"
+#include "ui/TrimText.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/StopSignal.h"
 
 namespace {
-
-bool IsWhiteSpace(wchar_t c) {
-    return std::iswspace(static_cast<std::wint_t>(c)) != 0;
-}
-
-// Trailing white space first, then leading; what lies between stays.
-std::wstring Trim(std::wstring text) {
-    while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && IsWhiteSpace(text[start])) ++start;
-    return text.substr(start);
-}
 
 struct QueryKindButton {
     int id;
@@ -44,10 +32,11 @@ constexpr QueryKindButton kQueryKindButtons[] = {
 }  // namespace
 
 bool CTarnbyDlg::ReadLookupForm() {
-    const std::wstring query = Trim(GetDlgItemText(IDC_EDIT_QUERY));
+    const std::wstring query = TrimText(GetDlgItemText(IDC_EDIT_QUERY));
     if (query.empty()) {
         AppendOutput("Empty query string!");
         SetBusy(false);
+        FocusQuery();
         return false;
     }
     m_strQuery = WideToNarrow(query);
@@ -62,12 +51,13 @@ bool CTarnbyDlg::ReadLookupForm() {
     if (m_nQueryType == QueryType::Unknown) {
         AppendOutput("Unkown query type: %d\n", m_nQueryType);
         SetBusy(false);
+        FocusQuery();
         return false;
     }
 
     m_bRecursive = IsDlgButtonChecked(IDC_CHECK_RECURSE) == BST_CHECKED ? 1 : 0;
     // The field holds "default server" while no server is specified.
-    m_strServer = WideToNarrow(Trim(GetDlgItemText(IDC_COMBO_SERVER)));
+    m_strServer = WideToNarrow(TrimText(GetDlgItemText(IDC_COMBO_SERVER)));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "ui/ProductInfo.h"
 #include "ui/TarnbyDlg.h"
+#include "ui/TrimText.h"
 
 namespace {
 
@@ -22,6 +23,21 @@ std::wstring PageLink(std::string_view page) {
     link += "&ver=";
     link += kProductVersion;
     return NarrowToWide(link);
+}
+
+bool StartsWithIgnoringAsciiCase(std::wstring_view text, std::wstring_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const wchar_t c = text[i];
+        const wchar_t lower = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+        if (lower != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool HasWebScheme(std::wstring_view address) {
+    return StartsWithIgnoringAsciiCase(address, L"http://") ||
+           StartsWithIgnoringAsciiCase(address, L"https://");
 }
 
 }  // namespace
@@ -48,8 +64,10 @@ void CTarnbyDlg::OnBnClickedUpdate() {
 }
 
 void CTarnbyDlg::OnBnClickedQuickLaunch() {
-    // Exactly as typed: what the user put there is what the browser gets.
-    OpenUrl(L"http://" + GetDlgItemText(IDC_EDIT_QUICKURL));
+    // Pasted addresses often carry blanks around them, and a full address
+    // must not get a second scheme in front of its own.
+    const std::wstring typed = TrimText(GetDlgItemText(IDC_EDIT_QUICKURL));
+    OpenUrl(HasWebScheme(typed) ? typed : L"http://" + typed);
 }
 
 void CTarnbyDlg::OnPaint(PaintContext& paint) {

@@ -20,6 +20,10 @@ bool CTarnbyDlg::OnInitDialog() {
     CheckDlgButton(IDC_CHECK_RECURSE, BST_CHECKED);
     // Shown only: the lookup always uses the whois port.
     SetDlgItemText(IDC_EDIT_PORT, L"43");
+    // Replies are laid out in columns.
+    SetFixedPitchFont(IDC_EDIT_RESULT);
+    // No text stands before the output box to name it.
+    SetAccessibleName(IDC_EDIT_RESULT, L"Lookup results");
     // "Specified Server" starts unchecked, so this disables the server box
     // and puts "default server" in it.
     OnBnClickedSpecifiedServer();

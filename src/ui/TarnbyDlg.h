@@ -66,6 +66,8 @@ class CTarnbyDlg : public CDialogBase {
     // One line of narrow text and "\r\n" at the end of the output box.
     bool AppendNarrowLine(std::string_view line);
     void StartLookup();
+    // The query box takes the keyboard focus with its text selected.
+    void FocusQuery();
     // Window's thread: true while no lookup has started after this one.
     bool IsCurrentLookup(unsigned generation) const { return generation == m_nLookupGeneration; }
 

@@ -16,11 +16,19 @@ constexpr int kFormControls[] = {
 }  // namespace
 
 void CTarnbyDlg::SetBusy(bool busy) {
-    m_bBusy = busy ? 1 : 0;
+    const bool wasBusy = m_bBusy.exchange(busy ? 1 : 0) != 0;
     for (int id : kFormControls) EnableWindow(id, !busy);
     SetDlgItemText(IDC_BUTTON_WHOIS, busy ? L"Stop" : L"Whois");
     // Back in idle the server rules take away again what they forbid.
     if (!busy) RefreshServerControls(false);
+    // A lookup that ends leaves the query ready to be replaced by the next
+    // one. Only at the end itself: a late second idle (the worker's, after a
+    // Stop) must not select again what the user has begun to type.
+    if (wasBusy && !busy) FocusQuery();
+}
+
+void CTarnbyDlg::FocusQuery() {
+    GotoDlgCtrl(IDC_EDIT_QUERY);
 }
 
 void CTarnbyDlg::RefreshServerControls(bool reset) {

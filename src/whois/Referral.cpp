@@ -30,6 +30,48 @@ std::string_view HostText(std::string_view afterMarker) {
     return last == std::string_view::npos ? std::string_view() : host.substr(0, last + 1);
 }
 
+bool IsPlainHost(std::string_view host) {
+    return !host.empty() && host.size() <= kMaxReferralHostLength &&
+           std::all_of(host.begin(), host.end(), IsHostNameByte);
+}
+
+// ARIN hands an address held by another registry on with a line of its own:
+// "ReferralServer:", one or more blanks, then a URL. Only "whois://" on the
+// whois port is followed: this program speaks nothing else, and a host given
+// with another port or scheme would be asked the wrong way on port 43.
+constexpr std::string_view kArinLabel = "ReferralServer:";
+constexpr std::string_view kArinScheme = "whois://";
+constexpr std::string_view kWhoisPortSuffix = ":43";
+
+std::optional<std::string_view> FindArinReferral(std::string_view replyText) {
+    std::size_t at = 0;
+    while (replyText.substr(at, kArinLabel.size()) != kArinLabel) {
+        at = replyText.find('\n', at);
+        if (at == std::string_view::npos) {
+            return std::nullopt;
+        }
+        ++at;
+    }
+    std::string_view rest = HostText(replyText.substr(at + kArinLabel.size()));
+    const std::size_t urlStart = rest.find_first_not_of(" \t");
+    if (urlStart == 0 || urlStart == std::string_view::npos) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(urlStart);
+    if (rest.substr(0, kArinScheme.size()) != kArinScheme) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(kArinScheme.size());
+    if (rest.size() >= kWhoisPortSuffix.size() &&
+        rest.substr(rest.size() - kWhoisPortSuffix.size()) == kWhoisPortSuffix) {
+        rest.remove_suffix(kWhoisPortSuffix.size());
+    }
+    if (!IsPlainHost(rest)) {
+        return std::nullopt;
+    }
+    return rest;
+}
+
 }  // namespace
 
 std::optional<std::string_view> FindReferralHost(std::string_view replyText) {
@@ -39,11 +81,10 @@ std::optional<std::string_view> FindReferralHost(std::string_view replyText) {
             continue;
         }
         const std::string_view host = HostText(replyText.substr(at + marker.size()));
-        if (host.empty() || host.size() > kMaxReferralHostLength ||
-            !std::all_of(host.begin(), host.end(), IsHostNameByte)) {
+        if (!IsPlainHost(host)) {
             return std::nullopt;
         }
         return host;
     }
-    return std::nullopt;
+    return FindArinReferral(replyText);
 }

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from expected_transcript import (REGISTRY, Server, banner, line, lookup,  # noqa: E402
                                  rendered)
+from referral_scenarios import scenario_arin_referral  # noqa: E402
 from session import (Failure, Session, end_on_sigterm, enter_namespace_or_fail,  # noqa: E402
                      fail, wait_until)
 
@@ -152,7 +153,8 @@ def scenario_stop(s, r):
 def scenario_kinds(s, r):
     """Each query kind puts its keyword (or none) in front of the query for the
     registry only; Registrar and Name Server ask the registry once."""
-    servers = dict(real_chain(r), **{"whois.arin.net": Server(r["arin"])})
+    servers = dict(real_chain(r), **{"whois.arin.net": Server(r["arin"]),
+                                     "whois.apnic.net": Server(b"source: APNIC\n")})
     s.serve(servers)
     s.start_tarnby()
     s.click("autoclear")
@@ -297,6 +299,7 @@ SCENARIOS = {
     "hostile_replies": scenario_hostile_replies,
     "hostile_network": scenario_hostile_network,
     "close_midlookup": scenario_close_midlookup,
+    "arin_referral": scenario_arin_referral,
 }
 
 

@@ -5,7 +5,9 @@ The rules: each server of the chain gets a four-line banner; its reply is cut
 at 65534 bytes and at its first zero byte, split at line feeds (a carriage
 return before a line feed stays in the line), each line decoded as UTF-8 when
 it is valid UTF-8 and as ISO 8859-1 otherwise; every appended line ends in
-CR LF. The chain follows the first referral marker found, stops when recursion
+CR LF. The chain follows the first referral marker found (else a line beginning
+"ReferralServer:", blanks and "whois://host" with at most ":43" after the
+host), stops when recursion
 is off, when a reply names no usable host, or when it names a server already
 asked in this lookup (ignoring ASCII case).
 """
@@ -16,6 +18,9 @@ RULE = "#" * 44
 MAX_REPLY_BYTES = 65534
 MAX_HOST_BYTES = 254
 MARKERS = (b"whois:        ", b"Whois Server: ", b"Registrar WHOIS Server: ")
+# ARIN's own form, sought only when no marker stands in the reply.
+ARIN_LABEL = b"ReferralServer:"
+ARIN_SCHEME = b"whois://"
 REGISTRY = "whois.verisign-grs.com"
 KEYWORDS = {"domain": "domain ", "nameserver": "nameserver ", "registrar": "registrar ",
             "ip": "", "raw": ""}
@@ -57,9 +62,27 @@ def referral(raw):
         if at < 0:
             continue
         host = text[at + len(marker):].split(b"\n", 1)[0].rstrip(b"\r \t")
-        if not host or len(host) > MAX_HOST_BYTES or any(b not in HOST_BYTES for b in host):
+        return usable_host(host)
+    return arin_referral(text)
+
+
+def usable_host(host):
+    if not host or len(host) > MAX_HOST_BYTES or any(b not in HOST_BYTES for b in host):
+        return None
+    return host.decode("ascii")
+
+
+def arin_referral(text):
+    """The first line that begins with ARIN's label decides."""
+    for row in text.split(b"\n"):
+        if not row.startswith(ARIN_LABEL):
+            continue
+        after = row[len(ARIN_LABEL):].rstrip(b"\r \t")
+        url = after.lstrip(b" \t")
+        if url == after or not url.startswith(ARIN_SCHEME):
             return None
-        return host.decode("ascii")
+        host = url[len(ARIN_SCHEME):]
+        return usable_host(host[:-3] if host.endswith(b":43") else host)
     return None
 
 

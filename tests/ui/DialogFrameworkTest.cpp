@@ -266,7 +266,11 @@ TEST_F(DialogFrameworkTest, WindowIsFixedSizeWithoutMaximiseAndCentred) {
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 1);
-    EXPECT_NEAR(window->geometry().center().y(), screen.center().y(), 1);
+    // The whole window is centred: the client area sits lower by half the
+    // title bar above it.
+    const int below = window->geometry().center().y() - screen.center().y();
+    EXPECT_GE(below, 0);
+    EXPECT_LE(below, 2 * window->fontMetrics().height());
 }
 
 TEST_F(DialogFrameworkTest, FirstTabStopHasTheFocusAndTabFollowsTemplateOrder) {

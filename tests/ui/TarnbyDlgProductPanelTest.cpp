@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
     [](const ::testing::TestParamInfo<ButtonCase>& row) { return std::string(row.param.name); });
 
-// Quick Launch takes the field exactly as typed: no trimming, no check for a
-// scheme or anything else.
+// Quick Launch opens the field without the blanks around it, with "http://"
+// in front unless it already starts with a web scheme; nothing else changes.
 struct QuickLaunchCase {
     const char* name;
     const wchar_t* typed;
@@ -115,7 +115,7 @@ struct QuickLaunchCase {
 class QuickLaunchTest : public ProductPanelTest,
                         public ::testing::WithParamInterface<QuickLaunchCase> {};
 
-TEST_P(QuickLaunchTest, OpensHttpFollowedByTheFieldText) {
+TEST_P(QuickLaunchTest, OpensTheAddressTyped) {
     QLineEdit* field = qobject_cast<QLineEdit*>(DialogItemWidget(*dlg, IDC_EDIT_QUICKURL));
     ASSERT_NE(field, nullptr);
     // Key by key, each with its character, as a keyboard of any layout
@@ -135,12 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuickLaunchCase{"HostAndPath", L"www.example.org/docs/a b?q=1&r=%20#top",
                         L"http://www.example.org/docs/a b?q=1&r=%20#top"},
-        QuickLaunchCase{"SchemeTypedComesTwice", L"http://example.org",
-                        L"http://http://example.org"},
-        QuickLaunchCase{"OtherSchemeTypedStays", L"https://example.org",
-                        L"http://https://example.org"},
-        QuickLaunchCase{"BlanksAroundStay", L"  example.org   ", L"http://  example.org   "},
-        QuickLaunchCase{"BlanksOnly", L"   ", L"http://   "},
+        QuickLaunchCase{"BareHost", L"www.example.org", L"http://www.example.org"},
+        QuickLaunchCase{"HttpSchemeKept", L"http://www.example.org", L"http://www.example.org"},
+        QuickLaunchCase{"HttpsSchemeKept", L"https://x", L"https://x"},
+        QuickLaunchCase{"SchemeInAnyCase", L"HTTPS://Example.org/A", L"HTTPS://Example.org/A"},
+        QuickLaunchCase{"SchemeInMixedCase", L"hTtP://example.org", L"hTtP://example.org"},
+        QuickLaunchCase{"SchemeOnly", L"https://", L"https://"},
+        QuickLaunchCase{"OtherSchemeGetsHttp", L"ftp://example.org", L"http://ftp://example.org"},
+        QuickLaunchCase{"SchemeWithoutSlashesGetsHttp", L"http:example.org",
+                        L"http://http:example.org"},
+        QuickLaunchCase{"SchemeLaterInTheTextGetsHttp", L"example.org/?u=http://x",
+                        L"http://example.org/?u=http://x"},
+        QuickLaunchCase{"BlanksAroundRemoved", L"  example.org   ", L"http://example.org"},
+        QuickLaunchCase{"BlanksAroundAFullAddress", L"   https://example.org/a  ",
+                        L"https://example.org/a"},
+        QuickLaunchCase{"BlanksAfterTheSchemeStay", L"http://  www.example.org ",
+                        L"http://  www.example.org"},
+        QuickLaunchCase{"BlanksOnly", L"   ", L"http://"},
         QuickLaunchCase{"ShellCharactersAreJustText", L"x.example;rm -rf ~ $(id) `id` | \"'",
                         L"http://x.example;rm -rf ~ $(id) `id` | \"'"},
         QuickLaunchCase{"NonAsciiHost", L"b\u00fccher.example/\u00e9t\u00e9",

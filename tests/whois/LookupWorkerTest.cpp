@@ -81,6 +81,59 @@ TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
               std::string::npos);
 }
 
+// An address that ARIN hands on to APNIC: the ARIN server is asked first and
+// its "ReferralServer: whois://" line leads to APNIC, asked with the same query.
+TEST_F(LookupWorkerTest, ArinReferralServerLeadsToApnic) {
+    const std::string arin = ReadReplyFile("arin_ip_144_referral-apnic_2014.txt");
+    const std::string arinServer = kPresetServers[3];
+    const std::string apnicServer = kPresetServers[4];
+    const std::string apnic = "inetnum:        144.130.0.0 - 144.140.255.255\nsource: APNIC\n";
+    const FakeWhoisServer arinFake(ServerScript::Reply(arin));
+    const FakeWhoisServer apnicFake(ServerScript::Reply(apnic));
+    routes.Route(arinServer, arinFake).Route(apnicServer, apnicFake);
+
+    Run(Job("144.134.121.81", QueryType::Ip, arinServer));
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(arinServer),
+                                   ReplyLines(arin),
+                                   Banner(apnicServer),
+                                   ReplyLines(apnic),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(arinFake.Requests(), Calls{"144.134.121.81\r\n"});
+    EXPECT_EQ(apnicFake.Requests(), Calls{"144.134.121.81\r\n"});
+}
+
+// A referral on another port or through rwhois is shown, never followed.
+struct UnfollowedCase {
+    const char* name;
+    const char* line;
+};
+
+class ArinUnfollowed : public LookupWorkerTest,
+                       public testing::WithParamInterface<UnfollowedCase> {};
+
+TEST_P(ArinUnfollowed, ChainEndsAtArin) {
+    const std::string reply = std::string("NetName: X\n") + GetParam().line + "\n";
+    const FakeWhoisServer arinFake(ServerScript::Reply(reply));
+    const FakeWhoisServer referred(ServerScript::Reply("never asked"));
+    routes.Route("whois.arin.example", arinFake).Route("rwhois.example.net", referred);
+
+    Run(Job("192.0.2.1", QueryType::Ip, "whois.arin.example"));
+
+    EXPECT_EQ(sink->Calls(), Join({Banner("whois.arin.example"),
+                                   ReplyLines(reply),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_TRUE(referred.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, ArinUnfollowed,
+    testing::Values(UnfollowedCase{"OtherPort", "ReferralServer: whois://rwhois.example.net:4321"},
+                    UnfollowedCase{"Rwhois", "ReferralServer:  rwhois://rwhois.example.net:4321/"},
+                    UnfollowedCase{"RwhoisOnWhoisPort",
+                                   "ReferralServer: rwhois://rwhois.example.net:43"}),
+    CaseName());
+
 struct LoopCase {
     const char* name;
     std::string rootReply;    // what the first server answers

@@ -78,6 +78,19 @@ class CDialogBase {
     bool Invalidate();
     // The control with the keyboard focus in this window; 0 for none.
     int GetFocusId() const;
+    // Moves the keyboard focus to the control as the dialog's keyboard
+    // interface does: an edit box (or the field of a combo box) gets all its
+    // text selected, so what is typed next replaces it. The control must be
+    // enabled; false when it is not, or there is no such control.
+    bool GotoDlgCtrl(int id);
+    // Shows the control's text in the desktop's fixed-width font at the point
+    // size of the dialog's font, so that text in columns lines up. Nothing
+    // else of the control changes.
+    bool SetFixedPitchFont(int id);
+    // The name assistive technology (a screen reader) announces for a
+    // control that has no text of its own and no static text before it in
+    // the template; such a text already names the control that follows it.
+    bool SetAccessibleName(int id, std::wstring_view name);
 
     // The root of every message map: IDOK goes to OnOK, IDCANCEL to OnCancel.
     static const MessageMap* GetThisMessageMap();

@@ -2,8 +2,10 @@
 // them and the dialog object. Included by the framework's own sources only.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -48,6 +50,9 @@ struct DialogImpl {
     // Builds the window and its controls from the template, laid out in
     // pixels; see DialogLayout.cpp.
     void BuildWindow();
+    // Places the controls and sizes the window for the window's current
+    // font; returns the client size.
+    QSize LayOut(const std::vector<DialogItemTemplate>& items);
     // The message map: first entry for id from the most derived class up.
     bool DispatchCommand(int id);
     // The base class's keyboard interface; see DialogKeyboard.cpp.
@@ -66,6 +71,13 @@ struct DialogImpl {
 };
 
 DialogImpl& ImplOf(const CDialogBase& dialog);
+
+// Window placement, in pixels: whether a size fits into the room, and where
+// the client area of a window with the given frame goes so that the whole
+// window stands centred in the available area, its top-left corner never
+// outside it.
+bool FitsIn(QSize size, QSize room);
+QRect CentredClientArea(QSize client, QMargins frame, const QRect& available);
 
 // The top-level window of a dialog.
 class DialogWindow : public QWidget {

@@ -5,12 +5,43 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "platform/qt/ControlFactory.h"
+#include "platform/qt/DialogAccessibility.h"
 #include "platform/qt/DialogImpl.h"
 #include "platform/qt/DialogUnits.h"
 
 namespace {
+
+// The smallest dialog font a window is shrunk to on a small screen: below it
+// the text stops being readable, and a window that still does not fit keeps
+// its title bar on the screen instead.
+constexpr double kMinimumFitPointSize = 7.0;
+constexpr double kFitStepPointSize = 0.5;
+
+std::optional<QRect>& AvailableAreaOverride() {
+    static std::optional<QRect> area;
+    return area;
+}
+
+// The part of the screen a window may take: without panels and docks.
+std::optional<QRect> AvailableArea() {
+    if (AvailableAreaOverride()) return AvailableAreaOverride();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return std::nullopt;
+}
+
+// The window manager's frame is unknown until the window shows; this is
+// room for a title bar and borders as the style draws them.
+QMargins ExpectedFrame(const QWidget& window) {
+    const QStyle* style = window.style();
+    const int border = std::max(1, style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int title =
+        std::max(style->pixelMetric(QStyle::PM_TitleBarHeight), window.fontMetrics().height() + 8);
+    return QMargins(border, title + border, border, border);
+}
 
 QFont TemplateFont(const DialogTemplate& dialogTemplate) {
     // The shell-font flag stands for "the desktop's dialog font": the
@@ -78,6 +109,38 @@ void DialogImpl::BuildWindow() {
         }
     }
 
+    NameControlsAfterTheirTexts(items, controls);
+    InstallDialogAccessibility();
+
+    // On a screen too small for the template at the desktop's font, the
+    // dialog font (and with it every dialog unit) shrinks until the window
+    // fits, down to a readable minimum.
+    const std::optional<QRect> available = AvailableArea();
+    QSize client = LayOut(items);
+    QFont font = window->font();
+    while (available && font.pointSizeF() > kMinimumFitPointSize &&
+           !FitsIn(client.grownBy(ExpectedFrame(*window)), available->size())) {
+        font.setPointSizeF(std::max(kMinimumFitPointSize, font.pointSizeF() - kFitStepPointSize));
+        window->setFont(font);
+        client = LayOut(items);
+    }
+
+    // Tab order is template order, over the controls that take Tab.
+    QWidget* previous = nullptr;
+    for (const ControlRecord& control : controls) {
+        if (!(control.style & DialogStyle::TabStop)) continue;
+        if (previous) QWidget::setTabOrder(previous, control.widget);
+        previous = control.widget;
+    }
+
+    // Centred in the available area, frame included as far as it can be
+    // foreseen; a window taller or wider than the area keeps its title bar
+    // and left edge on the screen.
+    if (available)
+        window->setGeometry(CentredClientArea(client, ExpectedFrame(*window), *available));
+}
+
+QSize DialogImpl::LayOut(const std::vector<DialogItemTemplate>& items) {
     const BaseUnits units = MeasureBaseUnits(window->font());
     scale = FitScale(controls, items, units);
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -88,21 +151,23 @@ void DialogImpl::BuildWindow() {
     const QSize client(DluToPixelsX(dialogTemplate.rect.cx, units, scale),
                        DluToPixelsY(dialogTemplate.rect.cy, units, scale));
     window->setFixedSize(client);
+    return client;
+}
 
-    // Tab order is template order, over the controls that take Tab.
-    QWidget* previous = nullptr;
-    for (const ControlRecord& control : controls) {
-        if (!(control.style & DialogStyle::TabStop)) continue;
-        if (previous) QWidget::setTabOrder(previous, control.widget);
-        previous = control.widget;
-    }
+bool FitsIn(QSize size, QSize room) {
+    return size.width() <= room.width() && size.height() <= room.height();
+}
 
-    // Centred on the screen. The frame's size is the window manager's
-    // business and unknown until the window shows, so the client area is
-    // what is centred.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area(QPoint(0, 0), client);
-        area.moveCenter(screen->availableGeometry().center());
-        window->setGeometry(area);
-    }
+QRect CentredClientArea(QSize client, QMargins frame, const QRect& available) {
+    QRect outer(QPoint(0, 0), client.grownBy(frame));
+    outer.moveCenter(available.center());
+    if (outer.right() > available.right()) outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom()) outer.moveBottom(available.bottom());
+    if (outer.left() < available.left()) outer.moveLeft(available.left());
+    if (outer.top() < available.top()) outer.moveTop(available.top());
+    return outer.marginsRemoved(frame);
+}
+
+void SetAvailableScreenAreaForTesting(std::optional<QRect> area) {
+    AvailableAreaOverride() = area;
 }

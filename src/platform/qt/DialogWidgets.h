@@ -3,6 +3,9 @@
 // it.
 #pragma once
 
+#include <QRect>
+#include <optional>
+
 class CDialogBase;
 class QWidget;
 
@@ -14,3 +17,7 @@ QWidget* DialogItemWidget(const CDialogBase& dialog, int id);
 int PendingWindowCalls(const CDialogBase& dialog);
 // The factor by which the template was enlarged to make every caption fit.
 double DialogTemplateScale(const CDialogBase& dialog);
+// Tests only: the screen's available area (without panels) that dialogs
+// made from now on must fit into, instead of the primary screen's; nothing
+// restores the screen's own.
+void SetAvailableScreenAreaForTesting(std::optional<QRect> area);
