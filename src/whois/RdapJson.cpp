@@ -6,8 +6,9 @@ namespace {
 
 // nlohmann's parser keeps its own stack, but the values it builds are walked
 // recursively by our renderer; a scan of the brackets outside strings bounds
-// the depth before any of that.
-bool NestingWithin(std::string_view text, std::size_t maxDepth) {
+// the depth before any of that. A raw zero byte inside a string is refused by
+// the parser itself.
+bool WellFormedOutline(std::string_view text, std::size_t maxDepth) {
     std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -22,6 +23,10 @@ bool NestingWithin(std::string_view text, std::size_t maxDepth) {
             }
         } else if (c == '"') {
             inString = true;
+        } else if (c == '\0') {
+            // The parser would take it for the end of the text and ignore
+            // what follows; valid JSON never holds one.
+            return false;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) {
                 return false;
@@ -40,7 +45,7 @@ bool IsContinuationByte(char c) {
 }  // namespace
 
 std::optional<RdapJson> ParseRdapJson(std::string_view text) {
-    if (text.size() > kMaxRdapBodyBytes || !NestingWithin(text, kMaxRdapDepth)) {
+    if (text.size() > kMaxRdapBodyBytes || !WellFormedOutline(text, kMaxRdapDepth)) {
         return std::nullopt;
     }
     RdapJson value = RdapJson::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -1,5 +1,8 @@
 #include "whois/RdapLinks.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "whois/AsciiText.h"
 
 namespace {
@@ -25,9 +28,43 @@ std::size_t HttpSchemeLength(std::string_view url) {
     return 0;
 }
 
+// RFC 3986 section 5.2.4: "." and ".." segments of a merged path.
+std::string RemoveDotSegments(std::string_view path) {
+    std::vector<std::string_view> kept;
+    std::size_t start = 1;  // past the leading '/'
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view segment = path.substr(start, slash - start);
+        const bool last = slash == std::string_view::npos;
+        if (segment == "..") {
+            if (!kept.empty()) {
+                kept.pop_back();
+            }
+            if (last) {
+                kept.emplace_back();  // "a/.." names the folder: keep its '/'
+            }
+        } else if (segment == ".") {
+            if (last) {
+                kept.emplace_back();
+            }
+        } else {
+            kept.push_back(segment);
+        }
+        if (last) {
+            break;
+        }
+        start = slash + 1;
+    }
+    std::string result;
+    for (const std::string_view segment : kept) {
+        result += '/';
+        result += segment;
+    }
+    return result.empty() ? "/" : result;
+}
+
 // RFC 3986 reference resolution for the forms servers use: network-path,
-// absolute-path and relative-path references. Dot segments are kept as the
-// server wrote them; the server that answers resolves them.
+// absolute-path and relative-path references.
 std::string Resolve(std::string_view base, std::string_view reference, std::size_t schemeLength) {
     const std::string_view scheme = base.substr(0, schemeLength);  // "https:"
     if (reference.starts_with("//")) {
@@ -39,15 +76,21 @@ std::string Resolve(std::string_view base, std::string_view reference, std::size
         pathStart = base.size();
     }
     const std::string_view origin = base.substr(0, pathStart);
+    // The reference's own query and fragment stay as they are.
+    const std::size_t referencePathEnd = std::min(reference.find_first_of("?#"), reference.size());
+    const std::string_view referencePath = reference.substr(0, referencePathEnd);
+    const std::string_view rest = reference.substr(referencePathEnd);
     if (reference.starts_with("/")) {
-        return std::string(origin) + std::string(reference);
+        return std::string(origin) + RemoveDotSegments(referencePath) + std::string(rest);
     }
     std::string_view path = base.substr(pathStart);
     path = path.substr(0, path.find_first_of("?#"));
     const std::size_t lastSlash = path.rfind('/');
     const std::string_view directory =
         lastSlash == std::string_view::npos ? std::string_view("/") : path.substr(0, lastSlash + 1);
-    return std::string(origin) + std::string(directory) + std::string(reference);
+    return std::string(origin) +
+           RemoveDotSegments(std::string(directory) + std::string(referencePath)) +
+           std::string(rest);
 }
 
 bool IsRegistrarRecordLink(const RdapJson& link) {

@@ -150,8 +150,8 @@ std::optional<std::string_view> ScalarLabel(std::string_view member) {
         {"startAddress", "Start Address"},
         {"endAddress", "End Address"},
         {"ipVersion", "IP Version"},
-        {"startAutnum", "Start Autnum"},
-        {"endAutnum", "End Autnum"},
+        {"startAutnum", "Start"},
+        {"endAutnum", "End"},
     }};
     for (const auto& [known, label] : kKnown) {
         if (member == known) {
