@@ -128,9 +128,16 @@ bool HasRole(const RdapJson& entity, std::string_view role) {
     return false;
 }
 
-}  // namespace
+// A URL goes into a request line as it stands: spaces and control
+// characters would break it.
+bool HasNoBlanks(std::string_view url) {
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20u || byte == 0x7Fu;
+    });
+}
 
-std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link) {
+std::optional<std::string> AbsoluteTarget(const RdapJson& link) {
     const std::string* href = StringMember(link, "href");
     if (href == nullptr || href->empty()) {
         return std::nullopt;
@@ -152,6 +159,16 @@ std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link) {
         return std::nullopt;
     }
     return Resolve(*value, *href, schemeLength);
+}
+
+}  // namespace
+
+std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link) {
+    std::optional<std::string> target = AbsoluteTarget(link);
+    if (target && !HasNoBlanks(*target)) {
+        return std::nullopt;
+    }
+    return target;
 }
 
 std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {

@@ -10,7 +10,8 @@
 
 // The absolute target of a link object: its "href" when absolute, else the
 // href resolved against the link's "value" when that is absolute; nullopt
-// when neither gives an absolute http(s) URL.
+// when neither gives an absolute http(s) URL, or the URL holds a space or a
+// control character.
 std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link);
 
 // The registrar's RDAP record linked from a reply: a top-level link with rel

@@ -9,9 +9,7 @@
 
 namespace {
 
-// A reply that would fill the output box past this many lines is cut, with
-// a closing line saying how much was left out.
-constexpr std::size_t kMaxLines = 20000;
+constexpr std::size_t kMaxLines = kMaxRdapLines;
 // Members we do not know are shown in this many bytes of JSON at most.
 constexpr std::size_t kMaxOtherValueBytes = 200;
 
@@ -707,9 +705,9 @@ class Renderer {
         for (const auto& [key, member] : value.items()) {
             const std::string memberPath = Path(path, key);
             const bool known = key == "v4" || key == "v6";
-            if (!known || !EachString(member, memberPath, [&](const std::string& address) {
-                    Field(Join(scope.noun, key == "v4" ? "IPv4" : "IPv6"), address);
-                })) {
+            const std::string label = Join(scope.noun, key == "v4" ? "IPv4" : "IPv6");
+            if (!known || !EachString(member, memberPath,
+                                      [&](const std::string& address) { Field(label, address); })) {
                 Other(memberPath, member);
             }
         }

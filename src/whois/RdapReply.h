@@ -16,6 +16,10 @@ struct RdapReply {
 // Replies past this size are refused unread.
 inline constexpr std::size_t kMaxRdapBodyBytes = 1024 * 1024;
 
+// A reply is shown in at most this many lines, plus one saying how many more
+// were left out.
+inline constexpr std::size_t kMaxRdapLines = 20000;
+
 // Deeper nesting than any real reply has; refused before it can exhaust the
 // parser's stack.
 inline constexpr std::size_t kMaxRdapDepth = 64;

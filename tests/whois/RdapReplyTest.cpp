@@ -388,6 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
                           R"(,"value":"https://r.example/","href":"mailto:a@example.org")") +
                      "]}",
                  std::nullopt},
+        LinkCase{"BlanksInsideUrlLeftOut",
+                 R"({"links":[)" +
+                     Link(kRdapRelated + R"(,"href":"https://x.example/a\r\nHost: y")") + "]}",
+                 std::nullopt},
         LinkCase{"FirstUsableLinkWins",
                  R"({"links":[)" + Link(kRdapRelated + R"(,"href":"relative/only")") + "," +
                      Link(kRdapRelated + R"(,"href":"https://second.example/")") + "]}",
