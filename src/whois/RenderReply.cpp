@@ -1,12 +1,34 @@
 #include "whois/RenderReply.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/CodePage.h"
-#include "whois/AppendOutput.h"
+
+namespace {
+
+bool IsAscii(std::string_view line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
 
 std::string ReplyLineToNarrow(std::string_view line) {
-    return WideToNarrow(IsValidUtf8(line) ? Utf8ToWide(line) : Latin1ToWide(line));
+    // Most reply lines are plain ASCII, which reads the same in UTF-8 and in
+    // ISO 8859-1 and has the same bytes in every locale's code page.
+    if (IsAscii(line)) {
+        return std::string(line);
+    }
+    // The UTF-8 decoder puts U+FFFD wherever the line is not UTF-8, so only a
+    // line that shows one needs a second look, to tell a U+FFFD the server
+    // sent from one the decoder put in. Most lines are decoded once.
+    std::wstring wide = Utf8ToWide(line);
+    if (wide.find(L'\uFFFD') != std::wstring::npos && !IsValidUtf8(line)) {
+        wide = Latin1ToWide(line);
+    }
+    return WideToNarrow(wide);
 }
 
 bool RenderReply(const char* replyText, LookupSink& sink) {
@@ -14,8 +36,8 @@ bool RenderReply(const char* replyText, LookupSink& sink) {
     for (;;) {
         const std::size_t lineFeed = rest.find('\n');
         const std::string narrow = ReplyLineToNarrow(rest.substr(0, lineFeed));
-        // The line is a value, never the format: a '%' in a reply stays as it is.
-        if (!AppendOutput(sink, "%s", narrow.c_str())) {
+        // Handed over as it is, never as a format: a '%' in a reply stays.
+        if (!sink.Append(narrow)) {
             return false;
         }
         if (lineFeed == std::string_view::npos) {

@@ -2,7 +2,10 @@
 // locale (ASCII) and C.UTF-8.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "CaseName.h"
 #include "LocaleScope.h"
@@ -116,6 +119,43 @@ TEST(CodePage, LongTextConvertsWhole) {
     const std::string narrow = WideToNarrow(wide);
     EXPECT_EQ(narrow.size(), expectedBytes);
     EXPECT_EQ(Utf8ToWide(narrow), wide);
+}
+
+// Conversions keep their converters for the life of the thread; a locale
+// change in between must still be honoured, in both directions.
+TEST(CodePage, EachConversionFollowsTheLocaleOfTheMoment) {
+    const struct {
+        const char* locale;
+        std::string narrow;  // of L"\u00e9"
+    } steps[] = {{"C.UTF-8", "\xc3\xa9"}, {"C", "?"}, {"C.UTF-8", "\xc3\xa9"}, {"C", "?"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.locale);
+        LocaleScope locale(step.locale);
+        ASSERT_TRUE(locale.ok());
+        EXPECT_EQ(WideToNarrow(L"\u00e9"), step.narrow);
+        EXPECT_EQ(NarrowToWide(step.narrow), step.narrow == "?" ? L"?" : L"\u00e9");
+    }
+}
+
+// Threads that come and go, several at once, each with converters of its
+// own: every one converts correctly, the last as well as the first.
+TEST(CodePage, ThreadsComingAndGoingConvertOnTheirOwn) {
+    std::atomic<int> wrong{0};
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&wrong] {
+                for (int i = 0; i < 200; ++i) {
+                    if (Utf8ToWide("caf\xc3\xa9") != L"caf\u00e9" || IsValidUtf8("caf\xe9") ||
+                        Latin1ToWide("caf\xe9") != L"caf\u00e9") {
+                        ++wrong;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
