@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::string_view kReplacementInUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+
 bool IsAscii(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -21,11 +23,13 @@ std::string ReplyLineToNarrow(std::string_view line) {
     if (IsAscii(line)) {
         return std::string(line);
     }
-    // The UTF-8 decoder puts U+FFFD wherever the line is not UTF-8, so only a
-    // line that shows one needs a second look, to tell a U+FFFD the server
-    // sent from one the decoder put in. Most lines are decoded once.
+    // The UTF-8 decoder puts U+FFFD wherever the line is not UTF-8, so a
+    // line decoded without one is valid. One that shows a U+FFFD is not,
+    // unless the server sent that character itself; only then does it take
+    // a second look.
     std::wstring wide = Utf8ToWide(line);
-    if (wide.find(L'\uFFFD') != std::wstring::npos && !IsValidUtf8(line)) {
+    if (wide.find(L'\uFFFD') != std::wstring::npos &&
+        (line.find(kReplacementInUtf8) == std::string_view::npos || !IsValidUtf8(line))) {
         wide = Latin1ToWide(line);
     }
     return WideToNarrow(wide);

@@ -8,7 +8,6 @@
 
 #include "FailureServers.h"
 #include "FakeClock.h"
-#include "LoopbackRoutes.h"  // tests/whois, on the path of both users
 #include "whois/ExchangeSeams.h"
 
 struct FailureCase {
@@ -20,8 +19,10 @@ struct FailureCase {
     bool limitPastAtOnce;
     std::string text;
 
-    // Sends the failing server's name where the case says, through `seams`.
-    void Arrange(const std::string& server, LoopbackRoutes& routes, ExchangeSeams& seams,
+    // Sends the failing server's name where the case says, through `seams`
+    // (Routes: the tests' LoopbackRoutes).
+    template <typename Routes>
+    void Arrange(const std::string& server, Routes& routes, ExchangeSeams& seams,
                  const FailureServers& servers) const {
         routes.Route(server, addresses(servers));
         seams.resolve = routes.Resolver();

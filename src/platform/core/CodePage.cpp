@@ -183,7 +183,11 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 }
 
 std::wstring Latin1ToWide(std::string_view latin1) {
-    return DecodeToWide("ISO-8859-1", latin1);
+    // Every byte is the character of its own number: nothing to look up.
+    std::wstring wide(latin1.size(), L'\0');
+    std::transform(latin1.begin(), latin1.end(), wide.begin(),
+                   [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    return wide;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
