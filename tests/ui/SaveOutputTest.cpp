@@ -140,15 +140,20 @@ TEST_P(SavedInLocale, FileHoldsTheLineInTheLocaleCodePage) {
     EXPECT_EQ(FileBytes(InFolder("out.log")), Banner(kRoot) + GetParam().line + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Save, SavedInLocale,
-    testing::Values(LocaleFileCase{"Latin1ReplyInUtf8Locale", "C.UTF-8", "\x80\xa0caf\xe9\xff",
-                                   "\xc2\x80\xc2\xa0caf\xc3\xa9\xc3\xbf"},
-                    LocaleFileCase{"Utf8ReplyInUtf8Locale", "C.UTF-8",
-                                   "\xc2\x80\xc2\xa0caf\xc3\xa9\xc3\xbf",
-                                   "\xc2\x80\xc2\xa0caf\xc3\xa9\xc3\xbf"},
-                    LocaleFileCase{"Latin1ReplyInAsciiLocale", "C", "caf\xe9\xff", "caf??"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Save, SavedInLocale,
+                         testing::Values(LocaleFileCase{"Latin1ReplyInUtf8Locale", "C.UTF-8",
+                                                        "\x80\xa0"
+                                                        "caf\xe9\xff",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf"},
+                                         LocaleFileCase{"Utf8ReplyInUtf8Locale", "C.UTF-8",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf"},
+                                         LocaleFileCase{"Latin1ReplyInAsciiLocale", "C",
+                                                        "caf\xe9\xff", "caf??"}),
+                         CaseName());
 
 // The toolkit's own prompt, as offered by Save: driven from inside its loop
 // by a timer, since it runs one of its own. A question about replacing a file
@@ -198,7 +203,8 @@ TEST_P(RealPrompt, OffersTheLogTypeAndTheStampedNameAndAsksNothing) {
                 offeredFolder = prompt->directory().absolutePath();
                 confirmsOverwrite = !prompt->testOption(QFileDialog::DontConfirmOverwrite);
                 prompt->selectFile(GetParam().typed);
-                prompt->accept();
+                // accept() is protected in the prompt, public in its base.
+                static_cast<QDialog*>(prompt)->accept();
             }
         }
     });
