@@ -129,7 +129,9 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 // Records the lines; refuses every call after the first `accepted` ones.
 class RecordingSink : public LookupSink {
   public:
-    explicit RecordingSink(std::size_t accepted) : m_accepted(accepted) {}
+    RecordingSink(std::size_t accepted, std::size_t expectedLines) : m_accepted(accepted) {
+        lines.reserve(expectedLines);
+    }
     bool Append(std::string_view narrowLine) override {
         lines.emplace_back(narrowLine);
         return lines.size() <= m_accepted;
@@ -151,7 +153,7 @@ class RecordingSink : public LookupSink {
 };
 
 void CheckRendering(const char* text, const std::vector<std::string_view>& pieces, Locale locale) {
-    RecordingSink sink(static_cast<std::size_t>(-1));
+    RecordingSink sink(static_cast<std::size_t>(-1), pieces.size());
     FuzzCheck(RenderReply(text, sink), "a window that takes every line gets the whole reply");
     FuzzCheck(sink.lines.size() == pieces.size(),
               "k line feeds before the first zero byte give k + 1 lines");
@@ -168,7 +170,7 @@ void CheckRendering(const char* text, const std::vector<std::string_view>& piece
 
 // A window that stops taking lines part-way: one refused call, then none.
 void CheckRefusal(const char* text, std::size_t lineCount, std::size_t accepted) {
-    RecordingSink sink(accepted);
+    RecordingSink sink(accepted, lineCount);
     const bool whole = RenderReply(text, sink);
     FuzzCheck(whole == (accepted >= lineCount), "the result says whether every line was taken");
     FuzzCheck(sink.lines.size() == (accepted >= lineCount ? lineCount : accepted + 1),

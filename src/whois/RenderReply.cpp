@@ -39,9 +39,10 @@ bool RenderReply(const char* replyText, LookupSink& sink) {
     std::string_view rest(replyText, std::strlen(replyText));
     for (;;) {
         const std::size_t lineFeed = rest.find('\n');
-        const std::string narrow = ReplyLineToNarrow(rest.substr(0, lineFeed));
+        const std::string_view line = rest.substr(0, lineFeed);
         // Handed over as it is, never as a format: a '%' in a reply stays.
-        if (!sink.Append(narrow)) {
+        // An ASCII line needs no copy on its way.
+        if (!(IsAscii(line) ? sink.Append(line) : sink.Append(ReplyLineToNarrow(line)))) {
             return false;
         }
         if (lineFeed == std::string_view::npos) {

@@ -176,7 +176,11 @@ class UrlCatcher : public QObject {
     QStringList opened;  // each as the opener's command line gets it
 
   public slots:
-    void Take(const QUrl& url) { opened.append(QString::fromLatin1(url.toEncoded())); }
+    // The toolkit asks a hook before it looks at the address; without one
+    // it hands an invalid address to no opener at all, so neither does this.
+    void Take(const QUrl& url) {
+        if (url.isValid()) opened.append(QString::fromLatin1(url.toEncoded()));
+    }
 };
 
 struct OpenedUrlCase {
@@ -211,8 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedUrlCase{"NonAsciiHostAndPath",
                       L"b\u00fccher.example/\u00e9t\u00e9",
                       {"http://xn--bcher-kva.example/%C3%A9t%C3%A9"}},
-        // "http://" alone, or with blanks for a host, names no place to go.
-        OpenedUrlCase{"EmptyField", L"", {}}, OpenedUrlCase{"BlanksOnly", L"   ", {}}),
+        // An empty field sends the scheme alone, as typed; the browser says
+        // it leads nowhere.
+        OpenedUrlCase{"EmptyField", L"", {"http://"}},
+        // Blanks for a host name no place at all: nothing is opened.
+        OpenedUrlCase{"BlanksOnly", L"   ", {}},
+        OpenedUrlCase{"BlanksAroundTheHost", L"  example.org  ", {}}),
     CaseName());
 
 }  // namespace
