@@ -143,13 +143,15 @@ int main(int argc, char** argv) {
     std::printf("| box before the reply | median ms |\n|---|---|\n");
     std::printf("| empty | %.2f |\n", emptyMedian * 1000);
     std::printf("| holding 2 MB | %.2f |\n", fullMedian * 1000);
-    std::printf("| engine alone, no window | %.2f |\n", engineMedian * 1000);
-    std::printf("| engine alone, a letter beyond ASCII on every line | %.2f |\n",
+    std::printf("| engine alone, no window | %.3f |\n", engineMedian * 1000);
+    std::printf("| engine alone, a letter beyond ASCII on every line | %.3f |\n",
                 engineAccentedMedian * 1000);
     std::printf("\nratio 2 MB / empty: %.3f (goal < 1.5)\n", fullMedian / emptyMedian);
-    std::printf("ratio engine alone / empty box: %.3f\n", engineMedian / emptyMedian);
-    std::printf("ratio engine alone, beyond ASCII / empty box: %.3f\n",
-                engineAccentedMedian / emptyMedian);
+    // The engine's share is small; printed as parts per thousand of the box.
+    std::printf("ratio engine alone / empty box: %.4f (%.2f per mille)\n",
+                engineMedian / emptyMedian, 1000 * engineMedian / emptyMedian);
+    std::printf("ratio engine alone, beyond ASCII / empty box: %.4f (%.2f per mille)\n",
+                engineAccentedMedian / emptyMedian, 1000 * engineAccentedMedian / emptyMedian);
     if (!ok) std::printf("ERROR: the box or the engine lost or gained lines\n");
     return ok ? 0 : 1;
 }
