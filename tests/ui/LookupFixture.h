@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BoxLines.h"
