@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +19,11 @@
 
 namespace {
 
-// The code points of well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF), or nothing.
-std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view bytes) {
-    std::vector<std::uint32_t> points;
+// Hands each code point of well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF) to `each`; false at the first fault.
+// Written as a walk, not a list, so that checking an input costs no memory.
+template <typename Each>
+bool DecodeUtf8(std::string_view bytes, Each each) {
     std::size_t i = 0;
     const auto at = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
     while (i < bytes.size()) {
@@ -33,7 +33,7 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view bytes) {
         std::uint8_t high = 0xBF;  // the range of the second byte
         std::uint32_t point = 0;
         if (lead < 0x80) {
-            points.push_back(lead);
+            each(lead);
             ++i;
             continue;
         } else if (lead >= 0xC2 && lead <= 0xDF) {
@@ -50,24 +50,24 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view bytes) {
             low = lead == 0xF0 ? 0x90 : 0x80;
             high = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
-            return std::nullopt;
+            return false;
         }
         if (bytes.size() - i < length) {
-            return std::nullopt;
+            return false;
         }
         for (std::size_t k = 1; k < length; ++k) {
             const std::uint8_t next = at(i + k);
             const std::uint8_t from = k == 1 ? low : 0x80;
             const std::uint8_t to = k == 1 ? high : 0xBF;
             if (next < from || next > to) {
-                return std::nullopt;
+                return false;
             }
             point = (point << 6) | (next & 0x3Fu);
         }
-        points.push_back(point);
+        each(point);
         i += length;
     }
-    return points;
+    return true;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t point) {
@@ -88,29 +88,27 @@ void AppendUtf8(std::string& out, std::uint32_t point) {
     }
 }
 
-// The characters a piece of a reply stands for.
-std::vector<std::uint32_t> Characters(std::string_view piece) {
-    if (std::optional<std::vector<std::uint32_t>> points = DecodeUtf8(piece)) {
-        return *points;
-    }
-    std::vector<std::uint32_t> latin1;
-    for (const char c : piece) {
-        latin1.push_back(static_cast<std::uint8_t>(c));
-    }
-    return latin1;
-}
-
 enum class Locale { Utf8, Ascii };
 
-// The line as the output box must show it in the locale's code page; the C
-// locale's is ASCII, with '?' for every character it lacks.
+// The line as the output box must show it in the locale's code page: the
+// piece's characters, read as UTF-8 when it is valid UTF-8 and as ISO 8859-1
+// otherwise. The C locale's code page is ASCII, with '?' for every
+// character it lacks.
 std::string Shown(std::string_view piece, Locale locale) {
     std::string shown;
-    for (const std::uint32_t point : Characters(piece)) {
+    shown.reserve(piece.size() * 2);
+    const auto show = [&](std::uint32_t point) {
         if (locale == Locale::Utf8) {
             AppendUtf8(shown, point);
         } else {
             shown += point < 0x80 ? static_cast<char>(point) : '?';
+        }
+    };
+    if (DecodeUtf8(piece, [](std::uint32_t) {})) {
+        DecodeUtf8(piece, show);
+    } else {
+        for (const char c : piece) {
+            show(static_cast<std::uint8_t>(c));
         }
     }
     return shown;
@@ -131,7 +129,9 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 // Records the lines; refuses every call after the first `accepted` ones.
 class RecordingSink : public LookupSink {
   public:
-    explicit RecordingSink(std::size_t accepted) : m_accepted(accepted) {}
+    RecordingSink(std::size_t accepted, std::size_t expectedLines) : m_accepted(accepted) {
+        lines.reserve(expectedLines);
+    }
     bool Append(std::string_view narrowLine) override {
         lines.emplace_back(narrowLine);
         return lines.size() <= m_accepted;
@@ -153,7 +153,7 @@ class RecordingSink : public LookupSink {
 };
 
 void CheckRendering(const char* text, const std::vector<std::string_view>& pieces, Locale locale) {
-    RecordingSink sink(static_cast<std::size_t>(-1));
+    RecordingSink sink(static_cast<std::size_t>(-1), pieces.size());
     FuzzCheck(RenderReply(text, sink), "a window that takes every line gets the whole reply");
     FuzzCheck(sink.lines.size() == pieces.size(),
               "k line feeds before the first zero byte give k + 1 lines");
@@ -170,7 +170,7 @@ void CheckRendering(const char* text, const std::vector<std::string_view>& piece
 
 // A window that stops taking lines part-way: one refused call, then none.
 void CheckRefusal(const char* text, std::size_t lineCount, std::size_t accepted) {
-    RecordingSink sink(accepted);
+    RecordingSink sink(accepted, lineCount);
     const bool whole = RenderReply(text, sink);
     FuzzCheck(whole == (accepted >= lineCount), "the result says whether every line was taken");
     FuzzCheck(sink.lines.size() == (accepted >= lineCount ? lineCount : accepted + 1),

@@ -26,6 +26,7 @@ constexpr DialogItemTemplate kItems[] = {
     {IDC_RADIO_NAMESERVER, kButton, L"Name Server", {100, 27, 52, 8}, kRadio},
     {IDC_RADIO_IP, kButton, L"IP", {159, 27, 17, 8}, kRadio},
     {IDC_RADIO_RAW, kButton, L"Raw", {184, 27, 24, 8}, kRadio},
+    // "Recuse" is the caption users have always seen; kept on purpose.
     {IDC_CHECK_RECURSE, kButton, L"Recuse", {222, 27, 33, 8}, AutoCheckBox | TabStop},
     {IDC_BUTTON_WHOIS, kButton, L"Whois", {260, 11, 50, 40}, DefPushButton | TabStop},
     {IDC_CHECK_SPECIFIED_SERVER,

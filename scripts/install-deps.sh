@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzz builds
   clang libclang-rt-14-dev
+  # the format check of the test script (the layout of .clang-format is 14's)
+  clang-format
   # a desktop for the GUI and end-to-end tests
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick fonts-dejavu-core
   # the desktop opener the web buttons hand their addresses to

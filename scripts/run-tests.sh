@@ -97,13 +97,30 @@ run_fuzz_stage() {
   summary+=("stage fuzz: $passed passed, $failed failed (${joined//;/; })")
 }
 
+# The sources as the checked-in .clang-format lays them out, over the same
+# files as `make format`; any difference fails the stage and is shown.
+run_format_stage() {
+  echo "=== stage format"
+  local files=()
+  mapfile -d '' files < <(find src tests bench fuzz res \( -name '*.cpp' -o -name '*.h' \) -print0)
+  if clang-format --dry-run --Werror "${files[@]}"; then
+    summary+=("stage format: ${#files[@]} files formatted")
+    total_passed=$((total_passed + 1))
+  else
+    summary+=("stage format: FAILED (run make format)")
+    total_failed=$((total_failed + 1))
+  fi
+}
+
+run_format_stage
+
 # Every suite, the end-to-end ones included.
 run_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
 
 # The engine and the dialog again under AddressSanitizer + UndefinedBehaviorSanitizer.
 run_stage asan-ubsan build-asan \
   "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=address -DTARNBY_BUILD_BENCH=OFF" \
-  "-L engine|gui|thread -LE xvfb|e2e"
+  "-L engine|platform|gui|thread -LE xvfb|e2e"
 
 # The threading tests under ThreadSanitizer.
 run_stage tsan build-tsan \

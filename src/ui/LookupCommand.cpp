@@ -49,6 +49,7 @@ bool CTarnbyDlg::ReadLookupForm() {
         }
     }
     if (m_nQueryType == QueryType::Unknown) {
+        // "Unkown" is the text users have always seen; kept on purpose.
         AppendOutput("Unkown query type: %d\n", m_nQueryType);
         SetBusy(false);
         FocusQuery();

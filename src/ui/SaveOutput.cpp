@@ -16,6 +16,7 @@ namespace {
 
 std::wstring DefaultLogFileName(const LocalTime& time) {
     char name[96];
+    // "Pellmar" is the name saved logs have always had; kept on purpose.
     std::snprintf(name, sizeof(name), "Pellmar %04d-%02d-%02d (%02d-%02d-%02d).log", time.year,
                   time.month, time.day, time.hour, time.minute, time.second);
     return NarrowToWide(name);

@@ -13,6 +13,7 @@ const char* FailureText(int failure) {
         case LookupFailure::Canceled:
             return "User canceled!";
         default:
+            // Spelt as users have always seen it; kept on purpose.
             return "Unknow Error!";
     }
 }

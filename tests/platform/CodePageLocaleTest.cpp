@@ -63,4 +63,20 @@ TEST(CodePage, LongTextConvertsWhole) {
     EXPECT_EQ(Utf8ToWide(narrow), wide);
 }
 
+// Conversions keep their converters for the life of the thread; a locale
+// change in between must still be honoured, in both directions.
+TEST(CodePage, EachConversionFollowsTheLocaleOfTheMoment) {
+    const struct {
+        const char* locale;
+        std::string narrow;  // of L"\u00e9"
+    } steps[] = {{"C.UTF-8", "\xc3\xa9"}, {"C", "?"}, {"C.UTF-8", "\xc3\xa9"}, {"C", "?"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.locale);
+        LocaleScope locale(step.locale);
+        ASSERT_TRUE(locale.ok());
+        EXPECT_EQ(WideToNarrow(L"\u00e9"), step.narrow);
+        EXPECT_EQ(NarrowToWide(step.narrow), step.narrow == "?" ? L"?" : L"\u00e9");
+    }
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 // ISO 8859-1 to wide text.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "CaseName.h"
 #include "platform/core/CodePage.h"
@@ -61,6 +64,27 @@ TEST(CodePage, Latin1ToWideMapsEveryByteToItsCodePoint) {
         expected += static_cast<wchar_t>(b);
     }
     EXPECT_EQ(Latin1ToWide(all), expected);
+}
+
+// Threads that come and go, several at once, each with converters of its
+// own: every one converts correctly, the last as well as the first.
+TEST(CodePage, ThreadsComingAndGoingConvertOnTheirOwn) {
+    std::atomic<int> wrong{0};
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&wrong] {
+                for (int i = 0; i < 200; ++i) {
+                    if (Utf8ToWide("caf\xc3\xa9") != L"caf\u00e9" || IsValidUtf8("caf\xe9") ||
+                        Latin1ToWide("caf\xe9") != L"caf\u00e9") {
+                        ++wrong;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -54,16 +54,26 @@ class GuiTest : public ::testing::Test {
     // wakes it at once); a short timer re-checks conditions no event
     // announces.
     static bool WaitFor(const std::function<bool()>& cond) {
+        return static_cast<bool>(WaitFor("the condition", cond));
+    }
+
+    // The same, and a wait that runs out says what it waited for.
+    static testing::AssertionResult WaitFor(const std::string& what,
+                                            const std::function<bool()>& cond) {
+        constexpr qint64 kDeadlineMs = 10000;
         QElapsedTimer clock;
         clock.start();
         QTimer tick;
         tick.start(5);
         while (!cond()) {
-            if (clock.elapsed() > 10000) return false;
+            if (clock.elapsed() > kDeadlineMs) {
+                return testing::AssertionFailure()
+                       << "waited " << kDeadlineMs << " ms for " << what << "; it never came";
+            }
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        return true;
+        return testing::AssertionSuccess();
     }
 
     static void Click(const CDialogBase& dialog, int id) {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "CaseName.h"
-#include "FailureServers.h"
+#include "FailureCases.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
 #include "platform/core/Thread.h"
@@ -92,12 +92,6 @@ TEST_F(LookupTest, WindowStaysBusyWhileFinishedIsOpen) {
 
 // --- failures -------------------------------------------------------------------
 
-struct FailureCase {
-    const char* name;
-    std::function<void(LoopbackRoutes&, ExchangeSeams&, const FailureServers&)> arrange;
-    std::string text;
-};
-
 class FailedLookup : public LookupTest, public testing::WithParamInterface<FailureCase> {
   protected:
     FailureServers servers;
@@ -105,9 +99,7 @@ class FailedLookup : public LookupTest, public testing::WithParamInterface<Failu
 
 TEST_P(FailedLookup, FailureTextStandsAfterTheBannerAndTheWindowIdles) {
     ExchangeSeams seams;
-    seams.resolve = routes.Resolver();
-    routes.Route(kRoot, AddressList{});
-    GetParam().arrange(routes, seams, servers);
+    GetParam().Arrange(kRoot, routes, seams, servers);
     dlg->SetExchangeSeamsForTesting(seams);
 
     TypeQuery("example.com");
@@ -117,30 +109,7 @@ TEST_P(FailedLookup, FailureTextStandsAfterTheBannerAndTheWindowIdles) {
     EXPECT_TRUE(shownBoxes.empty()) << "no Finished! after a failure";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, FailedLookup,
-    testing::Values(
-        FailureCase{"NoAddress", [](LoopbackRoutes&, ExchangeSeams&, const FailureServers&) {},
-                    "Error socket!"},
-        FailureCase{"Refused",
-                    [](LoopbackRoutes& r, ExchangeSeams&, const FailureServers& s) {
-                        r.Route(kRoot, AddressList{s.refusing.Endpoint()});
-                    },
-                    "Error socket!"},
-        FailureCase{"Reset",
-                    [](LoopbackRoutes& r, ExchangeSeams&, const FailureServers& s) {
-                        r.Route(kRoot, s.resetting);
-                    },
-                    "Receive Error!"},
-        FailureCase{"Silent",
-                    [](LoopbackRoutes& r, ExchangeSeams& seams, const FailureServers& s) {
-                        r.Route(kRoot, s.silent);
-                        // The limit is past at the first attempt that finds nothing.
-                        auto reads = std::make_shared<std::atomic<int>>(0);
-                        seams.tick = [reads] { return (*reads)++ == 0 ? 0u : 9000u; };
-                    },
-                    "Time out!"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Lookup, FailedLookup, testing::ValuesIn(kFailureCases), CaseName());
 
 // --- stopping -------------------------------------------------------------------
 

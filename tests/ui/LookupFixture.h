@@ -11,28 +11,27 @@
 #include <thread>
 #include <vector>
 
+#include "BoxLines.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
 #include "TarnbyDlgFixture.h"
+#include "Wait.h"
 #include "platform/qt/Clipboard.h"
 #include "platform/qt/DialogWidgets.h"
 
-inline const std::string kRule(44, '#');
 inline const std::string kRoot = kRootWhoisServer;
 inline const std::string kRegistry = kRegistryWhoisServer;
 
 // The four banner lines of one pass, as the box holds them.
 inline std::string Banner(const std::string& server) {
-    return "\r\n" + kRule + "\r\n\tResult from server: " + server + "\r\n" + kRule + "\r\n";
+    return BoxText(BannerLines(server));
 }
 
 // A reply as the box holds it: one line per line feed-ended piece and the
 // piece after, each followed by "\r\n".
 inline std::string Shown(const std::string& reply) {
-    std::string text;
-    for (const std::string& line : ReplyLines(reply)) text += line + "\r\n";
-    return text;
+    return BoxText(ReplyLines(reply));
 }
 
 class LookupTest : public TarnbyDlgTest {
@@ -65,31 +64,39 @@ class LookupTest : public TarnbyDlgTest {
 
     std::wstring BoxText() const { return dlg->GetDlgItemText(IDC_EDIT_RESULT); }
 
-    bool WaitForIdle() {
-        return WaitFor([&] { return !dlg->IsBusy(); });
+    testing::AssertionResult WaitForIdle() {
+        return WaitFor("the window to go idle", [&] { return !dlg->IsBusy(); });
     }
 
     // Runs the window's queued calls one at a time until the box holds
     // `lines` appended lines and the worker waits on its next call: the
-    // worker is held at a known point, between two of its calls.
-    bool HoldWorkerAfterLines(std::size_t lines) {
+    // worker is held at a known point, between two of its calls. The event
+    // loop must not run meanwhile, or it would carry out the held call.
+    testing::AssertionResult HoldWorkerAfterLines(std::size_t lines) {
         for (;;) {
-            QElapsedTimer clock;
-            clock.start();
-            while (PendingWindowCalls(*dlg) == 0) {
-                if (clock.elapsed() > 10000) return false;
-                std::this_thread::yield();
+            const testing::AssertionResult queued =
+                WaitUntil("the worker's next call to the window after " +
+                              std::to_string(CountLines(BoxText())) + " line(s)",
+                          [&] { return PendingWindowCalls(*dlg) != 0; });
+            if (!queued) return queued;
+            const std::size_t count = CountLines(BoxText());
+            if (count >= lines) {
+                if (count == lines) return testing::AssertionSuccess();
+                return testing::AssertionFailure()
+                       << "the box holds " << count << " lines, not " << lines;
             }
-            const std::wstring text = BoxText();
-            std::size_t count = 0;
-            for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos;
-                 at = text.find(L"\r\n", at + 2)) {
-                ++count;
-            }
-            if (count >= lines) return count == lines;
             // Exactly one call is queued: the worker waits for it.
             QCoreApplication::sendPostedEvents();
         }
+    }
+
+    static std::size_t CountLines(const std::wstring& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos;
+             at = text.find(L"\r\n", at + 2)) {
+            ++count;
+        }
+        return count;
     }
 
     LoopbackRoutes routes;

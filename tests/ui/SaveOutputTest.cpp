@@ -1,7 +1,13 @@
 // Copy and Save: the box's text, exactly, on the clipboard and in the file.
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -112,6 +118,114 @@ INSTANTIATE_TEST_SUITE_P(Save, TypedName,
                          testing::Values(TypedNameCase{"NoExtension", L"notes", "notes.txt"},
                                          TypedNameCase{"LogExtension", L"notes.log", "notes.log"},
                                          TypedNameCase{"OtherExtension", L"notes.md", "notes.md"}),
+                         CaseName());
+
+// Characters from U+0080 to U+00FF, whether the server sent them as UTF-8 or
+// as ISO 8859-1, are written in the locale's code page: two bytes each in
+// UTF-8, never the single ISO 8859-1 byte the box might hold them as.
+struct LocaleFileCase {
+    const char* name;
+    const char* locale;
+    std::string reply;
+    std::string line;  // the reply's line in the file
+};
+
+class SavedInLocale : public SaveTest, public testing::WithParamInterface<LocaleFileCase> {};
+
+TEST_P(SavedInLocale, FileHoldsTheLineInTheLocaleCodePage) {
+    LocaleScope locale(GetParam().locale);
+    ASSERT_TRUE(locale.ok());
+    LookUp(GetParam().reply);
+    SaveAs(L"out.log");
+    EXPECT_EQ(FileBytes(InFolder("out.log")), Banner(kRoot) + GetParam().line + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SavedInLocale,
+                         testing::Values(LocaleFileCase{"Latin1ReplyInUtf8Locale", "C.UTF-8",
+                                                        "\x80\xa0"
+                                                        "caf\xe9\xff",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf"},
+                                         LocaleFileCase{"Utf8ReplyInUtf8Locale", "C.UTF-8",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf",
+                                                        "\xc2\x80\xc2\xa0"
+                                                        "caf\xc3\xa9\xc3\xbf"},
+                                         LocaleFileCase{"Latin1ReplyInAsciiLocale", "C",
+                                                        "caf\xe9\xff", "caf??"}),
+                         CaseName());
+
+// The toolkit's own prompt, as offered by Save: driven from inside its loop
+// by a timer, since it runs one of its own. A question about replacing a file
+// would be a box of its own; it is counted and refused.
+struct RealPromptCase {
+    const char* name;
+    const char* existing;  // a file already there, or nullptr
+    QString typed;
+    QString written;
+};
+
+class RealPrompt : public SaveTest, public testing::WithParamInterface<RealPromptCase> {};
+
+TEST_P(RealPrompt, OffersTheLogTypeAndTheStampedNameAndAsksNothing) {
+    FileDialogSeam::Clear();
+    SetLocalTimeForTesting(LocalTime{2024, 3, 7, 9, 5, 3});
+    if (GetParam().existing) {
+        std::ofstream(InFolder(GetParam().existing).toStdString(), std::ios::binary) << "old";
+    }
+    dlg->AppendOutput("line");
+
+    QStringList filters;
+    QString offered;
+    QString offeredFolder;
+    bool confirmsOverwrite = true;
+    int questions = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible()) continue;
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                ++questions;
+                box->reject();
+                return;
+            }
+            auto* prompt = qobject_cast<QFileDialog*>(widget);
+            if (!prompt) continue;
+            if (clock.elapsed() > 10000) {
+                prompt->reject();  // the test fails below instead of hanging
+                return;
+            }
+            if (offered.isEmpty()) {
+                filters = prompt->nameFilters();
+                offered = prompt->selectedFiles().value(0);
+                offeredFolder = prompt->directory().absolutePath();
+                confirmsOverwrite = !prompt->testOption(QFileDialog::DontConfirmOverwrite);
+                prompt->selectFile(GetParam().typed);
+                // accept() is protected in the prompt, public in its base.
+                static_cast<QDialog*>(prompt)->accept();
+            }
+        }
+    });
+    poll.start(5);
+    Click(*dlg, IDC_BUTTON_SAVE);
+    poll.stop();
+
+    ASSERT_FALSE(offered.isEmpty()) << "the prompt never showed";
+    EXPECT_EQ(filters, QStringList{"Tarnby Log Files (*.log)"});
+    EXPECT_EQ(QFileInfo(offered).fileName(), "Pellmar 2024-03-07 (09-05-03).log");
+    EXPECT_EQ(QDir(offeredFolder), QDir(folder.path()));
+    EXPECT_FALSE(confirmsOverwrite);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(FileBytes(InFolder(GetParam().written)), "line\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, RealPrompt,
+                         testing::Values(RealPromptCase{"NameWithoutExtensionGetsTxt", nullptr,
+                                                        "notes", "notes.txt"},
+                                         RealPromptCase{"ExistingFileReplacedWithoutAQuestion",
+                                                        "old.log", "old.log", "old.log"}),
                          CaseName());
 
 TEST_F(SaveTest, ExistingFileIsReplacedWithoutAQuestion) {

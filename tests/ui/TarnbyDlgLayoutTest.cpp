@@ -11,7 +11,9 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "CaseName.h"
 #include "TarnbyDlgFixture.h"
+#include "platform/qt/DialogUnits.h"
 #include "res/TarnbyDialogTemplate.h"
 
 namespace {
@@ -115,6 +117,40 @@ INSTANTIATE_TEST_SUITE_P(PointSizes, FontSizeTest, ::testing::Values(7, 9, 12, 1
                          [](const ::testing::TestParamInfo<int>& row) {
                              return std::to_string(row.param) + "pt";
                          });
+
+// The conversion pinned in pixels for the base units of the classic 8-point
+// dialog font at 96 dpi (6 x 13): a quarter of 6 and an eighth of 13 per
+// dialog unit, each of x, y, width and height rounded on its own, halves
+// away from zero, as a dialog manager places a control.
+struct PixelCase {
+    const char* name;
+    DialogRect dialogUnits;
+    double scale;
+    QRect pixels;
+};
+
+class PinnedPixels : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(PinnedPixels, ClassicBaseUnits) {
+    EXPECT_EQ(DluToPixels(GetParam().dialogUnits, BaseUnits{6, 13}, GetParam().scale),
+              GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, PinnedPixels,
+    ::testing::Values(
+        // 260 * 6 / 4 = 390, 11 * 13 / 8 = 17.875, 50 * 6 / 4 = 75, 40 * 13 / 8 = 65
+        PixelCase{"WhoisButton", {260, 11, 50, 40}, 1.0, QRect(390, 18, 75, 65)},
+        // 7.5 rounds up; 102.375 and 276.25 round down
+        PixelCase{"OutputBox", {5, 63, 310, 170}, 1.0, QRect(8, 102, 465, 276)},
+        // 115.5 and 22.75 round up
+        PixelCase{"ServerList", {77, 40, 132, 14}, 1.0, QRect(116, 65, 198, 23)},
+        // 286.5, 456.625 and 45.5 round up
+        PixelCase{"LogoFrame", {191, 281, 64, 28}, 1.0, QRect(287, 457, 96, 46)},
+        PixelCase{"WholeWindow", {0, 0, 320, 320}, 1.0, QRect(0, 0, 480, 520)},
+        // Enlarged by 1.25: 487.5, 22.34, 93.75, 81.25
+        PixelCase{"WhoisButtonEnlarged", {260, 11, 50, 40}, 1.25, QRect(488, 22, 94, 81)}),
+    CaseName());
 
 // Spot checks of the conversion: x, width from the horizontal base unit,
 // y, height from the vertical one, all by the template's one factor.

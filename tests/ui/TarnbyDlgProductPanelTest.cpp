@@ -2,9 +2,12 @@
 // to the desktop, seen through the URL opener's seam.
 #include <settings/BuildSettings.h>
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "TarnbyDlgFixture.h"
 #include "platform/qt/UrlOpener.h"
 
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=2.0"},
                       // An empty field still opens: the scheme alone.
                       ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
-    [](const ::testing::TestParamInfo<ButtonCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 // Quick Launch opens the field without the blanks around it, with "http://"
 // in front unless it already starts with a web scheme; nothing else changes.
@@ -156,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                         L"http://x.example;rm -rf ~ $(id) `id` | \"'"},
         QuickLaunchCase{"NonAsciiHost", L"b\u00fccher.example/\u00e9t\u00e9",
                         L"http://b\u00fccher.example/\u00e9t\u00e9"}),
-    [](const ::testing::TestParamInfo<QuickLaunchCase>& row) {
-        return std::string(row.param.name);
-    });
+    CaseName());
 
 TEST_F(ProductPanelTest, EachClickOpensAgain) {
     Click(*dlg, IDC_BUTTON_GO);
@@ -166,4 +167,73 @@ TEST_F(ProductPanelTest, EachClickOpensAgain) {
     EXPECT_EQ(opened, (std::vector<std::wstring>{kPartnerUrl, kPartnerUrl}));
 }
 
+// Takes the addresses the desktop would get, in place of the desktop: the
+// toolkit's own hook for a scheme, so the address has gone through its
+// conversion to a URL as it would on its way to the opener.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    UrlCatcher() {
+        QDesktopServices::setUrlHandler("http", this, "Take");
+        QDesktopServices::setUrlHandler("https", this, "Take");
+    }
+    ~UrlCatcher() override {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+    UrlCatcher(const UrlCatcher&) = delete;
+    UrlCatcher& operator=(const UrlCatcher&) = delete;
+
+    QStringList opened;  // each as the opener's command line gets it
+
+  public slots:
+    // The toolkit asks a hook before it looks at the address; without one
+    // it hands an invalid address to no opener at all, so neither does this.
+    void Take(const QUrl& url) {
+        if (url.isValid()) opened.append(QString::fromLatin1(url.toEncoded()));
+    }
+};
+
+struct OpenedUrlCase {
+    const char* name;
+    const wchar_t* typed;
+    QStringList opened;  // nothing: the address is refused
+};
+
+class OpenedUrlTest : public ProductPanelTest,
+                      public ::testing::WithParamInterface<OpenedUrlCase> {};
+
+TEST_P(OpenedUrlTest, QuickLaunchAddressAsTheOpenerGetsIt) {
+    UrlOpenerSeam::Clear();
+    UrlCatcher catcher;
+    dlg->SetDlgItemText(IDC_EDIT_QUICKURL, GetParam().typed);
+    Click(*dlg, IDC_BUTTON_QUICKLAUNCH);
+    EXPECT_EQ(catcher.opened, GetParam().opened);
+    EXPECT_TRUE(shownBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, OpenedUrlTest,
+    ::testing::Values(
+        OpenedUrlCase{"PlainHost", L"www.example.org", {"http://www.example.org"}},
+        // A blank inside the path is percent-encoded, never a second argument.
+        OpenedUrlCase{"BlankInThePath", L"www.example.org/a b", {"http://www.example.org/a%20b"}},
+        OpenedUrlCase{"QueryAndFragmentKept",
+                      L"example.org/p?q=1&r=%20#top",
+                      {"http://example.org/p?q=1&r=%20#top"}},
+        // A host in letters of other scripts goes out in its ASCII form, the
+        // path as UTF-8 percent-encoded.
+        OpenedUrlCase{"NonAsciiHostAndPath",
+                      L"b\u00fccher.example/\u00e9t\u00e9",
+                      {"http://xn--bcher-kva.example/%C3%A9t%C3%A9"}},
+        // An empty field sends the scheme alone, as typed; the browser says
+        // it leads nowhere.
+        OpenedUrlCase{"EmptyField", L"", {"http://"}},
+        // Blanks for a host name no place at all: nothing is opened.
+        OpenedUrlCase{"BlanksOnly", L"   ", {}},
+        OpenedUrlCase{"BlanksAroundTheHost", L"  example.org  ", {}}),
+    CaseName());
+
 }  // namespace
+
+#include "TarnbyDlgProductPanelTest.moc"

@@ -10,6 +10,7 @@
 
 #include "GuiTest.h"
 #include "TestDialog.h"
+#include "Wait.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 
@@ -125,7 +126,9 @@ TEST_F(WindowThreadTest, WaitingCallerIsReleasedWhenTheWindowGoes) {
     // until the window is destroyed under it.
     auto result =
         std::async(std::launch::async, [&] { return dlg->SetDlgItemText(kEdit, L"late"); });
-    while (PendingWindowCalls(*dlg) == 0) std::this_thread::yield();
+    // Not WaitFor: running the loop would carry the call out.
+    ASSERT_TRUE(WaitUntil("the call to reach the window's queue",
+                          [&] { return PendingWindowCalls(*dlg) != 0; }));
     dlg->DestroyWindow();
     ASSERT_TRUE(Within10s(result));
     EXPECT_FALSE(result.get());

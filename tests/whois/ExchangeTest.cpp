@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "CaseName.h"
+#include "FakeClock.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "TestSockets.h"
@@ -244,12 +245,6 @@ TEST_F(Exchange, UnresolvableNameIsSocketErrorWithOneLineOnStandardOutput) {
 
 // --- the connect phase ----------------------------------------------------
 
-// A counter that moves on by a fixed step each time it is read.
-std::function<std::uint32_t()> SteppingClock(std::uint32_t step) {
-    auto now = std::make_shared<std::uint32_t>(0);
-    return [now, step] { return *now += step; };
-}
-
 TEST_F(Exchange, UnansweredAddressIsGivenUpAndTheNextTried) {
     const UnansweredPort unanswered;
     const FakeWhoisServer server(ServerScript::Reply("answered\n"));
@@ -300,6 +295,25 @@ TEST_F(Exchange, StopDuringConnectWaitCancels) {
     EXPECT_EQ(tests->load(), 3);
 }
 
+TEST_F(Exchange, StopFoundBeforeTheFirstReceiveAttemptEndsWithoutOne) {
+    const FakeWhoisServer server(ServerScript::Silent());
+    // Stop tests: the first before the address, the second before the first
+    // receive attempt (a loopback connect needs no wait and so no test).
+    auto tests = std::make_shared<std::atomic<int>>(0);
+    PrepareFor(server).cancelTest = [tests] { return ++*tests >= 2; };
+    // One reading starts the receive phase's limit; an attempt that found
+    // nothing would read the clock again before the next stop test.
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    client.seams.tick = [reads] {
+        ++*reads;
+        return 0u;
+    };
+    ExpectFailure(client, client.Exchange(), LookupFailure::Canceled, kServerName);
+    EXPECT_EQ(tests->load(), 2);
+    EXPECT_EQ(reads->load(), 1);
+    EXPECT_TRUE(server.WaitForRequests(1, 5s)) << "the request goes out before the stop";
+}
+
 // Runs the exchange on a thread, sets a stop once the server has the request,
 // and returns the exchange's result.
 int ExchangeStoppedDuringReceive(WhoisClient& client, const FakeWhoisServer& server,
@@ -330,13 +344,6 @@ TEST_F(Exchange, CallerStopDuringReceiveCancelsWhileSignalIsClear) {
 }
 
 // --- the time limit -------------------------------------------------------
-
-// Reads `start` first and `later` ever after: the receive phase starts its
-// limit at the first reading, since a loopback connect needs none.
-std::function<std::uint32_t()> JumpingClock(std::uint32_t start, std::uint32_t later) {
-    auto reads = std::make_shared<int>(0);
-    return [reads, start, later] { return (*reads)++ == 0 ? start : later; };
-}
 
 struct LimitCase {
     const char* name;

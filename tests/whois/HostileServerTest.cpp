@@ -30,6 +30,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "FakeClock.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LocaleScope.h"
@@ -274,12 +275,6 @@ std::string FirstDifference(const Calls& got, const Calls& want) {
     };
     return "call " + std::to_string(at) + ": got " + show(got) + ", expected " + show(want) + " (" +
            std::to_string(got.size()) + " calls, " + std::to_string(want.size()) + " expected)";
-}
-
-// A clock that moves on by a fixed step each time it is read.
-std::function<std::uint32_t()> SteppingClock(std::uint32_t step) {
-    auto now = std::make_shared<std::uint32_t>(0);
-    return [now, step] { return *now += step; };
 }
 
 class HostileServer : public testing::TestWithParam<HostileCase> {

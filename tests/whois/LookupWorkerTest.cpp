@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 #include <settings/BuildSettings.h>
 
+#include <atomic>
 #include <thread>
 
 #include "CaseName.h"
-#include "FailureServers.h"
+#include "FailureCases.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
 #include "TestSockets.h"
+#include "Wait.h"
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
@@ -194,13 +196,6 @@ TEST_F(LookupWorkerTest, EmptyReplyShowsBannerAndOneEmptyLine) {
 
 // --- failed ends -----------------------------------------------------------
 
-struct FailureCase {
-    const char* name;
-    // Routes "failing.example" (no address unless it says otherwise).
-    std::function<void(LoopbackRoutes&, LookupJob&, const FailureServers&)> arrange;
-    std::string text;
-};
-
 class FailedEnd : public LookupWorkerTest, public testing::WithParamInterface<FailureCase> {
   protected:
     FailureServers servers;
@@ -212,38 +207,12 @@ TEST_P(FailedEnd, FailureTextAfterTheBannerThenIdle) {
             << "this system closes a zero-linger socket in order, so no reset can be staged";
     }
     LookupJob* job = Job("example.com", QueryType::Domain, "failing.example");
-    routes.Route("failing.example", AddressList{});
-    GetParam().arrange(routes, *job, servers);
+    GetParam().Arrange("failing.example", routes, job->seams, servers);
     Run(job);
     EXPECT_EQ(sink->Calls(), Join({Banner("failing.example"), {GetParam().text, FakeSink::kIdle}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LookupWorker, FailedEnd,
-    testing::Values(FailureCase{"NoAddress",
-                                [](LoopbackRoutes&, LookupJob&, const FailureServers&) {},
-                                "Error socket!"},
-                    FailureCase{"Refused",
-                                [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
-                                    r.Route("failing.example", AddressList{s.refusing.Endpoint()});
-                                },
-                                "Error socket!"},
-                    FailureCase{"Reset",
-                                [](LoopbackRoutes& r, LookupJob&, const FailureServers& s) {
-                                    r.Route("failing.example", s.resetting);
-                                },
-                                "Receive Error!"},
-                    FailureCase{"Silent",
-                                [](LoopbackRoutes& r, LookupJob& job, const FailureServers& s) {
-                                    r.Route("failing.example", s.silent);
-                                    // The limit is past at the first attempt that finds nothing.
-                                    auto reads = std::make_shared<int>(0);
-                                    job.seams.tick = [reads] {
-                                        return (*reads)++ == 0 ? 0u : 9000u;
-                                    };
-                                },
-                                "Time out!"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(LookupWorker, FailedEnd, testing::ValuesIn(kFailureCases), CaseName());
 
 TEST_F(LookupWorkerTest, UnresolvableFirstServerNamedInBannerThenErrorSocket) {
     testing::internal::CaptureStdout();
@@ -254,12 +223,20 @@ TEST_F(LookupWorkerTest, UnresolvableFirstServerNamedInBannerThenErrorSocket) {
               Join({Banner("no-such-host.invalid"), {"Error socket!", FakeSink::kIdle}}));
 }
 
-// On the real clock: the second server stays silent for its 8 seconds.
+// The second server stays silent; its 8 seconds pass at its first receive
+// attempt that finds nothing, while the first exchange sees no time pass.
 TEST_F(LookupWorkerTest, SecondExchangeTimesOut) {
     const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
     const FakeWhoisServer second(ServerScript::Silent());
     routes.Route(kRoot, first).Route("second.example", second);
-    Run(Job("example.com"));
+    LookupJob* job = Job("example.com");
+    // Still for the first exchange; once the second server has the request
+    // every read is 9 s past the one before, whichever read starts the limit.
+    auto reads = std::make_shared<std::atomic<std::uint32_t>>(0);
+    job->seams.tick = [reads, &second] {
+        return second.Requests().empty() ? 0u : reads->fetch_add(1) * 9000u + 9000u;
+    };
+    Run(job);
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
                                    {"whois:        second.example", ""},
                                    Banner("second.example"),
@@ -379,10 +356,8 @@ TEST_F(LookupWorkerTest, StartedWithBeginThreadOwnsAndDeletesItsJob) {
               Join({Banner(kRoot), {"reply", FakeSink::kFinished, FakeSink::kIdle}}));
     // Once the job is deleted only this test holds the sink.
     sink.reset();
-    for (int i = 0; i < 500 && !watched.expired(); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(WaitUntil("the worker to delete its job and the sink with it",
+                          [&] { return watched.expired(); }));
 }
 
 }  // namespace

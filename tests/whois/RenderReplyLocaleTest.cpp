@@ -40,7 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "b",
                        "a??b"},
         ConversionCase{"Latin1InAsciiLocale", "C", "Reykjav\xedk", "Reykjav?k"},
-        ConversionCase{"AsciiUnchanged", "C", "Domain: EXAMPLE.COM\r", "Domain: EXAMPLE.COM\r"}),
+        ConversionCase{"AsciiUnchanged", "C", "Domain: EXAMPLE.COM\r", "Domain: EXAMPLE.COM\r"},
+        // A replacement character the server sent is text like any other...
+        ConversionCase{"ReplacementCharacterSentAsUtf8Stays", "C.UTF-8",
+                       "a\xef\xbf\xbd"
+                       "b",
+                       "a\xef\xbf\xbd"
+                       "b"},
+        // ...but beside a byte that is not UTF-8 the whole line is ISO 8859-1.
+        ConversionCase{"ReplacementCharacterBesideALatin1Byte", "C.UTF-8", "\xef\xbf\xbd\xe9",
+                       "\xc3\xaf\xc2\xbf\xc2\xbd\xc3\xa9"},
+        ConversionCase{"AsciiUnchangedInUtf8Locale", "C.UTF-8", "% 100%s\t", "% 100%s\t"}),
     CaseName());
 
 // Lines are judged one by one: a Latin-1 line does not make its valid

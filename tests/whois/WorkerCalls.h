@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "BoxLines.h"
 #include "FakeSink.h"
 
 using Calls = std::vector<std::string>;
 
-inline const std::string kRule(44, '#');
-
-// The four lines written before each server's reply.
 inline Calls Banner(const std::string& server) {
-    return {"", kRule, "\tResult from server: " + server, kRule};
+    return BannerLines(server);
 }
 
 inline Calls Join(std::initializer_list<Calls> parts) {
@@ -27,11 +25,11 @@ inline Calls Join(std::initializer_list<Calls> parts) {
 
 // The output box's text after these calls: each line followed by "\r\n".
 inline std::string TranscriptOf(const Calls& calls) {
-    std::string transcript;
+    Calls lines;
     for (const std::string& call : calls) {
         if (call != FakeSink::kFinished && call != FakeSink::kIdle) {
-            transcript += call + "\r\n";
+            lines.push_back(call);
         }
     }
-    return transcript;
+    return BoxText(lines);
 }

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,28 @@ class Converter {
     iconv_t m_cd;
 };
 
+// Opening a descriptor costs far more than converting a reply line, and the
+// engine converts every line of every reply; so each thread keeps the ones it
+// has opened until it ends, when they are closed. A descriptor is not
+// shareable between threads, hence one cache per thread. An entry is found by
+// both encoding names, so a locale whose code page differs gets a descriptor
+// of its own. A thread meets a handful of code pages at most.
+const Converter& CachedConverter(const char* to, const char* from) {
+    struct Entry {
+        std::string to;
+        std::string from;
+        std::unique_ptr<Converter> converter;
+    };
+    thread_local std::vector<Entry> converters;
+    for (const Entry& entry : converters) {
+        if (entry.to == to && entry.from == from) {
+            return *entry.converter;
+        }
+    }
+    converters.push_back(Entry{to, from, std::make_unique<Converter>(to, from)});
+    return *converters.back().converter;
+}
+
 // What to do with input that the conversion cannot take: skip this many
 // input bytes and write the substitute in their place.
 struct Substitution {
@@ -44,14 +69,27 @@ struct Substitution {
 
 // Runs the whole input through the converter. Bad input at a position is
 // replaced as `substitute` says and the conversion goes on behind it; an
-// input cut off at its end is replaced once.
+// input cut off at its end is replaced once. The result lives in a buffer of
+// the thread's, kept across calls so that a line costs no fresh allocation
+// of its worst-case size, and holds until the thread's next conversion.
 template <typename Substitute>
-std::string Convert(const Converter& converter, std::string_view input, Substitute substitute) {
-    std::string output;
+std::string_view Convert(const Converter& converter, std::string_view input,
+                         Substitute substitute) {
+    thread_local std::string output;
     if (!converter.IsValid()) {
-        return output;
+        return {};
     }
-    output.resize(input.size() * 4 + 16);
+    // A conversion left off in a shift state by an earlier caller must not
+    // leak into this one.
+    iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);
+    // Decoding makes at most one wide character of each byte; encoding at
+    // most four bytes of each wide character. Anything else grows below.
+    // A buffer grown for one huge text is given back at the next small one.
+    constexpr std::size_t kKeptBytes = 1 << 20;
+    const std::size_t room = input.size() * 4 + 16;
+    if (output.size() < room || (output.size() > kKeptBytes && room <= kKeptBytes)) {
+        std::string(room, '\0').swap(output);
+    }
     char* in = const_cast<char*>(input.data());  // iconv's signature; it does not write
     std::size_t inLeft = input.size();
     std::size_t written = 0;
@@ -80,11 +118,10 @@ std::string Convert(const Converter& converter, std::string_view input, Substitu
         written += step.output.size();
         iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     }
-    output.resize(written);
-    return output;
+    return {output.data(), written};
 }
 
-std::wstring BytesToWide(const std::string& bytes) {
+std::wstring BytesToWide(std::string_view bytes) {
     std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
     std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
     return wide;
@@ -100,7 +137,7 @@ std::wstring DecodeToWide(const char* from, std::string_view bytes) {
     static constexpr wchar_t replacement[] = {kReplacementCharacter};
     const std::string_view replacementBytes(reinterpret_cast<const char*>(replacement),
                                             sizeof(wchar_t));
-    const Converter converter(kWide, from);
+    const Converter& converter = CachedConverter(kWide, from);
     return BytesToWide(Convert(converter, bytes, [&](std::size_t cutOffBytes) {
         return Substitution{cutOffBytes > 0 ? cutOffBytes : 1, replacementBytes};
     }));
@@ -128,11 +165,11 @@ std::string LocaleCodePage() {
 std::string WideToNarrow(std::wstring_view wide) {
     static constexpr char defaultCharacter[] = {kDefaultCharacter};
     const std::string codePage = LocaleCodePage();
-    const Converter converter(codePage.c_str(), kWide);
-    return Convert(converter, WideBytes(wide), [&](std::size_t) {
+    const Converter& converter = CachedConverter(codePage.c_str(), kWide);
+    return std::string(Convert(converter, WideBytes(wide), [&](std::size_t) {
         // One wide character that the code page lacks.
         return Substitution{sizeof(wchar_t), std::string_view(defaultCharacter, 1)};
-    });
+    }));
 }
 
 std::wstring NarrowToWide(std::string_view narrow) {
@@ -146,11 +183,15 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 }
 
 std::wstring Latin1ToWide(std::string_view latin1) {
-    return DecodeToWide("ISO-8859-1", latin1);
+    // Every byte is the character of its own number: nothing to look up.
+    std::wstring wide(latin1.size(), L'\0');
+    std::transform(latin1.begin(), latin1.end(), wide.begin(),
+                   [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    return wide;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    const Converter converter(kWide, "UTF-8");
+    const Converter& converter = CachedConverter(kWide, "UTF-8");
     bool valid = converter.IsValid();
     std::wstring wide = BytesToWide(Convert(converter, bytes, [&](std::size_t) {
         valid = false;
