@@ -1,9 +1,13 @@
 # The two commands of a fresh machine:
 #   make run    installs what is missing, builds Tarnby and starts it
 #   make test   installs what is missing, builds and runs every test
+# and for users' packages:
+#   make package  the .deb, and the Windows setup and zip where the cross
+#                 compiler is, all in $(PACKAGE_DIR)
 BUILD_DIR ?= build
+PACKAGE_DIR ?= build-package
 
-.PHONY: run test build deps bench format
+.PHONY: run test build deps bench format package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +21,9 @@ run: build
 
 test: deps
 	bash scripts/run-tests.sh
+
+package: deps
+	bash scripts/make-packages.sh $(PACKAGE_DIR)
 
 bench: build
 	bash scripts/run-bench.sh $(BUILD_DIR)

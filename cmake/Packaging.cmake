@@ -27,10 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${TARNBY_MAKER_ADDRESS}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack indents the lines after the first.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "graphical whois client
- Tarnby looks up who holds a domain name, a registrar, a name server or an
- IP address. It asks the root whois service, follows the referrals to the
- registry and on to the registrar, and shows every reply in a transcript
- that can be cleared, copied or saved. A lookup can be stopped at any time.")
+Tarnby looks up who holds a domain name, a registrar, a name server or an
+IP address. It asks the root whois service, follows the referrals to the
+registry and on to the registrar, and shows every reply in a transcript
+that can be cleared, copied or saved. A lookup can be stopped at any time.")
 
 include(CPack)

@@ -92,6 +92,48 @@ run_fuzz_stage() {
   summary+=("stage fuzz: $passed passed, $failed failed (${joined//;/; })")
 }
 
+# The packages users install, made as `make package` makes them, then
+# checked, installed, started and removed: the .deb in a throwaway root, the
+# Windows setup under Wine. Without the cross compiler only the Windows half
+# is skipped, and says so.
+run_package_stage() {
+  local dir=build-package passed=0 failed=0 note=""
+  echo "=== stage package: make the packages ($dir)"
+  mkdir -p "$dir"
+  # A failed Windows half still leaves the .deb to check.
+  if TARNBY_JOBS=$jobs bash scripts/make-packages.sh "$dir" >"$dir/make-packages.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    tail -n 60 "$dir/make-packages.log"
+    echo "=== stage package: making the packages FAILED (see $dir/make-packages.log)"
+    failed=$((failed + 1))
+  fi
+  local deb
+  deb=$(ls "$dir"/tarnby_2.0-1_*.deb 2>/dev/null | head -n1)
+  echo "=== stage package: the Debian package"
+  if [[ -n $deb ]] && bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" README.md; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+    echo "=== stage package: the Windows setup under Wine"
+    if [[ -f $dir/Tarnby-2.0-setup.exe ]] &&
+       bash tests/packaging/windows_setup_test.sh "$dir/Tarnby-2.0-setup.exe" \
+         "$dir/Tarnby-2.0-portable.zip" build-win32/src/app/tarnby.exe 2.0.0.1 "$dir/artifacts"; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+    fi
+  else
+    echo "*** stage package: NO mingw-w64 CROSS COMPILER, THE WINDOWS SETUP IS NOT TESTED ***"
+    note=" (Windows setup SKIPPED: no cross compiler)"
+  fi
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summary+=("stage package: $passed passed, $failed failed$note")
+}
+
 # Every suite, the end-to-end ones included.
 run_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
 
@@ -109,6 +151,8 @@ run_stage tsan build-tsan \
 if [[ -d fuzz ]]; then
   run_fuzz_stage
 fi
+
+run_package_stage
 
 echo
 echo "=== summary"

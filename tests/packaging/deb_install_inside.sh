@@ -28,8 +28,12 @@ wait_for() {
 
 dpkg-query -W tarnby >/dev/null 2>&1 && fail "tarnby is installed before the test"
 
+# With no package sources, apt can only take what is on the machine already:
+# a dependency missing here fails the install instead of a download.
+mkdir -p /tmp/no-sources
+no_sources=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=/tmp/no-sources)
 echo "apt-get install $deb"
-apt-get install -y --no-download -q "$deb" >/tmp/apt-install.log 2>&1 ||
+apt-get install -y -q "${no_sources[@]}" "$deb" >/tmp/apt-install.log 2>&1 ||
     { cat /tmp/apt-install.log >&2; fail "apt-get install"; }
 [[ $(dpkg-query -W -f='${Status}' tarnby) == "install ok installed" ]] || fail "not installed"
 while read -r path; do
@@ -50,9 +54,11 @@ kill "$tarnby_pid"
 wait "$tarnby_pid" 2>/dev/null || true
 
 echo "apt-get purge tarnby"
-apt-get purge -y -q tarnby >/tmp/apt-purge.log 2>&1 ||
+apt-get purge -y -q "${no_sources[@]}" tarnby >/tmp/apt-purge.log 2>&1 ||
     { cat /tmp/apt-purge.log >&2; fail "apt-get purge"; }
-dpkg-query -W -f='${Status}' tarnby 2>/dev/null | grep -q installed && fail "still installed"
+status=$(dpkg-query -W -f='${Status}' tarnby 2>/dev/null || true)
+[[ -z $status || $status == "not-installed"* || $status == *" not-installed" ]] ||
+    fail "the package is still known to dpkg: $status"
 left=0
 while read -r path; do
     if [[ -e $path ]]; then

@@ -53,7 +53,7 @@ control_cases=(
 for case in "${control_cases[@]}"; do
     field=${case%%|*}
     pattern=${case#*|}
-    value=$(dpkg-deb -f "$deb" "$field" | head -n1)
+    value=$(dpkg-deb -f "$deb" "$field" | sed -n 1p)
     [[ $value =~ ^${pattern}$ ]] || fail "control field $field is '$value', want /$pattern/"
 done
 [[ $(basename "$deb") == "tarnby_${version}_$(dpkg --print-architecture).deb" ]] ||
@@ -87,23 +87,25 @@ awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$work/listing" | grep . >&2 && 
 
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
-file -b "$root/usr/bin/tarnby" | grep -q ', stripped' || fail "the program is not stripped"
+[[ $(file -b "$root/usr/bin/tarnby") == *", stripped"* ]] || fail "the program is not stripped"
 for size in 16 32 48 64 128 256; do
     png="$root$hicolor/${size}x$size/apps/tarnby.png"
     [[ $(file -b "$png") == "PNG image data, $size x $size, "* ]] ||
         fail "$png is $(file -b "$png"), want a $size px PNG"
 done
-zcat "$root/usr/share/doc/tarnby/changelog.Debian.gz" | head -n1 | grep -q "^tarnby ($version) " ||
-    fail "the changelog's latest entry is not $version"
-head -n1 "$root/usr/share/doc/tarnby/copyright" |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+# (Whole files into variables: a reader that stops early would break the
+# writer's pipe.)
+latest=$(zcat "$root/usr/share/doc/tarnby/changelog.Debian.gz" | sed -n 1p)
+[[ $latest == "tarnby ($version) "* ]] || fail "the changelog's latest entry is '$latest', not $version"
+format=$(sed -n 1p "$root/usr/share/doc/tarnby/copyright")
+[[ $format == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
     fail "copyright is not in the machine-readable format"
 # The manual page as man renders it: no complaint, and the three things a
 # user looks for in it.
 man_text=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/tarnby.1.gz" 2>"$work/man.err")
-[[ ! -s $work/man.err ]] && fail "man complains: $(cat "$work/man.err")"
+[[ -s $work/man.err ]] && fail "man complains: $(cat "$work/man.err")"
 for phrase in "reads no options" "Pellmar YYYY-MM-DD" "whois protocol"; do
-    grep -q "$phrase" <<<"$(tr -s ' \n' ' ' <<<"$man_text")" || fail "manual page lacks '$phrase'"
+    [[ $(tr -s ' \n' ' ' <<<"$man_text") == *"$phrase"* ]] || fail "manual page lacks '$phrase'"
 done
 
 echo "--- desktop entry and AppStream data"
@@ -122,7 +124,7 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -f "$root$hicolor/48x48/apps/$icon.png" ]] || fail "desktop entry's icon $icon is not in the package"
 
 echo "--- lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
     fail "lintian reports errors"
 cat "$work/lintian"
 cp "$work/lintian" "$artifacts/lintian.txt"

@@ -106,9 +106,8 @@ cmp -s "$install_dir/tarnby.exe" "$program" || fail "Program Files\\Tarnby\\tarn
 [[ -f $install_dir/Uninstall.exe ]] || fail "no uninstaller in Program Files\\Tarnby"
 [[ -f $shortcut ]] || fail "no Start-menu shortcut Tarnby.lnk"
 # A shell link keeps its target's path as text, narrow or wide.
-{ grep -aqi 'Tarnby\\tarnby.exe' "$shortcut" ||
-  iconv -f UTF-16LE -t UTF-8 <"$shortcut" 2>/dev/null | grep -aqi 'Tarnby\\tarnby.exe'; } ||
-    fail "the shortcut does not lead to Tarnby\\tarnby.exe"
+link_text="$(tr -d '\0' <"$shortcut" 2>/dev/null || true)"
+[[ ${link_text,,} == *'tarnby\tarnby.exe'* ]] || fail "the shortcut does not lead to Tarnby\\tarnby.exe"
 
 wine reg query "$key" >"$work/uninstall-entry" 2>&1 || fail "no uninstall entry $key"
 tr -d '\r' <"$work/uninstall-entry" >"$work/entry"
