@@ -118,12 +118,37 @@ run_package_stage() {
   fi
   if command -v i686-w64-mingw32-g++-posix >/dev/null; then
     echo "=== stage package: the Windows setup under Wine"
+    # A kernel without 32-bit support runs no 32-bit Wine: the shipped setup
+    # is then checked as files, and its 64-bit twin, made the same way from
+    # the 64-bit build, goes through the install, start and uninstall.
+    local no_run=()
+    if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+      echo "*** stage package: THIS MACHINE RUNS NO 32-BIT WINE: the 32-bit setup is not run;" \
+           "the 64-bit setup from build-win64 is run instead ***"
+      no_run=(--no-run)
+      note=" (32-bit setup checked as files only, its 64-bit twin run under Wine)"
+    fi
     if [[ -f $dir/Tarnby-2.0-setup.exe ]] &&
-       bash tests/packaging/windows_setup_test.sh "$dir/Tarnby-2.0-setup.exe" \
+       bash tests/packaging/windows_setup_test.sh "${no_run[@]}" "$dir/Tarnby-2.0-setup.exe" \
          "$dir/Tarnby-2.0-portable.zip" build-win32/src/app/tarnby.exe 2.0.0.1 "$dir/artifacts"; then
       passed=$((passed + 1))
     else
       failed=$((failed + 1))
+    fi
+    if ((${#no_run[@]})); then
+      if { [[ -f build-win64/CMakeCache.txt ]] ||
+           cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNBY_BUILD_TESTS=OFF \
+             -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >build-win64.configure.log 2>&1; } &&
+         cmake --build build-win64 -j "$jobs" --target tarnby >"$dir/win64-build.log" 2>&1 &&
+         cmake --build "$dir" --target windows-packages-64 >>"$dir/win64-build.log" 2>&1 &&
+         bash tests/packaging/windows_setup_test.sh "$dir/win64/Tarnby-2.0-setup.exe" \
+           "$dir/win64/Tarnby-2.0-portable.zip" build-win64/src/app/tarnby.exe 2.0.0.1 \
+           "$dir/artifacts/win64"; then
+        passed=$((passed + 1))
+      else
+        tail -n 40 build-win64.configure.log "$dir/win64-build.log" 2>/dev/null
+        failed=$((failed + 1))
+      fi
     fi
   else
     echo "*** stage package: NO mingw-w64 CROSS COMPILER, THE WINDOWS SETUP IS NOT TESTED ***"

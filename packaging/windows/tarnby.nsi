@@ -1,14 +1,21 @@
-; Tarnby's setup program for Windows, built with makensis from
-; packaging/windows/CMakeLists.txt, which passes:
+; Tarnby's setup program for Windows, built with makensis by
+; packaging/windows/MakeWindowsPackages.cmake, which passes:
 ;   TARNBY_EXE      the program to install (the cross-built tarnby.exe)
 ;   OUTFILE         the setup program to write
 ;   ICON            the program's icon, shown by the setup and the uninstaller
 ;   SHORT_VERSION   the version users see, "2.0"
 ;   VERSION         the four-part version of the program's version block
 ;   PUBLISHER, URL  who makes it and where
+;   AMD64           defined when the program is a 64-bit build: the setup is
+;                   then 64-bit too, and installs into the 64-bit Program
+;                   Files and registry
 ; Run it with /S for a silent install; Uninstall.exe takes /S as well.
 
-Unicode true
+!ifdef AMD64
+  Target amd64-unicode
+!else
+  Unicode true
+!endif
 SetCompressor /SOLID lzma
 ; Timestamps of the files in the archive would make every build differ.
 SetDateSave off
@@ -22,8 +29,12 @@ RequestExecutionLevel admin
 
 Name "${PRODUCT} ${SHORT_VERSION}"
 OutFile "${OUTFILE}"
-; A 32-bit program: on 64-bit Windows this is Program Files (x86).
-InstallDir "$PROGRAMFILES\${PRODUCT}"
+!ifdef AMD64
+  InstallDir "$PROGRAMFILES64\${PRODUCT}"
+!else
+  ; A 32-bit program: on 64-bit Windows this is Program Files (x86).
+  InstallDir "$PROGRAMFILES\${PRODUCT}"
+!endif
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${SHORT_VERSION}"
 
@@ -47,6 +58,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+!ifdef AMD64
+  Function .onInit
+    SetRegView 64
+  FunctionEnd
+  Function un.onInit
+    SetRegView 64
+  FunctionEnd
+!endif
 
 Section "Tarnby"
   SetOutPath "$INSTDIR"

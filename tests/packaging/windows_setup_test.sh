@@ -4,11 +4,19 @@
 # with a Start-menu shortcut and an entry under Programs and Features, the
 # installed program opens its window, and the uninstaller (/S) takes all of
 # it away again. The portable zip holds the program alone, and both carry
-# the program's version.
+# the program's version. The setup is run with the Wine of the program's
+# own width (32 or 64 bits, from its PE header).
 #
-# usage: windows_setup_test.sh SETUP.exe PORTABLE.zip PROGRAM.exe VERSION ARTIFACT_DIR
+# usage: windows_setup_test.sh [--no-run] SETUP.exe PORTABLE.zip PROGRAM.exe VERSION ARTIFACT_DIR
+#   --no-run  only the checks of the files, for a machine whose Wine cannot
+#             run programs of this width (said loudly)
 set -euo pipefail
 
+run=1
+if [[ ${1:-} == --no-run ]]; then
+    run=0
+    shift
+fi
 setup=$(realpath "$1")
 portable=$(realpath "$2")
 program=$(realpath "$3")
@@ -29,9 +37,7 @@ fatal() {
     exit 1
 }
 
-# A 32-bit prefix, like the program; WINEARCH=win64 in the environment
-# tries the 64-bit layout instead.
-export WINEPREFIX=$work/prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No Mono or Gecko download prompts in a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -54,7 +60,7 @@ wait_for() {
     done
 }
 
-for tool in wine wineserver Xvfb openbox wmctrl xdotool unzip python3; do
+for tool in wineserver Xvfb openbox wmctrl xdotool unzip python3; do
     command -v "$tool" >/dev/null || fatal "$tool is not installed"
 done
 [[ -f $program ]] || fatal "no Windows program at $program"
@@ -74,6 +80,17 @@ print(fmt(ms, ls), fmt(pms, pls))
 PY
 }
 
+# 32 or 64, from the PE header's machine type.
+program_bits() {
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+machine = struct.unpack_from("<H", data, pe + 4)[0]
+print({0x14C: 32, 0x8664: 64}.get(machine, 0))
+PY
+}
+
 echo "--- versions and the portable zip"
 [[ $(version_block "$program" 2>&1) == "$version $version" ]] ||
     fail "the program's version block says '$(version_block "$program" 2>&1)', want $version"
@@ -83,7 +100,28 @@ echo "--- versions and the portable zip"
     fail "the portable zip holds '$(unzip -Z1 "$portable" | tr '\n' ' ')', want tarnby.exe alone"
 unzip -p "$portable" tarnby.exe | cmp -s - "$program" || fail "the zip's tarnby.exe is not the program"
 
-echo "--- a desktop and a fresh Wine prefix"
+if ((run == 0)); then
+    echo "*** NOT RUN under Wine: this machine's Wine cannot run $(program_bits "$program")-bit programs ***"
+    if ((failures)); then
+        echo "FAIL: $failures check(s) failed"
+        exit 1
+    fi
+    echo "PASS (files only)"
+    exit 0
+fi
+
+# Debian's `wine` always starts the 32-bit loader; pick the loader by width.
+bits=$(program_bits "$program")
+case $bits in
+    32) loader=/usr/lib/wine/wine ;;
+    64) loader=/usr/lib/wine/wine64 ;;
+    *) fatal "$program is not an x86 Windows program" ;;
+esac
+[[ -x $loader ]] || fatal "no $bits-bit Wine loader at $loader"
+export WINEARCH=win$bits
+wine() { "$loader" "$@"; }
+
+echo "--- a desktop and a fresh $bits-bit Wine prefix"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fatal "Xvfb did not start"; }
@@ -91,7 +129,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 20 wmctrl -m || fatal "openbox did not start"
-timeout 300 wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fatal "wineboot"; }
+timeout 300 "$loader" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fatal "wineboot"; }
 timeout 120 wineserver -w || fatal "the new prefix did not settle"
 
 drive_c=$WINEPREFIX/drive_c
@@ -100,7 +138,7 @@ shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarnby.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnby'
 
 echo "--- silent install"
-timeout 120 wine "$setup" /S >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "the setup failed"; }
+timeout 120 "$loader" "$setup" /S >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "the setup failed"; }
 timeout 120 wineserver -w || fail "the setup did not finish"
 cmp -s "$install_dir/tarnby.exe" "$program" || fail "Program Files\\Tarnby\\tarnby.exe is not the program"
 [[ -f $install_dir/Uninstall.exe ]] || fail "no uninstaller in Program Files\\Tarnby"
@@ -146,7 +184,7 @@ else
 fi
 
 echo "--- silent uninstall"
-timeout 120 wine "C:\\Program Files\\Tarnby\\Uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
+timeout 120 "$loader" "C:\\Program Files\\Tarnby\\Uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
     fail "the uninstaller failed"
 # The uninstaller runs from a copy of itself in the temporary folder and
 # returns before that copy has done its work.
