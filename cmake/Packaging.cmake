@@ -4,6 +4,7 @@
 if(NOT UNIX OR WIN32)
   return()
 endif()
+include(${PROJECT_SOURCE_DIR}/cmake/PackageIdentity.cmake)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/linux ${PROJECT_BINARY_DIR}/packaging/linux)
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
