@@ -23,7 +23,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
   wine wine32:i386
   # packages for users: .deb checks, the Windows installer and portable zip
-  lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip
+  lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip file man-db
 )
 
 missing=()
