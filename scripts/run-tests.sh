@@ -108,8 +108,9 @@ run_package_stage() {
     echo "=== stage package: making the packages FAILED (see $dir/make-packages.log)"
     failed=$((failed + 1))
   fi
-  local deb
-  deb=$(ls "$dir"/tarnby_2.0-1_*.deb 2>/dev/null | head -n1)
+  local debs=("$dir"/tarnby_2.0-1_*.deb) deb
+  deb=${debs[0]}
+  [[ -f $deb ]] || deb=
   echo "=== stage package: the Debian package"
   if [[ -n $deb ]] && bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" README.md; then
     passed=$((passed + 1))

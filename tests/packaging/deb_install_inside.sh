@@ -44,7 +44,8 @@ done <"$paths"
 echo "start /usr/bin/tarnby"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/display 2>/tmp/xvfb.log &
 wait_for 20 test -s /tmp/display || { cat /tmp/xvfb.log >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 /tmp/display)"
+display=$(head -n1 /tmp/display)
+export DISPLAY=":$display"
 /usr/bin/tarnby >/tmp/tarnby.log 2>&1 &
 tarnby_pid=$!
 wait_for 60 xdotool search --onlyvisible --pid "$tarnby_pid" --name '^Tarnby$' ||
