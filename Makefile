@@ -1,13 +1,9 @@
 # The two commands of a fresh machine:
 #   make run    installs what is missing, builds Tarnby and starts it
 #   make test   installs what is missing, builds and runs every test
-# and for users' packages:
-#   make package  the .deb, and the Windows setup and zip where the cross
-#                 compiler is, all in $(PACKAGE_DIR)
 BUILD_DIR ?= build
-PACKAGE_DIR ?= build-package
 
-.PHONY: run test build deps bench format package
+.PHONY: run test build deps bench format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,11 +18,16 @@ run: build
 test: deps
 	bash scripts/run-tests.sh
 
-package: deps
-	bash scripts/make-packages.sh $(PACKAGE_DIR)
-
 bench: build
 	bash scripts/run-bench.sh $(BUILD_DIR)
 
 format:
 	find src tests bench fuzz res \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+
+# The packages users install, in $(PACKAGE_DIR): the .deb always, and the
+# Windows setup and portable zip where the mingw-w64 cross compiler is.
+PACKAGE_DIR ?= build-package
+
+.PHONY: package
+package: deps
+	bash scripts/make-packages.sh $(PACKAGE_DIR)
