@@ -81,6 +81,16 @@ PY
 }
 
 # 32 or 64, from the PE header's machine type.
+# The link time in the PE header, which the packages keep when they strip.
+link_time() {
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+print(struct.unpack_from("<I", data, pe + 8)[0])
+PY
+}
+
 program_bits() {
     python3 - "$1" <<'PY'
 import struct, sys
@@ -98,7 +108,17 @@ echo "--- versions and the portable zip"
     fail "the setup's version block says '$(version_block "$setup" 2>&1)', want $version"
 [[ $(unzip -Z1 "$portable") == "tarnby.exe" ]] ||
     fail "the portable zip holds '$(unzip -Z1 "$portable" | tr '\n' ' ')', want tarnby.exe alone"
-unzip -p "$portable" tarnby.exe | cmp -s - "$program" || fail "the zip's tarnby.exe is not the program"
+# The packages carry the program stripped of its debugging sections.
+case $(program_bits "$program") in
+    32) strip=i686-w64-mingw32-strip ;;
+    *) strip=x86_64-w64-mingw32-strip ;;
+esac
+SOURCE_DATE_EPOCH=$(link_time "$program") "$strip" -o "$work/shipped.exe" "$program" ||
+    fatal "$strip failed"
+unzip -p "$portable" tarnby.exe | cmp -s - "$work/shipped.exe" ||
+    fail "the zip's tarnby.exe is not the program, stripped"
+[[ $(version_block "$work/shipped.exe" 2>&1) == "$version $version" ]] ||
+    fail "the stripped program lost its version block"
 
 if ((run == 0)); then
     echo "*** NOT RUN under Wine: this machine's Wine cannot run $(program_bits "$program")-bit programs ***"
@@ -141,7 +161,8 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnby'
 echo "--- silent install"
 timeout 120 "$loader" "$setup" /S >"$work/setup.log" 2>&1 || { cat "$work/setup.log" >&2; fail "the setup failed"; }
 timeout 120 wineserver -w || fail "the setup did not finish"
-cmp -s "$install_dir/tarnby.exe" "$program" || fail "Program Files\\Tarnby\\tarnby.exe is not the program"
+cmp -s "$install_dir/tarnby.exe" "$work/shipped.exe" ||
+    fail "Program Files\\Tarnby\\tarnby.exe is not the program, stripped"
 [[ -f $install_dir/Uninstall.exe ]] || fail "no uninstaller in Program Files\\Tarnby"
 [[ -f $shortcut ]] || fail "no Start-menu shortcut Tarnby.lnk"
 # A shell link keeps its target's path as text, narrow or wide.
