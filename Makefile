@@ -31,3 +31,11 @@ bench: build
 
 format:
 	find src tests bench fuzz res \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+
+# The packages users install, in $(PACKAGE_DIR): the .deb always, and the
+# Windows setup and portable zip where the mingw-w64 cross compiler is.
+PACKAGE_DIR ?= build-package
+
+.PHONY: package
+package: deps
+	bash scripts/make-packages.sh $(PACKAGE_DIR)

@@ -28,7 +28,7 @@ packages=(
   # cannot start: the Windows suites then run as a 64-bit build in 64-bit Wine
   g++-mingw-w64-x86-64-posix wine64
   # packages for users: .deb checks, the Windows installer and portable zip
-  lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip
+  lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip file man-db
 )
 
 missing=()

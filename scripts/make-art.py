@@ -6,8 +6,12 @@ only, so the same script always writes the same bytes:
 
   Tarnby.ico      the program icon: 16x16 and 32x32, each at 4 and 8 bits
                   per pixel, classic bitmaps with a 1-bit transparency mask
-  tarnby-16.png   the same picture for desktop icon themes
-  tarnby-32.png
+  tarnby-16.png   the same picture for desktop icon themes, at every size
+  tarnby-32.png   the hicolor theme asks of an application icon
+  tarnby-48.png
+  tarnby-64.png
+  tarnby-128.png
+  tarnby-256.png
   tarnby-logo.bmp the logo of the product panel: 168x92, 24 bits per pixel,
                   uncompressed, rows bottom-up, 3780 pixels per metre
 
@@ -101,12 +105,12 @@ def picture(x, y, classic, size):
     return (0, 0, 0, 0)
 
 
-def render(size, classic=False):
+def render(size, classic=False, samples=SUPERSAMPLE):
     """Rows of (r, g, b, a) pixels. Shaded pictures average their samples;
     classic ones take the colour most samples have, so it stays one of the
     sixteen."""
     rows = []
-    n = SUPERSAMPLE
+    n = samples
     for py in range(size):
         row = []
         for px in range(size):
@@ -355,6 +359,10 @@ def main():
     ])
     write_png(os.path.join(out, "tarnby-16.png"), small)
     write_png(os.path.join(out, "tarnby-32.png"), large)
+    # Large pixels need fewer samples each for the same smooth edge, and the
+    # 256 px picture would otherwise take the better part of a minute.
+    for size, samples in ((48, SUPERSAMPLE), (64, SUPERSAMPLE), (128, 3), (256, 3)):
+        write_png(os.path.join(out, "tarnby-%d.png" % size), render(size, samples=samples))
     write_bmp(os.path.join(out, "tarnby-logo.bmp"), render_logo())
 
 

@@ -114,6 +114,74 @@ run_format_stage() {
 
 run_format_stage
 
+# The packages users install, made as `make package` makes them, then
+# checked, installed, started and removed: the .deb in a throwaway root, the
+# Windows setup under Wine. Without the cross compiler only the Windows half
+# is skipped, and says so.
+run_package_stage() {
+  local dir=build-package passed=0 failed=0 note=""
+  echo "=== stage package: make the packages ($dir)"
+  mkdir -p "$dir"
+  # A failed Windows half still leaves the .deb to check.
+  if TARNBY_JOBS=$jobs bash scripts/make-packages.sh "$dir" >"$dir/make-packages.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    tail -n 60 "$dir/make-packages.log"
+    echo "=== stage package: making the packages FAILED (see $dir/make-packages.log)"
+    failed=$((failed + 1))
+  fi
+  local debs=("$dir"/tarnby_2.0-1_*.deb) deb
+  deb=${debs[0]}
+  [[ -f $deb ]] || deb=
+  echo "=== stage package: the Debian package"
+  if [[ -n $deb ]] && bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" README.md; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+    echo "=== stage package: the Windows setup under Wine"
+    # A kernel without 32-bit support runs no 32-bit Wine: the shipped setup
+    # is then checked as files, and its 64-bit twin, made the same way from
+    # the 64-bit build, goes through the install, start and uninstall.
+    local no_run=()
+    if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+      echo "*** stage package: THIS MACHINE RUNS NO 32-BIT WINE: the 32-bit setup is not run;" \
+           "the 64-bit setup from build-win64 is run instead ***"
+      no_run=(--no-run)
+      note=" (32-bit setup checked as files only, its 64-bit twin run under Wine)"
+    fi
+    if [[ -f $dir/Tarnby-2.0-setup.exe ]] &&
+       bash tests/packaging/windows_setup_test.sh "${no_run[@]}" "$dir/Tarnby-2.0-setup.exe" \
+         "$dir/Tarnby-2.0-portable.zip" build-win32/src/app/tarnby.exe 2.0.0.1 "$dir/artifacts"; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+    fi
+    if ((${#no_run[@]})); then
+      if { [[ -f build-win64/CMakeCache.txt ]] ||
+           cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNBY_BUILD_TESTS=OFF \
+             -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >build-win64.configure.log 2>&1; } &&
+         cmake --build build-win64 -j "$jobs" --target tarnby >"$dir/win64-build.log" 2>&1 &&
+         cmake --build "$dir" --target windows-packages-64 >>"$dir/win64-build.log" 2>&1 &&
+         bash tests/packaging/windows_setup_test.sh "$dir/win64/Tarnby-2.0-setup.exe" \
+           "$dir/win64/Tarnby-2.0-portable.zip" build-win64/src/app/tarnby.exe 2.0.0.1 \
+           "$dir/artifacts/win64"; then
+        passed=$((passed + 1))
+      else
+        tail -n 40 build-win64.configure.log "$dir/win64-build.log" 2>/dev/null
+        failed=$((failed + 1))
+      fi
+    fi
+  else
+    echo "*** stage package: NO mingw-w64 CROSS COMPILER, THE WINDOWS SETUP IS NOT TESTED ***"
+    note=" (Windows setup SKIPPED: no cross compiler)"
+  fi
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summary+=("stage package: $passed passed, $failed failed$note")
+}
+
 # Every suite, the end-to-end ones included.
 run_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
 
@@ -141,6 +209,8 @@ fi
 if [[ -d fuzz ]]; then
   run_fuzz_stage
 fi
+
+run_package_stage
 
 echo
 echo "=== summary"
