@@ -8,6 +8,24 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+// libidn2 names a label too long for an A-label after the step that noticed
+// it ("punycode encoded data will be too large"); users know the limit.
+std::string Reason(int code) {
+    switch (code) {
+        case IDN2_TOO_BIG_LABEL:
+        case IDN2_PUNYCODE_BIG_OUTPUT:
+            return "a label would be longer than 63 bytes";
+        case IDN2_TOO_BIG_DOMAIN:
+            return "the name would be longer than 253 bytes";
+        default:
+            return idn2_strerror(code);
+    }
+}
+
+}  // namespace
+
 bool HasNonAsciiCharacter(std::wstring_view text) {
     for (const wchar_t c : text) {
         if (static_cast<std::uint32_t>(c) > 0x7F) {
@@ -29,7 +47,7 @@ IdnConversion DomainToAscii(std::wstring_view name) {
         result.ascii = output;
     } else {
         result.outcome = IdnOutcome::Rejected;
-        result.reason = idn2_strerror(code);
+        result.reason = Reason(code);
     }
     idn2_free(output);
     return result;
