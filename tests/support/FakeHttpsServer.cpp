@@ -62,6 +62,9 @@ FakeHttpsServer::FakeHttpsServer(Options options) {
         return;
     }
     m_log = m_work + "/requests.log";
+    for (const auto& [name, bytes] : options.files) {
+        std::ofstream(m_work + "/" + name, std::ios::binary) << bytes;
+    }
     std::vector<std::string> args = {
         "python3", TARNBY_FAKE_HTTPS_SERVER, "--work", m_work, "--log", m_log,
         "--base",  TARNBY_RDAP_REPLIES_DIR};

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class FakeHttpsServer {
         // "PATH=SPEC" entries (see fake_https_server.py); files are read
         // from tests/support/rdap-replies.
         std::vector<std::string> routes;
+        // Files of the test's own, written before the server starts and
+        // named in routes as "file:@NAME".
+        std::map<std::string, std::string> files;
     };
 
     explicit FakeHttpsServer(Options options);

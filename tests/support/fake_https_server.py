@@ -10,17 +10,20 @@ listens, then prints one line "ready PORT CA-FILE" and serves until killed.
 Each request path is logged as one line to --log.
 
 Routes map an exact path to what it answers. SPEC is a comma-separated list:
-  file:NAME      body from a file        status:N       status code (200)
-  type:TYPE      Content-Type            location:URL   a Location header
-Built-in paths, used when no route matches:
-  /stall            reads the request, never answers
-  /stall-body       headers and half of the body, then nothing
-  /trickle          one byte every 200 ms for ever
-  /redirect/N       N redirects in a row, then /redirect/0 answers "{}"
-  /redirect-http    a redirect to plain http
-  /huge             2 MiB with a Content-Length
-  /huge-chunked     2 MiB in chunks without a Content-Length
-  /echo             the request's headers as the body
+  file:NAME      body from a file under --base, or under --work when NAME
+                 starts with "@"
+  status:N       status code (200)     type:TYPE      Content-Type
+  location:URL   a Location header
+Built-in behaviours, used when no route matches, chosen by the first label of
+the path's last segment (so /stall and /rdap/domain/stall.test both stall):
+  stall             reads the request, never answers
+  stall-body        headers and half of the body, then nothing
+  trickle           one byte every 200 ms for ever
+  redirect-http     a redirect to plain http
+  huge              2 MiB with a Content-Length
+  huge-chunked      2 MiB in chunks without a Content-Length
+  echo              the request's headers as the body
+and /redirect/N: N redirects in a row, then /redirect/0 answers "{}".
 """
 
 import argparse
@@ -54,7 +57,7 @@ def make_certificates(work, names):
     return ca, cert, key
 
 
-def parse_routes(items, base):
+def parse_routes(items, base, work):
     routes = {}
     for item in items:
         path, _, spec = item.partition("=")
@@ -62,7 +65,8 @@ def parse_routes(items, base):
         for part in spec.split(","):
             key, _, value = part.partition(":")
             if key == "file":
-                with open(os.path.join(base, value), "rb") as f:
+                folder = work if value.startswith("@") else base
+                with open(os.path.join(folder, value.lstrip("@")), "rb") as f:
                     route["body"] = f.read()
             elif key == "status":
                 route["status"] = int(value)
@@ -112,18 +116,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.log_request_path()
         path = self.path
         route = self.routes.get(path)
+        behaviour = path.rsplit("/", 1)[-1].split(".", 1)[0]
         if route:
             self.send(route["status"], route.get("body", b""), route["type"], route.get("location"))
-        elif path == "/stall":
+        elif behaviour == "stall":
             self.hold()
-        elif path == "/stall-body":
+        elif behaviour == "stall-body":
             self.send_response(200)
             self.send_header("Content-Type", "application/rdap+json")
             self.send_header("Content-Length", "1000")
             self.end_headers()
             self.wfile.write(b"{" + b" " * 499)
             self.hold()
-        elif path == "/trickle":
+        elif behaviour == "trickle":
             self.send_response(200)
             self.send_header("Content-Type", "application/rdap+json")
             self.send_header("Content-Length", str(MIB))
@@ -141,12 +146,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, b"{}")
             else:
                 self.send(302, location=f"/redirect/{left - 1}")
-        elif path == "/redirect-http":
+        elif behaviour == "redirect-http":
             host = self.headers.get("Host", "localhost")
             self.send(302, location=f"http://{host}/redirect/0")
-        elif path == "/huge":
+        elif behaviour == "huge":
             self.send(200, b" " * (2 * MIB))
-        elif path == "/huge-chunked":
+        elif behaviour == "huge-chunked":
             self.send_response(200)
             self.send_header("Content-Type", "application/rdap+json")
             self.send_header("Transfer-Encoding", "chunked")
@@ -158,7 +163,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"0\r\n\r\n")
             except OSError:
                 self.close_connection = True
-        elif path == "/echo":
+        elif behaviour == "echo":
             self.send(200, str(self.headers).encode(), "text/plain")
         else:
             self.send(404, b"", "text/plain")
@@ -198,7 +203,7 @@ def main():
     ca, cert, key = make_certificates(args.work, args.name or ["localhost"])
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
-    Handler.routes = parse_routes(args.route, args.base)
+    Handler.routes = parse_routes(args.route, args.base, args.work)
     Handler.log_file = args.log
     server = Server((args.address, args.port), context)
     print(f"ready {server.server_address[1]} {ca}", flush=True)
