@@ -298,6 +298,7 @@ SCENARIOS = {
     "hostile_network": scenario_hostile_network,
     "close_midlookup": scenario_close_midlookup,
 }
+SCENARIOS.update(__import__("rdap_scenarios").SCENARIOS)
 
 
 def main():
