@@ -18,7 +18,14 @@ struct IdnConversion {
 };
 
 // True when the text holds a character outside ASCII.
-bool HasNonAsciiCharacter(std::wstring_view text);
+inline bool HasNonAsciiCharacter(std::wstring_view text) {
+    for (const wchar_t c : text) {
+        if (static_cast<unsigned long>(c) > 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The ASCII form of a domain name by IDNA2008 with the UTS #46
 // non-transitional mapping (so case is folded and "ß" stays "ß"). Takes the

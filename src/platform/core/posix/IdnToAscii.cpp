@@ -26,15 +26,6 @@ std::string Reason(int code) {
 
 }  // namespace
 
-bool HasNonAsciiCharacter(std::wstring_view text) {
-    for (const wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) > 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
 IdnConversion DomainToAscii(std::wstring_view name) {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     std::vector<std::uint32_t> codePoints(name.begin(), name.end());
