@@ -1,5 +1,8 @@
 #include "whois/RdapJson.h"
 
+#include <utility>
+#include <vector>
+
 #include "whois/RdapReply.h"
 
 namespace {
@@ -42,17 +45,97 @@ bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
 }
 
+// Builds the value from the parser's events. An ordered object finds a key
+// by a linear search among those before it, so a wide object costs the square
+// of its width: the build stops at the first object wider than
+// kMaxRdapObjectMembers. (nlohmann's own callback parser is no help: it scans
+// the enclosing array after every object it closes.)
+class BoundedBuilder {
+  public:
+    using number_integer_t = RdapJson::number_integer_t;
+    using number_unsigned_t = RdapJson::number_unsigned_t;
+    using number_float_t = RdapJson::number_float_t;
+    using string_t = RdapJson::string_t;
+    using binary_t = RdapJson::binary_t;
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(number_integer_t value) { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) { return Add(value); }
+    bool number_float(number_float_t value, const string_t& /*text*/) { return Add(value); }
+    bool string(string_t& value) { return Add(std::move(value)); }
+    bool binary(binary_t& /*value*/) { return false; }  // JSON text has none
+
+    bool start_object(std::size_t /*size*/) { return Open(RdapJson::object()); }
+    bool key(string_t& name) {
+        if (++m_memberCounts.back() > kMaxRdapObjectMembers) {
+            return false;
+        }
+        m_key = std::move(name);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t /*size*/) { return Open(RdapJson::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& /*error*/) {
+        return false;
+    }
+
+    RdapJson Result() && { return std::move(m_root); }
+
+  private:
+    // Places a value in the open container (or as the whole text); returns
+    // where it now lives.
+    RdapJson* Place(RdapJson value) {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        RdapJson& parent = *m_open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        // A repeated key keeps its last value.
+        RdapJson& slot = parent[m_key];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Add(RdapJson value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(RdapJson container) {
+        m_open.push_back(Place(std::move(container)));
+        m_memberCounts.push_back(0);
+        return true;
+    }
+    bool Close() {
+        m_open.pop_back();
+        m_memberCounts.pop_back();
+        return true;
+    }
+
+    RdapJson m_root;
+    // The containers still open, outermost first. Each is the last value
+    // placed in its parent, so later insertions never move it.
+    std::vector<RdapJson*> m_open;
+    std::vector<std::size_t> m_memberCounts;
+    string_t m_key;
+};
+
 }  // namespace
 
 std::optional<RdapJson> ParseRdapJson(std::string_view text) {
     if (text.size() > kMaxRdapBodyBytes || !WellFormedOutline(text, kMaxRdapDepth)) {
         return std::nullopt;
     }
-    RdapJson value = RdapJson::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    BoundedBuilder builder;
+    if (!RdapJson::sax_parse(text, &builder, RdapJson::input_format_t::json, /*strict=*/true)) {
         return std::nullopt;
     }
-    return value;
+    return std::move(builder).Result();
 }
 
 std::string OneLine(std::string_view text) {

@@ -10,8 +10,9 @@
 
 using RdapJson = nlohmann::ordered_json;
 
-// The parsed text, or nullopt when it is malformed, over kMaxRdapBodyBytes or
-// nested deeper than kMaxRdapDepth. Never throws.
+// The parsed text, or nullopt when it is malformed, over kMaxRdapBodyBytes,
+// nested deeper than kMaxRdapDepth or has an object wider than
+// kMaxRdapObjectMembers. Never throws.
 std::optional<RdapJson> ParseRdapJson(std::string_view text);
 
 // The text with every control character (line ends, tabs, zero bytes)

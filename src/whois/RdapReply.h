@@ -24,9 +24,14 @@ inline constexpr std::size_t kMaxRdapLines = 20000;
 // parser's stack.
 inline constexpr std::size_t kMaxRdapDepth = 64;
 
+// Far more members than any real object has (a domain has about 15); a wider
+// one is refused. Each member of an object is looked up among those before it
+// to keep their order, so the parse time grows with this bound.
+inline constexpr std::size_t kMaxRdapObjectMembers = 200;
+
 // Parses and renders an RDAP reply body. nullopt when the body is not RDAP
-// JSON: malformed, not an object, nested deeper than kMaxRdapDepth, or over
-// kMaxRdapBodyBytes.
+// JSON: malformed, not an object, nested deeper than kMaxRdapDepth, an object
+// with over kMaxRdapObjectMembers members, or over kMaxRdapBodyBytes.
 std::optional<RdapReply> RenderRdapReply(std::string_view body);
 
 // The title of an RDAP error body ("errorCode", "title", "description"),

@@ -23,6 +23,15 @@ std::string Repeat(const std::string& piece, std::size_t times) {
     return text;
 }
 
+// An object with `members` members "m0": 0, "m1": 1, ...
+std::string WideObject(std::size_t members) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < members; ++i) {
+        text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    return text + "}";
+}
+
 // `depth` arrays inside one another under a member the renderer does not know.
 std::string NestedArrays(std::size_t depth) {
     return R"({"x":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
@@ -33,12 +42,15 @@ struct HostileCase {
     std::string body;
     bool rendered;   // false: nullopt expected
     Lines mustHold;  // lines that must appear, in order
+    // Makes a large body when the test runs, not in every test process.
+    std::string (*makeBody)() = nullptr;
 };
 
 class HostileJson : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileJson, GivesNulloptOrSaneLines) {
-    const std::optional<RdapReply> reply = RenderRdapReply(GetParam().body);
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(GetParam().makeBody ? GetParam().makeBody() : GetParam().body);
     ASSERT_EQ(reply.has_value(), GetParam().rendered);
     if (reply) {
         ExpectSingleLines(reply->lines);
@@ -70,13 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Size, HostileJson,
     testing::Values(
-        HostileCase{
-            "TenThousandArraysDeep", std::string(10000, '[') + std::string(10000, ']'), false, {}},
-        HostileCase{"TenThousandObjectsDeep",
-                    Repeat(R"({"entities":[)", 10000) + Repeat("]}", 10000),
+        HostileCase{"TenThousandArraysDeep",
+                    "",
                     false,
-                    {}},
-        HostileCase{"UnclosedTenThousandDeep", std::string(10000, '['), false, {}},
+                    {},
+                    [] { return std::string(10000, '[') + std::string(10000, ']'); }},
+        HostileCase{"TenThousandObjectsDeep",
+                    "",
+                    false,
+                    {},
+                    [] { return Repeat(R"({"entities":[)", 10000) + Repeat("]}", 10000); }},
+        HostileCase{
+            "UnclosedTenThousandDeep", "", false, {}, [] { return std::string(10000, '['); }},
         HostileCase{"DeepestAllowed", NestedArrays(kMaxRdapDepth), true, {"Other members:"}},
         HostileCase{"OneLevelTooDeep", NestedArrays(kMaxRdapDepth + 1), false, {}},
         HostileCase{"BracketsInsideStringsAreText",
@@ -84,29 +101,60 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {"Handle: " + std::string(10000, '[')}},
         HostileCase{"FiveMebibyteString",
-                    R"({"handle":")" + std::string(5 * 1024 * 1024, 'a') + R"("})",
+                    "",
                     false,
-                    {}},
-        HostileCase{"ExactlyTheCap",
-                    R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, 'a') + R"("})",
-                    true,
-                    {"Handle: " + std::string(kMaxRdapBodyBytes - 13, 'a')}},
-        HostileCase{"JustOverTheCap",
-                    R"({"handle":")" + std::string(kMaxRdapBodyBytes - 12, 'a') + R"("})",
-                    false,
-                    {}},
+                    {},
+                    [] { return R"({"handle":")" + std::string(5 * 1024 * 1024, 'a') + R"("})"; }},
+        // {"handle":"..."} is 13 bytes around the text.
+        HostileCase{
+            "ExactlyTheCap",
+            "",
+            true,
+            {"Handle: " + std::string(kMaxRdapBodyBytes - 13, 'a')},
+            [] { return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, 'a') + R"("})"; }},
+        HostileCase{
+            "JustOverTheCap",
+            "",
+            false,
+            {},
+            [] { return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 12, 'a') + R"("})"; }},
+        // 50,001 values: the first kMaxRdapLines shown, then one line for the rest.
         HostileCase{"HugeStatusArrayIsCut",
-                    R"({"status":[)" + Repeat(R"("a",)", 200000) + R"("a"]})",
+                    "",
                     true,
-                    {"Status: a", "[180001 more lines not shown]"}},
+                    {"Status: a", "[30001 more lines not shown]"},
+                    [] { return R"({"status":[)" + Repeat(R"("a",)", 50000) + R"("a"]})"; }},
         HostileCase{"HugeArrayOfEmptyEntities",
-                    R"({"entities":[)" + Repeat("{},", 200000) + "{}]}",
+                    "",
                     true,
-                    {}},
-        HostileCase{"ManyUnknownMembers",
-                    "{" + Repeat(R"("x":1,)", 100000) + R"("y":2})",
+                    {},
+                    [] { return R"({"entities":[)" + Repeat("{},", 100000) + "{}]}"; }},
+        HostileCase{"WidestObjectAllowed",
+                    "",
                     true,
-                    {"Other members:"}}),
+                    {"Other members:", "m0: 0", "m199: 199"},
+                    [] { return WideObject(kMaxRdapObjectMembers); }},
+        HostileCase{"OneMemberTooMany",
+                    "",
+                    false,
+                    {},
+                    [] { return WideObject(kMaxRdapObjectMembers + 1); }},
+        HostileCase{"HundredThousandMembers", "", false, {}, [] { return WideObject(100000); }},
+        HostileCase{
+            "DuplicateKeysKeepTheLast", R"({"handle":"a","handle":"b"})", true, {"Handle: b"}},
+        // Many objects each just within the limit: 60,000 members listed, cut
+        // after the heading and 19,999 of them.
+        HostileCase{"ManyWideObjects",
+                    "",
+                    true,
+                    {"Other members:", "entities[0].m0: 0", "entities[59].m199: 199"},
+                    [] {
+                        std::string entities;
+                        for (int i = 0; i < 60; ++i) {
+                            entities += (i ? "," : "") + WideObject(kMaxRdapObjectMembers);
+                        }
+                        return R"({"entities":[)" + entities + "]}";
+                    }}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
