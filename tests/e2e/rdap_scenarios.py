@@ -71,6 +71,18 @@ def in_order(text, pieces):
         at = found + len(piece)
 
 
+def paste_query(s, text):
+    """Puts the query in through the clipboard and presses Enter: xdotool's
+    typing of letters missing from the keymap remaps keys on the fly, and a
+    busy machine can see the old mapping."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
+                   env=s.env, timeout=5, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    wait_until(lambda: s.clipboard() == text.encode("utf-8"), 5, "the query on the clipboard")
+    s.click("query")
+    s.key("ctrl+a", "BackSpace", "ctrl+v", "Return")
+
+
 def finished_transcript(s, query, seconds=30):
     s.ask(query)
     s.close_finished_box(seconds)
@@ -117,7 +129,7 @@ def scenario_rdap(s, r):
     print("--- an internationalized name of a TLD without RDAP")
     s.serve({"whois.iana.org": Server(root)})
     before = len(s.requests())
-    s.ask("bücher.example")
+    paste_query(s, "bücher.example")
     s.expect_transcript(line("Query: xn--bcher-kva.example (bücher.example)")
                         + banner("whois.iana.org") + rendered(root)
                         + line("No RDAP service is known for .example"), seconds=15)
