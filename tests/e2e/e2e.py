@@ -301,6 +301,7 @@ SCENARIOS = {
     "close_midlookup": scenario_close_midlookup,
     "arin_referral": scenario_arin_referral,
 }
+SCENARIOS.update(__import__("rdap_scenarios").SCENARIOS)
 
 
 def main():

@@ -10,6 +10,12 @@ CR LF. The chain follows the first referral marker found (else a line beginning
 host), stops when recursion
 is off, when a reply names no usable host, or when it names a server already
 asked in this lookup (ignoring ASCII case).
+
+A domain lookup from the root with recursion goes on over RDAP when the root
+names no whois server or a later server is gone. No scenario here offers an
+RDAP service unless it says so: the bootstrap registry's host does not
+resolve, so the step shows that address's banner and "Error socket!" and the
+lookup ends without the "Finished!" box.
 """
 
 from dataclasses import dataclass, field
@@ -26,6 +32,7 @@ KEYWORDS = {"domain": "domain ", "nameserver": "nameserver ", "registrar": "regi
             "ip": "", "raw": ""}
 FAILURE_TEXTS = {"timeout": "Time out!", "socket": "Error socket!",
                  "receive": "Receive Error!", "canceled": "User canceled!"}
+RDAP_BOOTSTRAP = "https://data.iana.org/rdap/dns.json"
 HOST_BYTES = frozenset(b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.")
 
 
@@ -102,9 +109,14 @@ class Outcome:
     finished: bool = True  # ends with the "Finished!" box
 
 
+def rdap_unreachable():
+    return banner(RDAP_BOOTSTRAP) + line(FAILURE_TEXTS["socket"])
+
+
 def lookup(servers, query, kind="domain", server=None, recursive=True):
     """Walks the chain the way the program must. `servers` maps host names to
     Server; `server` is the specified server (None: the default one)."""
+    rdap = kind == "domain" and server is None and recursive
     if kind in ("nameserver", "registrar"):
         current, recursive = REGISTRY, False
     else:
@@ -116,15 +128,22 @@ def lookup(servers, query, kind="domain", server=None, recursive=True):
         target = servers.get(current.lower(), Server(behaviour="unresolvable"))
         if target.behaviour in ("refused", "unresolvable"):
             out.append(line(FAILURE_TEXTS["socket"]))
+            if rdap and len(asked) > 1:
+                out.append(rdap_unreachable())
             return Outcome("".join(out), requests, finished=False)
         keyword = KEYWORDS[kind] if current.lower() == REGISTRY else ""
         requests.append((current, keyword + query + "\r\n"))
         if target.behaviour in ("silent", "trickle", "reset"):
             text = FAILURE_TEXTS["receive" if target.behaviour == "reset" else "timeout"]
             out.append(line(text))
+            if rdap and len(asked) > 1:
+                out.append(rdap_unreachable())
             return Outcome("".join(out), requests, finished=False)
         out.append(rendered(target.reply))
         nxt = referral(target.reply)
+        if rdap and nxt is None and len(asked) == 1:
+            out.append(rdap_unreachable())
+            return Outcome("".join(out), requests, finished=False)
         if not recursive or nxt is None or nxt.lower() in asked:
             return Outcome("".join(out), requests)
         current = nxt

@@ -1,0 +1,143 @@
+"""End-to-end RDAP: the real program follows a domain from port 43 into RDAP
+over HTTPS. In the scenario's namespace the tests' HTTPS server answers on
+port 443 for data.iana.org and the RDAP services, and a CA bundle holding only
+the scenario's own CA is bind-mounted over the system's, so the program checks
+certificates exactly as it does for users.
+"""
+
+import os
+import select
+import shutil
+import subprocess
+import sys
+
+from expected_transcript import REGISTRY, Server, banner, line, rendered
+from session import die_with_parent, fail, run, wait_until
+
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+RDAP_ADDRESS = "127.0.0.30"
+RDAP_HOSTS = ("data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com")
+SYSTEM_CA_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
+BOOTSTRAP_PATH = "/rdap/dns.json"
+REGISTRY_PATH = "/com/v1/domain/google.com"
+REGISTRAR_PATH = "/rdap/domain/GOOGLE.COM"
+REGISTRY_URL = "https://rdap.verisign.com" + REGISTRY_PATH
+REGISTRAR_URL = "https://rdap.markmonitor.com" + REGISTRAR_PATH
+
+
+def start_https(s):
+    """The RDAP hosts on RDAP_ADDRESS:443 and the namespace's CA bundle.
+    Returns a function giving the paths asked so far."""
+    # The hosts file is bind-mounted; appending keeps its inode, so the
+    # mount shows the new names.
+    with open(os.path.join(s.work, "hosts"), "a") as out:
+        for host in RDAP_HOSTS:
+            out.write(f"{RDAP_ADDRESS} {host}\n")
+    log = os.path.join(s.artifacts, "https-requests.log")
+    args = [sys.executable, os.path.join(SUPPORT, "fake_https_server.py"),
+            "--work", os.path.join(s.work, "https"), "--address", RDAP_ADDRESS, "--port", "443",
+            "--base", os.path.join(SUPPORT, "rdap-replies"), "--log", log,
+            "--route", BOOTSTRAP_PATH + "=file:iana-dns-2026-07-14.json",
+            "--route", REGISTRY_PATH + "=file:verisign-domain-google.com.json",
+            "--route", REGISTRAR_PATH + "=file:markmonitor-domain-google.com.json"]
+    for host in RDAP_HOSTS:
+        args += ["--name", host]
+    server = subprocess.Popen(args, stdout=subprocess.PIPE, preexec_fn=die_with_parent,
+                              stderr=open(os.path.join(s.artifacts, "https.err"), "ab"))
+    s.processes.append(server)
+    ready, _, _ = select.select([server.stdout], [], [], 30)
+    words = server.stdout.readline().decode().split() if ready else []
+    if len(words) != 3 or words[0] != "ready":
+        fail("fake_https_server.py did not get ready (see https.err)")
+    bundle = os.path.join(s.work, "ca-certificates.crt")
+    shutil.copyfile(words[2], bundle)
+    run(["mount", "--bind", bundle, SYSTEM_CA_BUNDLE])
+
+    def paths():
+        if not os.path.exists(log):
+            return []
+        with open(log) as f:
+            return f.read().splitlines()
+    return paths
+
+
+def in_order(text, pieces):
+    """Fails unless every piece stands in the text, each after the one before."""
+    at = 0
+    for piece in pieces:
+        found = text.find(piece, at)
+        if found < 0:
+            fail(f"the transcript lacks {piece!r} (after byte {at})")
+        at = found + len(piece)
+
+
+def paste_query(s, text):
+    """Puts the query in through the clipboard and presses Enter: xdotool's
+    typing of letters missing from the keymap remaps keys on the fly, and a
+    busy machine can see the old mapping."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
+                   env=s.env, timeout=5, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    wait_until(lambda: s.clipboard() == text.encode("utf-8"), 5, "the query on the clipboard")
+    s.click("query")
+    s.key("ctrl+a", "BackSpace", "ctrl+v", "Return")
+
+
+def finished_transcript(s, query, seconds=30):
+    s.ask(query)
+    s.close_finished_box(seconds)
+    got = s.copy_transcript()
+    with open(os.path.join(s.artifacts, f"transcript-{query}.txt"), "wb") as out:
+        out.write(got or b"")
+    return (got or b"").decode("utf-8")
+
+
+def scenario_rdap(s, r):
+    """A TLD whose registry left port 43, a registrar whose port 43 is gone,
+    and an internationalized name of a TLD without RDAP."""
+    paths = start_https(s)
+    # The root's record of a TLD without a whois server: no "whois:" line.
+    root = b"".join(part for part in r["iana"].splitlines(keepends=True)
+                    if not part.startswith(b"whois:"))
+    s.serve({"whois.iana.org": Server(root)})
+    s.start_tarnby()
+    s.click("autoclear")
+
+    print("--- the root names no whois server")
+    text = finished_transcript(s, "google.com")
+    if not text.startswith(banner("whois.iana.org") + rendered(root)):
+        fail("the root's reply does not open the transcript")
+    in_order(text, [banner(REGISTRY_URL), line("Domain Name: GOOGLE.COM"),
+                    line("Registrar: MarkMonitor Inc."), banner(REGISTRAR_URL),
+                    line("Registrant Organization: Google LLC")])
+    if paths() != [BOOTSTRAP_PATH, REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the RDAP server was asked {paths()!r}")
+    s.screenshot("rdap-registry-registrar")
+
+    print("--- the registrar's port 43 is gone")
+    s.serve({"whois.iana.org": Server(r["iana"]), REGISTRY: Server(r["verisign"]),
+             "whois.markmonitor.com": Server(behaviour="refused")})
+    text = finished_transcript(s, "google.com")
+    in_order(text, [banner("whois.iana.org") + rendered(r["iana"]) + banner(REGISTRY)
+                    + rendered(r["verisign"]) + banner("whois.markmonitor.com")
+                    + line("Error socket!") + banner(REGISTRY_URL),
+                    banner(REGISTRAR_URL)])
+    if paths().count(BOOTSTRAP_PATH) != 1:
+        fail("the bootstrap registry was fetched more than once in one run")
+    s.screenshot("rdap-registrar-gone")
+
+    print("--- an internationalized name of a TLD without RDAP")
+    s.serve({"whois.iana.org": Server(root)})
+    before = len(s.requests())
+    paste_query(s, "bücher.example")
+    s.expect_transcript(line("Query: xn--bcher-kva.example (bücher.example)")
+                        + banner("whois.iana.org") + rendered(root)
+                        + line("No RDAP service is known for .example"), seconds=15)
+    wait_until(lambda: s.find_window("tarnby") is None, 2, "no Finished! box")
+    s.no_finished_box()
+    if s.requests()[before:] != [("whois.iana.org", "xn--bcher-kva.example\r\n")]:
+        fail(f"the root was asked {s.requests()[before:]!r}")
+    s.screenshot("rdap-idn")
+
+
+SCENARIOS = {"rdap": scenario_rdap}
