@@ -8,7 +8,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LocalTime.h"
-#include "platform/qt/SaveFileDialog.h"
+#include "platform/dialog/SaveFileDialog.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/core/NamedEvent.h"
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 #include "whois/ExchangeSeams.h"
 
 class LookupSession;

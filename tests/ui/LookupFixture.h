@@ -15,7 +15,7 @@
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
 #include "TarnbyDlgFixture.h"
-#include "platform/qt/Clipboard.h"
+#include "platform/dialog/Clipboard.h"
 #include "platform/qt/DialogWidgets.h"
 
 inline const std::string kRule(44, '#');

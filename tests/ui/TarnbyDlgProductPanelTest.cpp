@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TarnbyDlgFixture.h"
-#include "platform/qt/UrlOpener.h"
+#include "platform/dialog/UrlOpener.h"
 
 namespace {
 
