@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/NetworkSession.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/FailureText.h"
@@ -78,6 +79,9 @@ unsigned LookupWorker(void* param) {
     const std::unique_ptr<LookupJob> job(static_cast<LookupJob*>(param));
     // The sink stays alive for the whole lookup even if the window lets go of it.
     const std::shared_ptr<LookupSink> sink = job->sink;
+    // Sockets are this thread's own: it starts the socket library for itself
+    // rather than relying on whoever started the process.
+    const NetworkSession network;
     RunLookup(job->request, *sink, job->seams);
     return 0;
 }

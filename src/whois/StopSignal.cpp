@@ -1,10 +1,9 @@
 #include "whois/StopSignal.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "platform/core/NamedEvent.h"
+#include "platform/core/ProcessId.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ struct SignalName {
 
 SignalName FormatSignalName() {
     SignalName name{};
-    std::snprintf(name.text, sizeof(name.text), "%d_STOP", static_cast<int>(getpid()));
+    std::snprintf(name.text, sizeof(name.text), "%d_STOP", CurrentProcessId());
     return name;
 }
 

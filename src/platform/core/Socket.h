@@ -4,27 +4,33 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/SocketAddress.h"
 
-// Owns one socket descriptor; closes it when destroyed.
+// The system's socket handle: a descriptor on POSIX, a SOCKET on Windows.
+// Both fit this type, and both systems' "no socket" reads as -1 in it.
+using SocketHandle = std::intptr_t;
+constexpr SocketHandle kNoSocket = -1;
+
+// Owns one socket handle; closes it when destroyed.
 class Socket {
   public:
     Socket() = default;
-    explicit Socket(int fd) : m_fd(fd) {}
+    explicit Socket(SocketHandle fd) : m_fd(fd) {}
     ~Socket() { Close(); }
     Socket(Socket&& other) noexcept : m_fd(other.Release()) {}
     Socket& operator=(Socket&& other) noexcept;
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
-    int Get() const { return m_fd; }  // -1 when closed
-    bool IsOpen() const { return m_fd != -1; }
-    int Release();
+    SocketHandle Get() const { return m_fd; }  // kNoSocket when closed
+    bool IsOpen() const { return m_fd != kNoSocket; }
+    SocketHandle Release();
     void Close();
 
   private:
-    int m_fd = -1;
+    SocketHandle m_fd = kNoSocket;
 };
 
 // A socket for the address's family, type and protocol, already
@@ -51,7 +57,7 @@ enum class ReceiveStatus {
     Data,    // bytes arrived
     Closed,  // the peer ended the connection in order
     NoData,  // nothing there yet
-    Error,   // a real failure, errno-style code in ReceiveResult::error
+    Error,   // a real failure, the system's code in ReceiveResult::error
 };
 
 struct ReceiveResult {

@@ -1,17 +1,22 @@
 // Name resolution for stream connections, IPv4 only.
 #pragma once
 
-#include <sys/socket.h>
-
+#include <cstdint>
 #include <vector>
+
+// Room for any socket address the system hands out, aligned like one. The
+// bytes are the system's own sockaddr; only the platform code reads them.
+struct alignas(8) SocketAddressBytes {
+    unsigned char bytes[128];
+};
 
 // One address to try, with what socket() needs to reach it.
 struct SocketAddress {
     int family = 0;
     int socketType = 0;
     int protocol = 0;
-    sockaddr_storage address{};
-    socklen_t length = 0;
+    SocketAddressBytes address{};
+    std::uint32_t length = 0;  // bytes of `address` in use
 };
 
 // Addresses in the resolver's order. A plain vector, so the list frees itself

@@ -6,6 +6,15 @@
 
 #include <cerrno>
 
+namespace {
+
+// A socket handle is a file descriptor here.
+int Descriptor(SocketHandle handle) {
+    return static_cast<int>(handle);
+}
+
+}  // namespace
+
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         Close();
@@ -14,16 +23,16 @@ Socket& Socket::operator=(Socket&& other) noexcept {
     return *this;
 }
 
-int Socket::Release() {
-    const int fd = m_fd;
-    m_fd = -1;
+SocketHandle Socket::Release() {
+    const SocketHandle fd = m_fd;
+    m_fd = kNoSocket;
     return fd;
 }
 
 void Socket::Close() {
-    if (m_fd != -1) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_fd != kNoSocket) {
+        ::close(Descriptor(m_fd));
+        m_fd = kNoSocket;
     }
 }
 
@@ -36,8 +45,8 @@ namespace {
 
 // poll on one descriptor, retried when a signal cuts it short. Returns the
 // revents seen, 0 when the slice passed, -1 on failure.
-int PollOne(int fd, short events, int sliceMs) {
-    pollfd entry{fd, events, 0};
+int PollOne(SocketHandle fd, short events, int sliceMs) {
+    pollfd entry{Descriptor(fd), events, 0};
     int ready = 0;
     do {
         ready = ::poll(&entry, 1, sliceMs);
@@ -55,7 +64,7 @@ ConnectProgress StartConnect(const Socket& socket, const SocketAddress& address)
         return ConnectProgress::Failed;
     }
     const auto* target = reinterpret_cast<const sockaddr*>(&address.address);
-    if (::connect(socket.Get(), target, address.length) == 0) {
+    if (::connect(Descriptor(socket.Get()), target, address.length) == 0) {
         return ConnectProgress::Connected;
     }
     // EINTR on a non-blocking connect also leaves the handshake running.
@@ -76,7 +85,8 @@ ConnectProgress WaitConnected(const Socket& socket, int sliceMs) {
     // Writable or in error: the handshake is over either way, SO_ERROR says how.
     int error = 0;
     socklen_t length = sizeof(error);
-    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+    if (::getsockopt(Descriptor(socket.Get()), SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+        error != 0) {
         return ConnectProgress::Failed;
     }
     return ConnectProgress::Connected;
@@ -85,7 +95,7 @@ ConnectProgress WaitConnected(const Socket& socket, int sliceMs) {
 long SendBytes(const Socket& socket, const void* data, std::size_t length) {
     ssize_t sent = 0;
     do {
-        sent = ::send(socket.Get(), data, length, MSG_NOSIGNAL);
+        sent = ::send(Descriptor(socket.Get()), data, length, MSG_NOSIGNAL);
     } while (sent == -1 && errno == EINTR);
     return static_cast<long>(sent);
 }
@@ -93,7 +103,7 @@ long SendBytes(const Socket& socket, const void* data, std::size_t length) {
 ReceiveResult ReceiveBytes(const Socket& socket, char* into, std::size_t capacity) {
     ssize_t got = 0;
     do {
-        got = ::recv(socket.Get(), into, capacity, 0);
+        got = ::recv(Descriptor(socket.Get()), into, capacity, 0);
     } while (got == -1 && errno == EINTR);
     if (got > 0) {
         return {ReceiveStatus::Data, static_cast<std::size_t>(got), 0};

@@ -1,6 +1,7 @@
 #include "platform/core/SocketAddress.h"
 
 #include <netdb.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <memory>
@@ -28,7 +29,7 @@ int ResolveIPv4(const char* host, const char* service, AddressList& out) {
     }
     const std::unique_ptr<addrinfo, AddrInfoDeleter> list(raw);
     for (const addrinfo* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
-        if (entry->ai_addrlen > sizeof(sockaddr_storage)) {
+        if (entry->ai_addrlen > sizeof(SocketAddressBytes)) {
             continue;
         }
         SocketAddress address;

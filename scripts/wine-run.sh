@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross build under Wine, quietly and without
+# prompts, in a Wine prefix of its own that is made on first use.
+#
+#   wine-run.sh [--prefix DIR] [--bits 32|64] PROGRAM.exe [ARGS...]
+#   wine-run.sh [--bits 32|64] --probe    exits 0 when Wine can run such programs here
+#
+# The prefix defaults to $WINEPREFIX or ~/.wine. Many test processes start at
+# once; the first one makes the prefix under a lock while the others wait.
+set -euo pipefail
+
+prefix=${WINEPREFIX:-$HOME/.wine}
+bits=32
+probe=0
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --prefix) prefix=$2; shift 2 ;;
+    --bits) bits=$2; shift 2 ;;
+    --probe) probe=1; shift ;;
+    *) break ;;
+  esac
+done
+
+# Debian's "wine" starts the 32-bit loader even for 64-bit programs, and a
+# kernel without 32-bit support cannot run that: pick the loader by bits.
+if [[ $bits == 64 ]]; then
+  loader=/usr/lib/wine/wine64
+else
+  loader=/usr/lib/wine/wine
+fi
+[[ -x $loader ]] || loader=$(command -v wine)
+
+if [[ $probe == 1 ]]; then
+  exec "$loader" --version >/dev/null 2>&1
+fi
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko install prompts: the programs need neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win$bits
+
+if [[ ! -f $prefix/.tarnby-ready ]]; then
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  flock 9
+  if [[ ! -f $prefix/.tarnby-ready ]]; then
+    # wineboot needs no display; without one it makes no windows.
+    env -u DISPLAY "$loader" wineboot -i >/dev/null 2>&1 || true
+    wineserver_bin=$(dirname "$loader")/wineserver
+    [[ -x $wineserver_bin ]] || wineserver_bin=wineserver
+    WINEPREFIX=$prefix "$wineserver_bin" -w 2>/dev/null || true
+    [[ -f $prefix/system.reg ]] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 125; }
+    touch "$prefix/.tarnby-ready"
+  fi
+  exec 9>&-
+fi
+
+exec "$loader" "$@"

@@ -1,0 +1,4 @@
+// The number the system knows this process by.
+#pragma once
+
+int CurrentProcessId();

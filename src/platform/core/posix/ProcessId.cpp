@@ -1,0 +1,7 @@
+#include "platform/core/ProcessId.h"
+
+#include <unistd.h>
+
+int CurrentProcessId() {
+    return static_cast<int>(getpid());
+}

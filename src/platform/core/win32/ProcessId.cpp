@@ -1,0 +1,7 @@
+#include "platform/core/ProcessId.h"
+
+#include <windows.h>
+
+int CurrentProcessId() {
+    return static_cast<int>(GetCurrentProcessId());
+}
