@@ -8,8 +8,10 @@
 #include "res/resource.h"
 
 // After the system's headers, which these need.
+// clang-format off
 #include <commctrl.h>
 #include <winsock2.h>
+// clang-format on
 
 namespace {
 

@@ -5,13 +5,15 @@
 // framework's member and function names are removed afterwards.
 #pragma once
 
-#include <commdlg.h>
-#include <shellapi.h>
-#include <windows.h>
-
+// clang-format off
 #include "platform/dialog/DialogBase.h"
 #include "platform/dialog/DialogMessage.h"
 #include "platform/dialog/Resources.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+// clang-format on
 
 #undef MessageBox
 #undef LoadIcon
