@@ -3,8 +3,11 @@
 // files of the icon, the logo and the manifest. Runs on the build machine.
 //
 //   generate-resource-script OUT.rc ICON BITMAP MANIFEST VERSION COMPANY COPYRIGHT
+//   generate-resource-script --table
 //
-// VERSION has four parts ("2.0.0.1").
+// VERSION has four parts ("2.0.0.1"). --table prints the dialog template as
+// the dialog manager gets it, one line per window (tab-separated: id, class
+// atom, style, extended style, x, y, cx, cy, text), for the resource test.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -71,8 +74,13 @@ bool WriteDialog(std::ostream& out, const DialogTemplate& dialog) {
     for (const DialogItemTemplate& item : dialog.items) {
         std::string text;
         if (!Quote(item.text, text)) return false;
-        out << "    CONTROL " << text << ", " << item.id << ", \""
-            << win32style::ClassName(item.controlClass) << "\", "
+        // The class by its atom, as the dialog manager's predefined classes
+        // are stored: a class name would be stored as a string.
+        char atom[48];
+        std::snprintf(atom, sizeof(atom), "0x%04X /* %s */",
+                      static_cast<unsigned>(win32style::ClassAtom(item.controlClass)),
+                      win32style::ClassName(item.controlClass));
+        out << "    CONTROL " << text << ", " << item.id << ", " << atom << ", "
             << win32style::ControlStyleText(item) << ", " << item.rect.x << ", " << item.rect.y
             << ", " << item.rect.cx << ", " << item.rect.cy << "\n";
     }
@@ -119,9 +127,41 @@ void WriteVersion(std::ostream& out, const std::string& version, const std::stri
         << "END\n\n";
 }
 
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string PlainText(const wchar_t* text) {
+    std::string plain;
+    for (; text && *text; ++text) plain += static_cast<char>(*text);
+    return plain;
+}
+
+// The dialog first (class atom 0: the dialog manager's own), then each
+// control in template order.
+void PrintTable(std::ostream& out, const DialogTemplate& dialog) {
+    const win32style::NativeStyle window = win32style::DialogWindowStyle(dialog);
+    out << dialog.id << "\t0\t" << Hex(window.style) << "\t" << Hex(window.exStyle) << "\t"
+        << dialog.rect.x << "\t" << dialog.rect.y << "\t" << dialog.rect.cx << "\t"
+        << dialog.rect.cy << "\t" << PlainText(dialog.caption) << "\n";
+    for (const DialogItemTemplate& item : dialog.items) {
+        const win32style::NativeStyle control = win32style::ControlStyle(item);
+        out << item.id << "\t" << win32style::ClassAtom(item.controlClass) << "\t"
+            << Hex(control.style) << "\t" << Hex(control.exStyle) << "\t" << item.rect.x << "\t"
+            << item.rect.y << "\t" << item.rect.cx << "\t" << item.rect.cy << "\t"
+            << PlainText(item.text) << "\n";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--table") {
+        PrintTable(std::cout, kTarnbyDialogTemplate);
+        return 0;
+    }
     if (argc != 8) {
         std::cerr << "usage: " << argv[0]
                   << " OUT.rc ICON BITMAP MANIFEST VERSION COMPANY COPYRIGHT\n";
