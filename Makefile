@@ -3,7 +3,9 @@
 #   make test   installs what is missing, builds and runs every test
 BUILD_DIR ?= build
 
-.PHONY: run test build deps bench format
+WIN32_BUILD_DIR ?= build-win32
+
+.PHONY: run test build deps bench format windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,6 +13,12 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR)
+
+# The 32-bit Windows program, cross-built: $(WIN32_BUILD_DIR)/src/app/tarnby.exe
+windows: deps
+	cmake -S . -B $(WIN32_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+	cmake --build $(WIN32_BUILD_DIR)
 
 run: build
 	$(BUILD_DIR)/src/app/tarnby

@@ -22,6 +22,9 @@ packages=(
   # the Windows program: cross compiler, resource tools, Wine to test it
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
   wine wine32:i386
+  # where the kernel runs no 32-bit code (no IA-32 emulation), 32-bit Wine
+  # cannot start: the Windows suites then run as a 64-bit build in 64-bit Wine
+  g++-mingw-w64-x86-64-posix wine64
   # packages for users: .deb checks, the Windows installer and portable zip
   lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip
 )

@@ -105,6 +105,16 @@ run_stage tsan build-tsan \
   "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=thread -DTARNBY_BUILD_BENCH=OFF" \
   "-L thread"
 
+# The Windows build: the 32-bit program with its file checks, and the engine
+# and platform suites under Wine. A kernel without 32-bit support runs no
+# 32-bit Wine; the suites then run from the same sources built for 64-bit.
+run_stage windows build-win32 \
+  "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake" "-L windows"
+if ! scripts/wine-run.sh --bits 32 --probe; then
+  run_stage windows-64 build-win64 \
+    "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake" "-L windows"
+fi
+
 # The fuzz targets for a bounded time on a corpus made from the sample replies.
 if [[ -d fuzz ]]; then
   run_fuzz_stage

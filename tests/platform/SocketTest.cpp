@@ -1,17 +1,32 @@
 // The socket stand-in against real loopback peers.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 
-#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "FakeWhoisServer.h"
+#include "TestSockets.h"
+#include "platform/core/NetworkSession.h"
 #include "platform/core/Socket.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Every test's sockets need the socket library started on its thread.
+class SocketTest : public testing::Test {
+  protected:
+    NetworkSession network;
+    void SetUp() override { ASSERT_TRUE(network.IsStarted()); }
+};
+
+// The port of an IPv4 address the resolver gave, in host order.
+int PortOf(const SocketAddress& address) {
+    // sin_port sits after the two-byte family in every IPv4 sockaddr.
+    unsigned char port[2];
+    std::memcpy(port, address.address.bytes + 2, 2);
+    return port[0] * 256 + port[1];
+}
 
 // Connects to the address, waiting in slices; gives up after about 2 s.
 ConnectProgress ConnectWithin2s(const Socket& socket, const SocketAddress& address) {
@@ -22,55 +37,67 @@ ConnectProgress ConnectWithin2s(const Socket& socket, const SocketAddress& addre
     return progress;
 }
 
-TEST(Resolve, NumericAddressGivesOneStreamEntryOnThePort) {
+using Resolve = SocketTest;
+using Sockets = SocketTest;
+
+// AF_INET and SOCK_STREAM are 2 and 1 on every system the program runs on.
+constexpr int kIPv4 = 2;
+constexpr int kStream = 1;
+
+TEST_F(Resolve, NumericAddressGivesOneStreamEntryOnThePort) {
     AddressList addresses;
     ASSERT_EQ(ResolveIPv4("127.0.0.1", "43", addresses), 0);
     ASSERT_EQ(addresses.size(), 1u);
-    EXPECT_EQ(addresses[0].family, AF_INET);
-    EXPECT_EQ(addresses[0].socketType, SOCK_STREAM);
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&addresses[0].address);
-    EXPECT_EQ(ntohs(ipv4->sin_port), 43);
+    EXPECT_EQ(addresses[0].family, kIPv4);
+    EXPECT_EQ(addresses[0].socketType, kStream);
+    EXPECT_EQ(PortOf(addresses[0]), 43);
 }
 
-TEST(Resolve, HostNameGivesOnlyStreamEntries) {
+TEST_F(Resolve, HostNameGivesOnlyStreamEntries) {
     AddressList addresses;
     ASSERT_EQ(ResolveIPv4("localhost", "43", addresses), 0);
     ASSERT_FALSE(addresses.empty());
     for (const SocketAddress& address : addresses) {
-        EXPECT_EQ(address.socketType, SOCK_STREAM);
-        EXPECT_EQ(address.family, AF_INET);
+        EXPECT_EQ(address.socketType, kStream);
+        EXPECT_EQ(address.family, kIPv4);
     }
 }
 
-TEST(Resolve, ReservedInvalidNameFailsWithCode) {
+TEST_F(Resolve, ReservedInvalidNameFailsWithCode) {
     AddressList addresses{SocketAddress{}};
     EXPECT_NE(ResolveIPv4("no-such-host.invalid", "43", addresses), 0);
     EXPECT_TRUE(addresses.empty());
 }
 
-TEST(Socket, OpensNonBlocking) {
-    const Socket socket = OpenNonBlockingSocket(MakeIPv4Address("127.0.0.1", 1));
+TEST_F(Sockets, OpensNonBlocking) {
+    // A server that sends nothing: a blocking receive would wait for ever.
+    const FakeWhoisServer server(ServerScript::Silent());
+    ASSERT_TRUE(server.IsListening());
+    const Socket socket = OpenNonBlockingSocket(server.Endpoint());
     ASSERT_TRUE(socket.IsOpen());
-    EXPECT_NE(fcntl(socket.Get(), F_GETFL) & O_NONBLOCK, 0);
+    ASSERT_EQ(ConnectWithin2s(socket, server.Endpoint()), ConnectProgress::Connected);
+    char buffer[4];
+    EXPECT_EQ(ReceiveBytes(socket, buffer, sizeof(buffer)).status, ReceiveStatus::NoData);
 }
 
-TEST(Socket, MoveLeavesOneOwner) {
+TEST_F(Sockets, MoveLeavesOneOwner) {
     Socket first = OpenNonBlockingSocket(MakeIPv4Address("127.0.0.1", 1));
-    const int fd = first.Get();
+    const SocketHandle fd = first.Get();
+    ASSERT_TRUE(IsOpenSocket(fd));
     Socket second = std::move(first);
     EXPECT_EQ(first.Get(), -1);  // NOLINT(bugprone-use-after-move): checking the moved-from state
     EXPECT_EQ(second.Get(), fd);
     second.Close();
-    EXPECT_EQ(fcntl(fd, F_GETFD), -1);  // really closed
+    EXPECT_FALSE(IsOpenSocket(fd));  // really closed
 }
 
-TEST(Socket, RefusedPortFailsToConnect) {
+TEST_F(Sockets, RefusedPortFailsToConnect) {
     const RefusingPort refusing;
     const Socket socket = OpenNonBlockingSocket(refusing.Endpoint());
     EXPECT_EQ(ConnectWithin2s(socket, refusing.Endpoint()), ConnectProgress::Failed);
 }
 
-TEST(Socket, UnansweredPortStaysPendingSliceAfterSlice) {
+TEST_F(Sockets, UnansweredPortStaysPendingSliceAfterSlice) {
     const UnansweredPort unanswered;
     const Socket socket = OpenNonBlockingSocket(unanswered.Endpoint());
     ASSERT_EQ(StartConnect(socket, unanswered.Endpoint()), ConnectProgress::Pending);
@@ -79,7 +106,7 @@ TEST(Socket, UnansweredPortStaysPendingSliceAfterSlice) {
     }
 }
 
-TEST(Socket, ReceiveDistinguishesNoDataFromDataAndEnd) {
+TEST_F(Sockets, ReceiveDistinguishesNoDataFromDataAndEnd) {
     const FakeWhoisServer server(ServerScript().Pause(300ms).Write("hello").Pause(100ms));
     ASSERT_TRUE(server.IsListening());
     const Socket socket = OpenNonBlockingSocket(server.Endpoint());
@@ -103,7 +130,7 @@ TEST(Socket, ReceiveDistinguishesNoDataFromDataAndEnd) {
     EXPECT_EQ(ReceiveBytes(socket, buffer, sizeof(buffer)).status, ReceiveStatus::Closed);
 }
 
-TEST(Socket, ResetConnectionIsAnErrorAndSendingToItRaisesNoSignal) {
+TEST_F(Sockets, ResetConnectionIsAnErrorAndSendingToItRaisesNoSignal) {
     const FakeWhoisServer server(ServerScript::ResetAfter(""));
     ASSERT_TRUE(server.IsListening());
     const Socket socket = OpenNonBlockingSocket(server.Endpoint());
@@ -113,8 +140,8 @@ TEST(Socket, ResetConnectionIsAnErrorAndSendingToItRaisesNoSignal) {
     char buffer[16];
     const ReceiveResult got = ReceiveBytes(socket, buffer, sizeof(buffer));
     EXPECT_EQ(got.status, ReceiveStatus::Error);
-    EXPECT_EQ(got.error, ECONNRESET);
-    // Without MSG_NOSIGNAL this would end the test process with SIGPIPE.
+    EXPECT_EQ(got.error, ConnectionResetCode());
+    // On POSIX, without MSG_NOSIGNAL this would end the test process with SIGPIPE.
     EXPECT_EQ(SendBytes(socket, "more", 4), -1);
 }
 

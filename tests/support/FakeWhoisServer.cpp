@@ -1,17 +1,10 @@
 #include "FakeWhoisServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
+
+#include "TestSockets.h"
 
 namespace {
 
@@ -23,30 +16,17 @@ int ToMs(std::chrono::milliseconds timeout) {
     return static_cast<int>(timeout.count());
 }
 
-void SetNonBlocking(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
-std::uint16_t BoundPort(int fd) {
-    sockaddr_in bound{};
-    socklen_t length = sizeof(bound);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-    return ntohs(bound.sin_port);
-}
-
-// A TCP socket bound to address:port, or -1.
-int BindStreamSocket(const std::string& address, std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd == -1) {
-        return -1;
+// A TCP socket bound to address:port, or kNoSocket.
+SocketHandle BindStreamSocket(const std::string& address, std::uint16_t port) {
+    const SocketHandle fd = OpenStreamSocket();
+    if (fd == kNoSocket) {
+        return kNoSocket;
     }
-    const int reuse = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    AllowAddressReuse(fd);
     const SocketAddress target = MakeIPv4Address(address, port);
-    if (target.length == 0 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&target.address), target.length) != 0) {
-        ::close(fd);
-        return -1;
+    if (target.length == 0 || !BindTo(fd, target)) {
+        CloseSocket(fd);
+        return kNoSocket;
     }
     return fd;
 }
@@ -54,19 +34,14 @@ int BindStreamSocket(const std::string& address, std::uint16_t port) {
 }  // namespace
 
 SocketAddress MakeIPv4Address(const std::string& dotted, std::uint16_t port) {
-    SocketAddress result;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (::inet_pton(AF_INET, dotted.c_str(), &address.sin_addr) != 1) {
-        return result;  // length 0: no address
+    // A numeric address resolves without asking any name service.
+    AddressList resolved;
+    if (dotted.empty() ||
+        ResolveIPv4(dotted.c_str(), std::to_string(port).c_str(), resolved) != 0 ||
+        resolved.empty()) {
+        return SocketAddress{};  // length 0: no address
     }
-    result.family = AF_INET;
-    result.socketType = SOCK_STREAM;
-    result.protocol = IPPROTO_TCP;
-    std::memcpy(&result.address, &address, sizeof(address));
-    result.length = sizeof(address);
-    return result;
+    return resolved.front();
 }
 
 std::string ReplyFilePath(const std::string& name) {
@@ -83,26 +58,25 @@ std::string ReadReplyFile(const std::string& name) {
 FakeWhoisServer::FakeWhoisServer(ServerScript script, const std::string& address,
                                  std::uint16_t port, RequestLog log)
     : m_script(std::move(script)), m_address(address), m_log(std::move(log)) {
-    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
+    if (!MakeWakePair(m_stopPair)) {
         return;
     }
     m_listener = BindStreamSocket(address, port);
-    if (m_listener == -1) {
+    if (m_listener == kNoSocket) {
         return;
     }
-    if (::listen(m_listener, 64) != 0) {
-        ::close(m_listener);
-        m_listener = -1;
+    if (!ListenOn(m_listener, 64)) {
+        CloseSocket(m_listener);
+        m_listener = kNoSocket;
         return;
     }
-    m_port = BoundPort(m_listener);
+    m_port = LocalPort(m_listener);
     m_acceptor = std::thread(&FakeWhoisServer::AcceptLoop, this);
 }
 
 FakeWhoisServer::~FakeWhoisServer() {
-    if (m_stopPipe[1] != -1) {
-        const char stop = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_stopPipe[1], &stop, 1);
+    if (m_stopPair[1] != kNoSocket) {
+        SendSome(m_stopPair[1], "x", 1);
     }
     if (m_acceptor.joinable()) {
         m_acceptor.join();
@@ -111,13 +85,9 @@ FakeWhoisServer::~FakeWhoisServer() {
     for (std::thread& connection : m_connections) {
         connection.join();
     }
-    if (m_listener != -1) {
-        ::close(m_listener);
-    }
-    for (const int fd : m_stopPipe) {
-        if (fd != -1) {
-            ::close(fd);
-        }
+    CloseSocket(m_listener);
+    for (const SocketHandle fd : m_stopPair) {
+        CloseSocket(fd);
     }
 }
 
@@ -135,21 +105,21 @@ bool FakeWhoisServer::WaitForRequests(std::size_t count, std::chrono::millisecon
     return m_requestArrived.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
 }
 
-// Waits until fd is ready for events. False when the server is being
-// destroyed or the time-out passed first.
-bool FakeWhoisServer::Wake(int fd, short events, std::chrono::milliseconds timeout) const {
-    pollfd entries[2] = {{fd, events, 0}, {m_stopPipe[0], POLLIN, 0}};
-    int ready = 0;
-    do {
-        ready = ::poll(entries, 2, ToMs(timeout));
-    } while (ready == -1 && errno == EINTR);
-    return ready > 0 && entries[1].revents == 0 && entries[0].revents != 0;
+// Waits until fd is ready. False when the server is being destroyed or the
+// time-out passed first.
+bool FakeWhoisServer::Wake(SocketHandle fd, WakeFor what, std::chrono::milliseconds timeout) const {
+    return WaitReadyUnlessStopped(fd, what == WakeFor::Write, m_stopPair[0], ToMs(timeout));
+}
+
+// Waits out a pause; true when the server is being destroyed meanwhile.
+bool FakeWhoisServer::StopWithin(std::chrono::milliseconds timeout) const {
+    return WaitReadable(m_stopPair[0], ToMs(timeout));
 }
 
 void FakeWhoisServer::AcceptLoop() {
-    while (Wake(m_listener, POLLIN, std::chrono::milliseconds(kForever))) {
-        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection == -1) {
+    while (Wake(m_listener, WakeFor::Read, std::chrono::milliseconds(kForever))) {
+        const SocketHandle connection = AcceptFrom(m_listener);
+        if (connection == kNoSocket) {
             continue;
         }
         const std::lock_guard lock(m_mutex);
@@ -157,11 +127,12 @@ void FakeWhoisServer::AcceptLoop() {
     }
 }
 
-std::string FakeWhoisServer::ReadRequest(int connection) const {
+std::string FakeWhoisServer::ReadRequest(SocketHandle connection) const {
     std::string request;
-    while (request.find('\n') == std::string::npos && Wake(connection, POLLIN, kRequestWait)) {
+    while (request.find('\n') == std::string::npos &&
+           Wake(connection, WakeFor::Read, kRequestWait)) {
         char buffer[4096];
-        const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
+        const long got = ReceiveSome(connection, buffer, sizeof(buffer));
         if (got <= 0) {
             break;
         }
@@ -170,8 +141,8 @@ std::string FakeWhoisServer::ReadRequest(int connection) const {
     return request;
 }
 
-void FakeWhoisServer::Serve(int connection) {
-    SetNonBlocking(connection);
+void FakeWhoisServer::Serve(SocketHandle connection) {
+    MakeNonBlocking(connection);
     const std::string request = ReadRequest(connection);
     {
         const std::lock_guard lock(m_mutex);
@@ -184,17 +155,16 @@ void FakeWhoisServer::Serve(int connection) {
     Play(connection);
 }
 
-void FakeWhoisServer::Play(int connection) const {
+void FakeWhoisServer::Play(SocketHandle connection) const {
     // Sends all bytes; false when the client has gone or the server stops.
     const auto sendAll = [&](const std::string& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
-            const ssize_t n =
-                ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            const long n = SendSome(connection, bytes.data() + sent, bytes.size() - sent);
             if (n > 0) {
                 sent += static_cast<std::size_t>(n);
-            } else if (n == -1 && (errno == EAGAIN || errno == EINTR)) {
-                if (!Wake(connection, POLLOUT, std::chrono::milliseconds(kForever))) {
+            } else if (n == -1 && LastCallWouldBlock()) {
+                if (!Wake(connection, WakeFor::Write, std::chrono::milliseconds(kForever))) {
                     return false;
                 }
             } else {
@@ -210,17 +180,15 @@ void FakeWhoisServer::Play(int connection) const {
             case ServerStep::Kind::Write:
                 open = sendAll(step.bytes);
                 break;
-            case ServerStep::Kind::Pause: {
-                pollfd stop{m_stopPipe[0], POLLIN, 0};
-                open = ::poll(&stop, 1, ToMs(step.pause)) == 0;
+            case ServerStep::Kind::Pause:
+                open = !StopWithin(step.pause);
                 break;
-            }
             case ServerStep::Kind::Hold:
                 // Sends nothing; ends when the client closes or the server stops.
                 for (;;) {
                     char discard[512];
-                    if (!Wake(connection, POLLIN, std::chrono::milliseconds(kForever)) ||
-                        ::recv(connection, discard, sizeof(discard), 0) <= 0) {
+                    if (!Wake(connection, WakeFor::Read, std::chrono::milliseconds(kForever)) ||
+                        ReceiveSome(connection, discard, sizeof(discard)) <= 0) {
                         break;
                     }
                 }
@@ -231,30 +199,26 @@ void FakeWhoisServer::Play(int connection) const {
                 }
                 open = false;
                 break;
-            case ServerStep::Kind::Reset: {
-                const linger abort{1, 0};
-                ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+            case ServerStep::Kind::Reset:
+                AbortOnClose(connection);
                 open = false;
                 break;
-            }
         }
         if (!open) {
             break;
         }
     }
-    ::close(connection);
+    CloseSocket(connection);
 }
 
 RefusingPort::RefusingPort() : m_socket(BindStreamSocket("127.0.0.1", 0)) {
-    if (m_socket != -1) {
-        m_port = BoundPort(m_socket);
+    if (m_socket != kNoSocket) {
+        m_port = LocalPort(m_socket);
     }
 }
 
 RefusingPort::~RefusingPort() {
-    if (m_socket != -1) {
-        ::close(m_socket);
-    }
+    CloseSocket(m_socket);
 }
 
 SocketAddress RefusingPort::Endpoint() const {
@@ -262,27 +226,24 @@ SocketAddress RefusingPort::Endpoint() const {
 }
 
 UnansweredPort::UnansweredPort() : m_listener(BindStreamSocket("127.0.0.1", 0)) {
-    if (m_listener == -1 || ::listen(m_listener, 0) != 0) {
+    if (m_listener == kNoSocket || !ListenOn(m_listener, 0)) {
         return;
     }
-    m_port = BoundPort(m_listener);
+    m_port = LocalPort(m_listener);
     // With a backlog of 0 one finished handshake fills the accept queue; from
     // then on the kernel drops every new SYN and the connect waits.
-    const SocketAddress target = Endpoint();
-    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (filler != -1) {
-        ::connect(filler, reinterpret_cast<const sockaddr*>(&target.address), target.length);
+    const SocketHandle filler = OpenStreamSocket();
+    if (filler != kNoSocket) {
+        ConnectTo(filler, Endpoint());
         m_fillers.push_back(filler);
     }
 }
 
 UnansweredPort::~UnansweredPort() {
-    for (const int fd : m_fillers) {
-        ::close(fd);
+    for (const SocketHandle fd : m_fillers) {
+        CloseSocket(fd);
     }
-    if (m_listener != -1) {
-        ::close(m_listener);
-    }
+    CloseSocket(m_listener);
 }
 
 SocketAddress UnansweredPort::Endpoint() const {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ServerScript.h"
+#include "platform/core/NetworkSession.h"
+#include "platform/core/Socket.h"
 #include "platform/core/SocketAddress.h"
 
 class FakeWhoisServer {
@@ -29,7 +31,7 @@ class FakeWhoisServer {
     FakeWhoisServer(const FakeWhoisServer&) = delete;
     FakeWhoisServer& operator=(const FakeWhoisServer&) = delete;
 
-    bool IsListening() const { return m_listener != -1; }
+    bool IsListening() const { return m_listener != kNoSocket; }
     const std::string& Address() const { return m_address; }
     std::uint16_t Port() const { return m_port; }
     std::string PortText() const { return std::to_string(m_port); }
@@ -45,17 +47,24 @@ class FakeWhoisServer {
 
   private:
     void AcceptLoop();
-    void Serve(int connection);
-    std::string ReadRequest(int connection) const;
-    void Play(int connection) const;
-    bool Wake(int fd, short events, std::chrono::milliseconds timeout) const;
+    enum class WakeFor { Read, Write };
 
+    void Serve(SocketHandle connection);
+    std::string ReadRequest(SocketHandle connection) const;
+    void Play(SocketHandle connection) const;
+    bool Wake(SocketHandle fd, WakeFor what, std::chrono::milliseconds timeout) const;
+    bool StopWithin(std::chrono::milliseconds timeout) const;
+
+    NetworkSession m_network;  // first: sockets need it from start to end
     ServerScript m_script;
     std::string m_address;
     std::uint16_t m_port = 0;
     RequestLog m_log;
-    int m_listener = -1;
-    int m_stopPipe[2] = {-1, -1};  // readable once the server is being destroyed
+    SocketHandle m_listener = kNoSocket;
+    // A connected loopback pair: the reading end becomes readable once the
+    // server is being destroyed. (A pair of sockets, as select waits on
+    // sockets alone on some systems.)
+    SocketHandle m_stopPair[2] = {kNoSocket, kNoSocket};
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_requestArrived;
@@ -75,7 +84,8 @@ class RefusingPort {
     SocketAddress Endpoint() const;
 
   private:
-    int m_socket = -1;
+    NetworkSession m_network;
+    SocketHandle m_socket = kNoSocket;
     std::uint16_t m_port = 0;
 };
 
@@ -91,8 +101,9 @@ class UnansweredPort {
     SocketAddress Endpoint() const;
 
   private:
-    int m_listener = -1;
-    std::vector<int> m_fillers;
+    NetworkSession m_network;
+    SocketHandle m_listener = kNoSocket;
+    std::vector<SocketHandle> m_fillers;
     std::uint16_t m_port = 0;
 };
 

@@ -1,14 +1,14 @@
 // The process's stop signal as the engine sees it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/core/NamedEvent.h"
+#include "platform/core/ProcessId.h"
 #include "whois/StopSignal.h"
 
 namespace {
 
 TEST(StopSignal, NameIsProcessIdAndStop) {
-    EXPECT_EQ(StopSignalName(), std::to_string(getpid()) + "_STOP");
+    EXPECT_EQ(StopSignalName(), std::to_string(CurrentProcessId()) + "_STOP");
 }
 
 TEST(StopSignal, ReadsTheNamedEventWithoutChangingIt) {
@@ -29,7 +29,7 @@ TEST(StopSignal, ReadsTheNamedEventWithoutChangingIt) {
 }
 
 TEST(StopSignal, AnotherProcessesSignalIsNotOurs) {
-    NamedEvent other = NamedEvent::CreateOrOpen(std::to_string(getpid() + 1) + "_STOP");
+    NamedEvent other = NamedEvent::CreateOrOpen(std::to_string(CurrentProcessId() + 1) + "_STOP");
     other.Set();
     EXPECT_FALSE(IsStopRequested());
 }
