@@ -37,6 +37,8 @@ if(CMAKE_CROSSCOMPILING)
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${generator})
   set(generator_target tarnby_host_tools)
+  # The resource test reads the template table through the same program.
+  set(TARNBY_RESOURCE_TABLE_PROGRAM ${generator} CACHE INTERNAL "")
 else()
   add_executable(generate-resource-script ${host_tools_sources})
   target_include_directories(generate-resource-script PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)

@@ -20,6 +20,7 @@ from expected_transcript import (REGISTRY, Server, banner, line, lookup,  # noqa
                                  rendered)
 from session import (Failure, Session, end_on_sigterm, enter_namespace_or_fail,  # noqa: E402
                      fail, wait_until)
+import wine_scenarios  # noqa: E402
 
 REPLY_FILES = {
     "iana": "iana_com-tld-query_2017.txt",
@@ -298,6 +299,7 @@ SCENARIOS = {
     "hostile_network": scenario_hostile_network,
     "close_midlookup": scenario_close_midlookup,
 }
+SCENARIOS.update(wine_scenarios.scenarios(SCENARIOS, real_chain, run_lookup))
 
 
 def main():

@@ -174,6 +174,11 @@ class Session:
         self.tarnby = None
         self.window = None
         self.screenshot_count = 0
+        # How the program starts: a launcher in front of it (Wine), variables
+        # of its own, and what must go with the scenario.
+        self.launcher = []
+        self.extra_env = {}
+        self.cleanups = []
 
     # --- the namespace -------------------------------------------------------
 
@@ -294,7 +299,8 @@ class Session:
 
     def start_tarnby(self):
         log = open(os.path.join(self.artifacts, "tarnby.log"), "ab")
-        self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
+        self.tarnby = subprocess.Popen(self.launcher + [self.tarnby_path],
+                                       env=dict(self.env, **self.extra_env), cwd=self.work,
                                        stdout=log, stderr=log, preexec_fn=die_with_parent)
         self.processes.append(self.tarnby)
         self.window = wait_until(lambda: self.find_window("Tarnby"), 30,
@@ -438,4 +444,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait(5)
+        for cleanup in self.cleanups:
+            cleanup()
 
