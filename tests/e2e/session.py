@@ -79,7 +79,13 @@ def fail(message):
     raise Failure(message)
 
 
+# Every wait's deadline is multiplied by this; a slower way of running the
+# program (under Wine) raises it.
+TIME_SCALE = 1.0
+
+
 def wait_until(predicate, seconds, what, step=0.05):
+    seconds *= TIME_SCALE
     deadline = time.monotonic() + seconds
     while True:
         value = predicate()

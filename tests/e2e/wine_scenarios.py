@@ -16,6 +16,7 @@ import subprocess
 import time
 
 from expected_transcript import REGISTRY, Server
+import session
 from session import fail, run, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,6 +59,9 @@ def use_wine(s):
     if not template or not os.path.isfile(os.path.join(template, "system.reg")):
         fail("no prepared Wine prefix (TARNBY_E2E_WINE_PREFIX); the e2e_wine_prefix "
              "fixture makes it")
+    # Wine's window system calls go through its server: on a busy machine
+    # every append to the output box costs far more than natively.
+    session.TIME_SCALE = float(os.environ.get("TARNBY_E2E_WINE_TIME_SCALE", "4"))
     prefix = os.path.join(s.work, "wineprefix")
     copy_prefix(template, prefix)
     bits = program_bits(s.tarnby_path)

@@ -44,11 +44,16 @@ bool DialogImpl::AppendToEdit(int id, std::wstring_view text) {
                  reinterpret_cast<LPARAM>(&selEnd));
     // At the end by position: a selection of (-1, -1) would only drop the
     // selection where the caret stands.
+    // Drawing waits until the append is whole: the box paints once, at the
+    // end, instead of after each of the steps below.
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(before), static_cast<LPARAM>(before));
     const std::wstring terminated(text);
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
     SendMessageW(edit, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
     SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(edit, nullptr, TRUE);
     return GetWindowTextLengthW(edit) == before + static_cast<int>(text.size());
 }
 
