@@ -185,6 +185,9 @@ class Session:
         self.launcher = []
         self.extra_env = {}
         self.cleanups = []
+        # What the clipboard shows of a text the program copied, where the
+        # way to the X clipboard changes it (Wine's ends lines in LF alone).
+        self.clipboard_form = None
 
     # --- the namespace -------------------------------------------------------
 
@@ -393,15 +396,16 @@ class Session:
         """Clicks Copy until the clipboard holds exactly `expected` (text) or
         the time is up; then fails showing where the two part."""
         want = expected.encode("utf-8")
+        shown = self.clipboard_form(want) if self.clipboard_form else want
         got = [None]
 
         def matches():
             got[0] = self.copy_transcript()
-            return got[0] == want
+            return got[0] == shown
         try:
             wait_until(matches, seconds, "the expected transcript on the clipboard", step=0.3)
         except Failure:
-            self.explain_mismatch(want, got[0])
+            self.explain_mismatch(shown, got[0])
             raise
         return want
 

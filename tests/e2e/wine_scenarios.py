@@ -65,6 +65,10 @@ def use_wine(s):
     prefix = os.path.join(s.work, "wineprefix")
     copy_prefix(template, prefix)
     bits = program_bits(s.tarnby_path)
+    # Wine hands the clipboard's text to X with each CR LF turned into LF;
+    # every other byte, a lone CR included, arrives as the program copied it.
+    # The saved file is still compared byte for byte.
+    s.clipboard_form = lambda text: text.replace(b"\r\n", b"\n")
     s.launcher = [WINE_RUN, "--prefix", prefix, "--bits", str(bits)]
     s.opened_log = os.path.join(s.work, "opened")
     bin_dir = os.path.join(s.work, "bin")
