@@ -34,6 +34,7 @@ if [[ $probe == 1 ]]; then
   exec "$loader" --version >/dev/null 2>&1
 fi
 
+prefix=$(realpath -m "$prefix")  # Wine takes absolute paths only
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko install prompts: the programs need neither.

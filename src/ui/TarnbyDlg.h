@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/FormatText.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/dialog/DialogBase.h"
 #include "whois/ExchangeSeams.h"
@@ -29,7 +30,7 @@ class CTarnbyDlg : public CDialogBase {
 
     // Appends the formatted text and a line break to the output box. Any
     // thread. Callers pass a fixed format; outside text goes in through "%s".
-    [[gnu::format(printf, 2, 3)]] void AppendOutput(const char* format, ...);
+    [[gnu::format(TARNBY_PRINTF_FORMAT, 2, 3)]] void AppendOutput(const char* format, ...);
 
     // Tests only: how the lookups started from now on reach their servers.
     void SetExchangeSeamsForTesting(ExchangeSeams seams) { m_lookupSeams = std::move(seams); }

@@ -131,6 +131,10 @@ TEST_F(Sockets, ReceiveDistinguishesNoDataFromDataAndEnd) {
 }
 
 TEST_F(Sockets, ResetConnectionIsAnErrorAndSendingToItRaisesNoSignal) {
+    if (!ConnectionsCanBeReset()) {
+        GTEST_SKIP()
+            << "this system closes a zero-linger socket in order, so no reset can be staged";
+    }
     const FakeWhoisServer server(ServerScript::ResetAfter(""));
     ASSERT_TRUE(server.IsListening());
     const Socket socket = OpenNonBlockingSocket(server.Endpoint());

@@ -7,24 +7,25 @@ include_guard(GLOBAL)
 # pass a list of labels through its PROPERTIES, so the labels are set from a
 # file that CTest reads after the discovery.
 #
-# In a Windows build every case also gets the label "windows" and runs under
-# Wine (the target's emulator); the first run there may make the Wine prefix,
-# so the listing of the cases may take a while.
+# In a Windows build the whole program is one test, labelled "windows" too,
+# run under Wine (the target's emulator): starting Wine costs up to seconds,
+# once per program rather than once per case. GoogleTest's own output names
+# each case that failed.
 function(tarnby_discover_tests target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
-  set(discovery_timeout 5)
   if(WIN32)
-    list(APPEND ARG_LABELS windows)
-    set(discovery_timeout 180)
+    add_test(NAME ${target} COMMAND ${target})
+    # The first program to run may have to make the Wine prefix (about 20 s).
+    set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS};windows" TIMEOUT 600)
+    return()
   endif()
   gtest_discover_tests(${target}
     TEST_LIST ${target}_TESTS
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT ${discovery_timeout}
     DISCOVERY_MODE PRE_TEST)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
   file(WRITE ${script}

@@ -194,11 +194,19 @@ void FakeWhoisServer::Play(SocketHandle connection) const {
                 }
                 open = false;
                 break;
-            case ServerStep::Kind::Endless:
-                while (sendAll(step.bytes)) {
+            case ServerStep::Kind::Endless: {
+                // The same stream in sends of a few kilobytes: one send per
+                // short chunk makes the server, not the client, the slow side
+                // where every send is a round trip (Wine).
+                std::string block = step.bytes;
+                while (!block.empty() && block.size() < 4096) {
+                    block += step.bytes;
+                }
+                while (sendAll(block)) {
                 }
                 open = false;
                 break;
+            }
             case ServerStep::Kind::Reset:
                 AbortOnClose(connection);
                 open = false;

@@ -57,3 +57,12 @@ ServerScript& ServerScript::Reset() {
     m_steps.push_back({ServerStep::Kind::Reset, {}, {}});
     return *this;
 }
+
+bool ServerScript::Resets() const {
+    for (const ServerStep& step : m_steps) {
+        if (step.kind == ServerStep::Kind::Reset) {
+            return true;
+        }
+    }
+    return false;
+}

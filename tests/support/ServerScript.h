@@ -40,6 +40,8 @@ class ServerScript {
     ServerScript& Reset();
 
     const std::vector<ServerStep>& Steps() const { return m_steps; }
+    // True when the script ends its connection with a reset.
+    bool Resets() const;
 
   private:
     std::vector<ServerStep> m_steps;

@@ -203,6 +203,28 @@ bool WaitReadable(SocketHandle socket, int timeoutMs) {
     }
 }
 
+namespace {
+
+bool ResetReachesThePeer() {
+    SocketHandle pair[2] = {kNoSocket, kNoSocket};
+    if (!MakeWakePair(pair)) {
+        return false;
+    }
+    AbortOnClose(pair[1]);
+    CloseSocket(pair[1]);
+    char byte = 0;
+    const bool reset = WaitReadable(pair[0], 5000) && ReceiveSome(pair[0], &byte, 1) < 0;
+    CloseSocket(pair[0]);
+    return reset;
+}
+
+}  // namespace
+
+bool ConnectionsCanBeReset() {
+    static const bool canReset = ResetReachesThePeer();
+    return canReset;
+}
+
 bool MakeWakePair(SocketHandle (&pair)[2]) {
     AddressList loopback;
     if (ResolveIPv4("127.0.0.1", "0", loopback) != 0 || loopback.empty()) {

@@ -42,6 +42,11 @@ bool IsOpenSocket(SocketHandle socket);
 // The system's code for a connection the peer reset (ECONNRESET, WSAECONNRESET).
 int ConnectionResetCode();
 
+// Whether a zero-linger close resets the connection here. Wine closes such a
+// socket in order all the same, so the reset cases cannot be staged there.
+// Tried once, on loopback.
+bool ConnectionsCanBeReset();
+
 // Waits up to timeoutMs for the socket to be readable; true when it is.
 bool WaitReadable(SocketHandle socket, int timeoutMs);
 

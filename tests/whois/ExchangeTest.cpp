@@ -9,6 +9,7 @@
 #include "CaseName.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
+#include "TestSockets.h"
 #include "platform/core/NamedEvent.h"
 #include "whois/LookupFailure.h"
 #include "whois/QueryType.h"
@@ -193,6 +194,10 @@ void ExpectFailure(const WhoisClient& client, int result, int failure, const std
 }
 
 TEST_F(Exchange, ResetMidReplyIsReceiveError) {
+    if (!ConnectionsCanBeReset()) {
+        GTEST_SKIP()
+            << "this system closes a zero-linger socket in order, so no reset can be staged";
+    }
     const FakeWhoisServer server(ServerScript::ResetAfter("Domain Name: EXAMPLE.COM\r\nRegis"));
     ASSERT_TRUE(server.IsListening());
     ExpectFailure(client, PrepareFor(server).Exchange(), LookupFailure::ReceiveError, kServerName);

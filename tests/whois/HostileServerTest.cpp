@@ -35,6 +35,7 @@
 #include "LocaleScope.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
+#include "TestSockets.h"
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
@@ -291,6 +292,10 @@ class HostileServer : public testing::TestWithParam<HostileCase> {
 
 TEST_P(HostileServer, ExactTranscriptAndTheLookupEnds) {
     const HostileCase& c = GetParam();
+    if (c.first.Resets() && !ConnectionsCanBeReset()) {
+        GTEST_SKIP()
+            << "this system closes a zero-linger socket in order, so no reset can be staged";
+    }
     ASSERT_TRUE(locale.ok());
     const FakeWhoisServer first(c.first);
     const FakeWhoisServer second(ServerScript::Reply(kSecondReply));

@@ -11,6 +11,7 @@
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
+#include "TestSockets.h"
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/Thread.h"
@@ -153,6 +154,10 @@ class FailedEnd : public LookupWorkerTest, public testing::WithParamInterface<Fa
 };
 
 TEST_P(FailedEnd, FailureTextAfterTheBannerThenIdle) {
+    if (std::string_view(GetParam().name) == "Reset" && !ConnectionsCanBeReset()) {
+        GTEST_SKIP()
+            << "this system closes a zero-linger socket in order, so no reset can be staged";
+    }
     LookupJob* job = Job("example.com", QueryType::Domain, "failing.example");
     routes.Route("failing.example", AddressList{});
     GetParam().arrange(routes, *job, servers);

@@ -26,9 +26,5 @@ for dll in "${dlls[@]}"; do
     bad=1
   fi
 done
-echo "$program imports $dll, which is not a system DLL" >&2
-    bad=1
-  fi
-done
 echo "$program imports: ${dlls[*]}"
 exit $bad

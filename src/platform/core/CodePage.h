@@ -26,3 +26,10 @@ std::wstring Latin1ToWide(std::string_view latin1);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+
+// Test hook for systems where no locale name sets the narrow code page of a
+// process (Windows: it is the ANSI code page of the thread's locale). While
+// non-zero, narrow text there is in this code page (65001: UTF-8, as on a
+// Windows set to use UTF-8). POSIX takes its code page from setlocale and
+// ignores the hook.
+void SetNarrowCodePageForTesting(unsigned codePage);

@@ -158,3 +158,5 @@ bool IsValidUtf8(std::string_view bytes) {
     }));
     return ReplaceBeyondUnicode(wide) && valid;
 }
+
+void SetNarrowCodePageForTesting(unsigned) {}

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/core/Utf8Decoder.h"
@@ -10,9 +11,14 @@ namespace {
 
 constexpr wchar_t kReplacementCharacter = L'\uFFFD';
 
+std::atomic<unsigned> g_codePageForTesting{0};
+
 // The number behind CP_THREAD_ACP: the ANSI code page of the thread's locale,
 // or the system's when that locale has none (a Unicode-only language).
 UINT ThreadAnsiCodePage() {
+    if (const unsigned fixed = g_codePageForTesting.load(); fixed != 0) {
+        return fixed;
+    }
     wchar_t digits[8] = {};
     if (GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, digits, 8) > 0) {
         const unsigned long number = std::wcstoul(digits, nullptr, 10);
@@ -54,6 +60,24 @@ bool SystemDecode(UINT codePage, std::string_view bytes, std::wstring& out) {
                                out.data(), needed) == needed;
 }
 
+// No ANSI code page has a character beyond U+FFFF, and the system would
+// write one '?' for each half of its surrogate pair: one replacement
+// character per pair makes one '?' per character, as elsewhere.
+std::wstring OnePerCharacter(std::wstring_view wide) {
+    std::wstring out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const bool high = wide[i] >= 0xD800 && wide[i] <= 0xDBFF;
+        if (high && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out += wide[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string LocaleCodePage() {
@@ -61,15 +85,16 @@ std::string LocaleCodePage() {
     return codePage == CP_UTF8 ? std::string("UTF-8") : "CP" + std::to_string(codePage);
 }
 
-std::string WideToNarrow(std::wstring_view wide) {
+std::string WideToNarrow(std::wstring_view text) {
     std::string narrow;
-    if (wide.empty()) {
+    if (text.empty()) {
         return narrow;
     }
     const UINT codePage = ThreadAnsiCodePage();
     // UTF-8 has every character and takes no default character; elsewhere a
     // missing character becomes '?' rather than a look-alike.
     const bool utf8 = codePage == CP_UTF8;
+    const std::wstring wide = utf8 ? std::wstring(text) : OnePerCharacter(text);
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     const char* defaultCharacter = utf8 ? nullptr : "?";
     const int needed = WideCharToMultiByte(codePage, flags, wide.data(), Length(wide.size()),
@@ -135,4 +160,8 @@ std::wstring Latin1ToWide(std::string_view latin1) {
 
 bool IsValidUtf8(std::string_view bytes) {
     return DecodeUtf8(bytes, [](char32_t) {});
+}
+
+void SetNarrowCodePageForTesting(unsigned codePage) {
+    g_codePageForTesting.store(codePage);
 }
