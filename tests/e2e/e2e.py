@@ -100,7 +100,7 @@ def scenario_chain(s, r):
     s.key("ctrl+a", "BackSpace")
     s.type("e2e-transcript")
     s.key("Return")
-    saved = os.path.join(s.work, "e2e-transcript.txt")
+    saved = os.path.join(s.work, "e2e-transcript" + s.typed_name_extension)
     wait_until(lambda: other_window(s) is None, 10, "the save dialog to close")
     wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
                "the saved file")

@@ -188,6 +188,8 @@ class Session:
         # What the clipboard shows of a text the program copied, where the
         # way to the X clipboard changes it (Wine's ends lines in LF alone).
         self.clipboard_form = None
+        # The extension the save prompt gives a name typed without one.
+        self.typed_name_extension = ".txt"
 
     # --- the namespace -------------------------------------------------------
 

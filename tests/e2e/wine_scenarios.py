@@ -69,6 +69,9 @@ def use_wine(s):
     # every other byte, a lone CR included, arrives as the program copied it.
     # The saved file is still compared byte for byte.
     s.clipboard_form = lambda text: text.replace(b"\r\n", b"\n")
+    # The system's save prompt gives a name typed without an extension the
+    # extension of the file type it shows, "*.log".
+    s.typed_name_extension = ".log"
     s.launcher = [WINE_RUN, "--prefix", prefix, "--bits", str(bits)]
     s.opened_log = os.path.join(s.work, "opened")
     bin_dir = os.path.join(s.work, "bin")
