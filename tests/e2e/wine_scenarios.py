@@ -117,6 +117,16 @@ def opened(s):
     return calls
 
 
+def as_wine_hands_it_on(address):
+    """winebrowser passes a web address on in its canonical form: a bare host
+    gets its root path ("http://host" becomes "http://host/"); everything
+    else arrives as the program gave it."""
+    scheme, sep, rest = address.partition("://")
+    if sep and "/" not in rest and "?" not in rest and "#" not in rest:
+        return address + "/"
+    return address
+
+
 def click_at(s, rect):
     px, py = s.point(rect)
     s.activate()
@@ -139,7 +149,7 @@ def scenario_panel(s, r):
         before = len(opened(s))
         click_at(s, PANEL[button])
         got = wait_until(lambda: opened(s)[before:] or None, 30, f"{button} to reach xdg-open")
-        if got != [address]:
+        if got != [as_wine_hands_it_on(address)]:
             fail(f"{button} opened {got!r}, expected {address!r}")
         if not s.alive():
             fail(f"{button} ended the program")
