@@ -61,7 +61,7 @@ def use_wine(s):
              "fixture makes it")
     # Wine's window system calls go through its server: on a busy machine
     # every append to the output box costs far more than natively.
-    session.TIME_SCALE = float(os.environ.get("TARNBY_E2E_WINE_TIME_SCALE", "4"))
+    session.TIME_SCALE = float(os.environ.get("TARNBY_E2E_WINE_TIME_SCALE", "8"))
     prefix = os.path.join(s.work, "wineprefix")
     copy_prefix(template, prefix)
     bits = program_bits(s.tarnby_path)
