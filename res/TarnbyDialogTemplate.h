@@ -1,6 +1,6 @@
 // The main window's dialog template, IDD_TARNBY_DIALOG.
 #pragma once
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 extern const DialogTemplate kTarnbyDialogTemplate;

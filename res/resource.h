@@ -9,6 +9,7 @@ inline constexpr int IDC_STATIC = -1;
 inline constexpr int IDD_TARNBY_DIALOG = 102;
 inline constexpr int IDI_MAIN = 129;
 inline constexpr int IDB_LOGO = 130;
+inline constexpr int IDS_SOCKETS_INIT_FAILED = 103;
 
 inline constexpr int IDC_EDIT_QUERY = 1000;
 inline constexpr int IDC_RADIO_DOMAIN = 1001;

@@ -205,6 +205,14 @@ if ! scripts/wine-run.sh --bits 32 --probe; then
     "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake" "-L windows"
 fi
 
+# The end-to-end scenarios against the Windows program under Wine: the
+# default build's fake servers and namespace, the program of the Windows build
+# that Wine runs here.
+windows_program=$PWD/build-win32/src/app/tarnby.exe
+scripts/wine-run.sh --bits 32 --probe || windows_program=$PWD/build-win64/src/app/tarnby.exe
+run_stage windows-e2e build-tests \
+  "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNBY_WINDOWS_PROGRAM=$windows_program" "-L wine"
+
 # The fuzz targets for a bounded time on a corpus made from the sample replies.
 if [[ -d fuzz ]]; then
   run_fuzz_stage

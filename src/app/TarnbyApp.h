@@ -1,7 +1,7 @@
 // The application object: prepares the process and runs the main window.
 #pragma once
 
-#include "platform/qt/AppBase.h"
+#include "platform/dialog/AppBase.h"
 
 class CTarnbyApp : public CWinAppBase {
   public:

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "platform/qt/WindowLink.h"
+#include "platform/dialog/WindowLink.h"
 #include "whois/LookupJob.h"
 
 class CTarnbyDlg;

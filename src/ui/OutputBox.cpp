@@ -4,7 +4,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FormatText.h"
-#include "platform/qt/Clipboard.h"
+#include "platform/dialog/Clipboard.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/CodePage.h"
-#include "platform/qt/UrlOpener.h"
+#include "platform/dialog/UrlOpener.h"
 #include "res/resource.h"
 #include "ui/ProductInfo.h"
 #include "ui/TarnbyDlg.h"

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LocalTime.h"
-#include "platform/qt/SaveFileDialog.h"
+#include "platform/dialog/SaveFileDialog.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 
@@ -22,10 +23,21 @@ std::wstring DefaultLogFileName(const LocalTime& time) {
     return NarrowToWide(name);
 }
 
+// A folder name as the file system gives it: wide already on some systems,
+// narrow text of the locale's code page on others.
+template <class NativeName>
+std::wstring WideFolderName(const NativeName& name) {
+    if constexpr (std::is_same_v<NativeName, std::wstring>) {
+        return name;
+    } else {
+        return NarrowToWide(name);
+    }
+}
+
 std::wstring CurrentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::wstring() : NarrowToWide(folder.native());
+    return error ? std::wstring() : WideFolderName(folder.native());
 }
 
 std::string ErrorText(int error) {

@@ -11,7 +11,7 @@
 
 #include "platform/core/FormatText.h"
 #include "platform/core/NamedEvent.h"
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 #include "whois/ExchangeSeams.h"
 
 class LookupSession;

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/qt/AppBase.h"
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/AppBase.h"
+#include "platform/dialog/DialogBase.h"
 
 namespace {
 

@@ -21,6 +21,7 @@ from expected_transcript import (REGISTRY, Server, banner, line, lookup,  # noqa
 from referral_scenarios import scenario_arin_referral  # noqa: E402
 from session import (Failure, Session, end_on_sigterm, enter_namespace_or_fail,  # noqa: E402
                      fail, wait_until)
+import wine_scenarios  # noqa: E402
 
 REPLY_FILES = {
     "iana": "iana_com-tld-query_2017.txt",
@@ -100,7 +101,7 @@ def scenario_chain(s, r):
     s.key("ctrl+a", "BackSpace")
     s.type("e2e-transcript")
     s.key("Return")
-    saved = os.path.join(s.work, "e2e-transcript.txt")
+    saved = os.path.join(s.work, "e2e-transcript" + s.typed_name_extension)
     wait_until(lambda: other_window(s) is None, 10, "the save dialog to close")
     wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
                "the saved file")
@@ -302,6 +303,7 @@ SCENARIOS = {
     "arin_referral": scenario_arin_referral,
 }
 SCENARIOS.update(__import__("rdap_scenarios").SCENARIOS)
+SCENARIOS.update(wine_scenarios.scenarios(SCENARIOS, real_chain, run_lookup))
 
 
 def main():

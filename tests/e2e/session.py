@@ -79,7 +79,13 @@ def fail(message):
     raise Failure(message)
 
 
+# Every wait's deadline is multiplied by this; a slower way of running the
+# program (under Wine) raises it.
+TIME_SCALE = 1.0
+
+
 def wait_until(predicate, seconds, what, step=0.05):
+    seconds *= TIME_SCALE
     deadline = time.monotonic() + seconds
     while True:
         value = predicate()
@@ -174,6 +180,16 @@ class Session:
         self.tarnby = None
         self.window = None
         self.screenshot_count = 0
+        # How the program starts: a launcher in front of it (Wine), variables
+        # of its own, and what must go with the scenario.
+        self.launcher = []
+        self.extra_env = {}
+        self.cleanups = []
+        # What the clipboard shows of a text the program copied, where the
+        # way to the X clipboard changes it (Wine's ends lines in LF alone).
+        self.clipboard_form = None
+        # The extension the save prompt gives a name typed without one.
+        self.typed_name_extension = ".txt"
 
     # --- the namespace -------------------------------------------------------
 
@@ -294,7 +310,8 @@ class Session:
 
     def start_tarnby(self):
         log = open(os.path.join(self.artifacts, "tarnby.log"), "ab")
-        self.tarnby = subprocess.Popen([self.tarnby_path], env=self.env, cwd=self.work,
+        self.tarnby = subprocess.Popen(self.launcher + [self.tarnby_path],
+                                       env=dict(self.env, **self.extra_env), cwd=self.work,
                                        stdout=log, stderr=log, preexec_fn=die_with_parent)
         self.processes.append(self.tarnby)
         self.window = wait_until(lambda: self.find_window("Tarnby"), 30,
@@ -381,15 +398,16 @@ class Session:
         """Clicks Copy until the clipboard holds exactly `expected` (text) or
         the time is up; then fails showing where the two part."""
         want = expected.encode("utf-8")
+        shown = self.clipboard_form(want) if self.clipboard_form else want
         got = [None]
 
         def matches():
             got[0] = self.copy_transcript()
-            return got[0] == want
+            return got[0] == shown
         try:
             wait_until(matches, seconds, "the expected transcript on the clipboard", step=0.3)
         except Failure:
-            self.explain_mismatch(want, got[0])
+            self.explain_mismatch(shown, got[0])
             raise
         return want
 
@@ -438,4 +456,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait(5)
+        for cleanup in self.cleanups:
+            cleanup()
 

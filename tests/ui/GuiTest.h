@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
+#include "platform/dialog/MessageBoxSeam.h"
 #include "platform/qt/DialogWidgets.h"
-#include "platform/qt/MessageBoxSeam.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

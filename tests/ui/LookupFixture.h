@@ -17,7 +17,7 @@
 #include "ReplyLines.h"
 #include "TarnbyDlgFixture.h"
 #include "Wait.h"
-#include "platform/qt/Clipboard.h"
+#include "platform/dialog/Clipboard.h"
 #include "platform/qt/DialogWidgets.h"
 
 inline const std::string kRoot = kRootWhoisServer;

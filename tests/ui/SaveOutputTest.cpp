@@ -15,7 +15,7 @@
 #include "LocaleScope.h"
 #include "LookupFixture.h"
 #include "platform/core/LocalTime.h"
-#include "platform/qt/SaveFileDialog.h"
+#include "platform/dialog/SaveFileDialog.h"
 
 namespace {
 

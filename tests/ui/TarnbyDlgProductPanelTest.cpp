@@ -9,7 +9,7 @@
 
 #include "CaseName.h"
 #include "TarnbyDlgFixture.h"
-#include "platform/qt/UrlOpener.h"
+#include "platform/dialog/UrlOpener.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 
 enum TestControl : int {
     kEdit = 100,

@@ -1,6 +1,6 @@
 // The program's entry: the toolkit, the application object, and the end of
 // the process.
-#include "platform/qt/AppBase.h"
+#include "platform/dialog/AppBase.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Clipboard.h"
+#include "platform/dialog/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

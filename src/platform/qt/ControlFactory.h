@@ -2,7 +2,7 @@
 // it to be.
 #pragma once
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 class QWidget;
 

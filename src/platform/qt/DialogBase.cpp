@@ -1,6 +1,6 @@
 // The life of a dialog window: made from its template, initialised, shown,
 // ended and destroyed.
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 #include "platform/qt/WindowGate.h"
 
 class QEventLoop;

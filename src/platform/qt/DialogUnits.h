@@ -6,7 +6,7 @@
 
 #include <QRect>
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 class QFont;
 

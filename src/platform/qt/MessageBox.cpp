@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <mutex>
 
+#include "platform/dialog/MessageBoxSeam.h"
 #include "platform/qt/DialogImpl.h"
-#include "platform/qt/MessageBoxSeam.h"
 
 namespace {
 

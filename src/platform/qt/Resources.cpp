@@ -1,4 +1,4 @@
-#include "platform/qt/Resources.h"
+#include "platform/dialog/Resources.h"
 
 #include <QFile>
 

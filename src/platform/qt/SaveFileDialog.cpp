@@ -1,4 +1,4 @@
-#include "platform/qt/SaveFileDialog.h"
+#include "platform/dialog/SaveFileDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <variant>
 
-#include "platform/qt/DialogBase.h"
+#include "platform/dialog/DialogBase.h"
 #include "platform/qt/DialogWidgets.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The desktop's URL opener, and the seam that lets tests see the address.
-#include "platform/qt/UrlOpener.h"
+#include "platform/dialog/UrlOpener.h"
 
 #include <QDesktopServices>
 #include <QString>

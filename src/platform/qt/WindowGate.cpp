@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QObject>
 
-#include "platform/qt/WindowLink.h"
+#include "platform/dialog/WindowLink.h"
 
 namespace {
 

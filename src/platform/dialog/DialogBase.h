@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/DialogMessage.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/MessageMap.h"
-#include "platform/qt/PaintContext.h"
-#include "platform/qt/Resources.h"
-#include "platform/qt/WindowLink.h"
+#include "platform/dialog/DialogMessage.h"
+#include "platform/dialog/DialogTemplate.h"
+#include "platform/dialog/MessageMap.h"
+#include "platform/dialog/PaintContext.h"
+#include "platform/dialog/Resources.h"
+#include "platform/dialog/WindowLink.h"
 
 struct DialogImpl;
 

@@ -1,0 +1,66 @@
+// The Win32 side of CDialogBase: the dialog window made by the system's
+// dialog manager from the template, and the links between it and the dialog
+// object. Included by the framework's own sources only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/win32/Win32.h"
+#include "platform/win32/WindowGate.h"
+
+struct ControlRecord {
+    int id;
+    ControlClass controlClass;
+    std::uint32_t style;  // the template's DialogStyle bits
+    HWND window;
+};
+
+struct DialogImpl {
+    DialogImpl(CDialogBase& ownerDialog, const DialogTemplate& dialogTemplate);
+
+    CDialogBase& owner;
+    const DialogTemplate& dialogTemplate;
+    HWND window = nullptr;
+    std::shared_ptr<WindowGate> gate;
+    std::vector<ControlRecord> controls;
+    // The template built from the data when the program carries no resource
+    // of that number; it must outlive the window's creation only.
+    std::vector<unsigned char> builtTemplate;
+    bool ended = false;
+    int result = -1;
+
+    ControlRecord* Find(int id);
+    const ControlRecord* Find(int id) const;
+    // The control that holds child (itself, or the field of a combo box).
+    int IdOf(HWND child) const;
+
+    // Makes the window from the resource, or from the template data.
+    HWND CreateWindowFromTemplate();
+    // Runs the window's messages until the dialog ends.
+    void RunModalLoop();
+    // The message map: first entry for id from the most derived class up.
+    bool DispatchCommand(int id);
+    // The base class's keyboard interface; see DialogKeyboard.cpp.
+    bool DefaultKeyHandling(const DialogMessage& msg);
+    // Gives a key message to the dialog before the dialog manager; true:
+    // consumed.
+    bool PreTranslate(const MSG& msg);
+    void Paint();
+    void Close();
+
+    // Window's thread only: the control operations themselves.
+    bool GetText(int id, std::wstring& text) const;
+    bool SetText(int id, std::wstring_view text);
+    bool AppendToEdit(int id, std::wstring_view text);
+
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+DialogImpl& ImplOf(const CDialogBase& dialog);
+
+// The program's module, where its resources are.
+HINSTANCE ProgramModule();
+// The executable's file name without folder and extension.
+std::wstring ProgramName();

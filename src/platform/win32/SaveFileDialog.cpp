@@ -1,0 +1,133 @@
+// The system's common save prompt, and its test seam.
+#include "platform/dialog/SaveFileDialog.h"
+
+#include <mutex>
+#include <variant>
+#include <vector>
+
+#include "platform/win32/DialogImpl.h"
+
+namespace {
+
+struct Canceled {};
+using NextAnswer = std::variant<std::monostate, std::wstring, Canceled>;
+
+std::mutex g_seamMutex;
+NextAnswer g_nextAnswer;
+std::optional<SaveFileOptions> g_lastOptions;
+
+bool IsAbsolute(const std::wstring& path) {
+    return (path.size() >= 2 && path[1] == L':') ||
+           (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty() || IsAbsolute(name)) return name;
+    const wchar_t last = folder.back();
+    return (last == L'\\' || last == L'/') ? folder + name : folder + L'\\' + name;
+}
+
+// What the prompt does with a name typed without an extension: the default
+// one is added, whatever file type it shows.
+std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    if (extension.empty() || path.find(L'.', nameStart) != std::wstring::npos) return path;
+    return path + L'.' + extension;
+}
+
+// Takes the seam's answer, if one is set. Nothing: no answer set.
+std::optional<std::optional<std::wstring>> TakeSeamAnswer(const SaveFileOptions& options) {
+    const std::lock_guard lock(g_seamMutex);
+    NextAnswer answer;
+    std::swap(answer, g_nextAnswer);
+    if (std::holds_alternative<std::monostate>(answer)) return std::nullopt;
+    g_lastOptions = options;
+    if (std::holds_alternative<Canceled>(answer)) return std::optional<std::wstring>();
+    const std::wstring typed = std::get<std::wstring>(answer);
+    return std::optional<std::wstring>(
+        WithDefaultExtension(InFolder(options.initialFolder, typed), options.defaultExtension));
+}
+
+// The filter as the prompt reads it: shown name, pattern, each ended by a
+// null, and an empty pair at the end.
+std::wstring FilterPairs(const SaveFileOptions& options) {
+    std::wstring filter = options.filterName;
+    filter += L'\0';
+    filter += options.filterPattern;
+    filter += L'\0';
+    filter += L'\0';
+    return filter;
+}
+
+std::optional<std::wstring> RunPrompt(HWND owner, const SaveFileOptions& options) {
+    // Room for a long path; the prompt fails rather than cut a longer one.
+    std::vector<wchar_t> file(32768, L'\0');
+    options.fileName.copy(file.data(), std::min(options.fileName.size(), file.size() - 1));
+    const std::wstring filter = FilterPairs(options);
+
+    OPENFILENAMEW prompt{};
+    prompt.lStructSize = sizeof(prompt);
+    prompt.hwndOwner = owner;
+    prompt.lpstrFilter = filter.c_str();
+    prompt.nFilterIndex = 1;
+    prompt.lpstrFile = file.data();
+    prompt.nMaxFile = static_cast<DWORD>(file.size());
+    prompt.lpstrInitialDir =
+        options.initialFolder.empty() ? nullptr : options.initialFolder.c_str();
+    prompt.lpstrDefExt =
+        options.defaultExtension.empty() ? nullptr : options.defaultExtension.c_str();
+    // No OFN_OVERWRITEPROMPT: an existing file is chosen without a question.
+    prompt.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&prompt)) return std::nullopt;
+    return std::wstring(file.data());
+}
+
+}  // namespace
+
+std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
+                                            const SaveFileOptions& options) {
+    HWND window = ImplOf(owner).window;
+    if (!window || !owner.IsWindowAlive()) return std::nullopt;
+    std::optional<std::wstring> chosen;
+    if (std::optional<std::optional<std::wstring>> seamAnswer = TakeSeamAnswer(options)) {
+        chosen = *seamAnswer;
+    } else {
+        chosen = RunPrompt(window, options);
+    }
+    if (!chosen || !owner.IsWindowAlive()) return std::nullopt;
+    return chosen;
+}
+
+std::string FileSystemName(std::wstring_view path) {
+    // The C library opens narrow names in the ANSI code page.
+    if (path.empty()) return {};
+    const int wideLength = static_cast<int>(path.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return {};
+    std::string name(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, name.data(), length, nullptr, nullptr);
+    return name;
+}
+
+void FileDialogSeam::SetNextFileName(std::wstring typedName) {
+    const std::lock_guard lock(g_seamMutex);
+    g_nextAnswer = std::move(typedName);
+}
+
+void FileDialogSeam::SetNextCanceled() {
+    const std::lock_guard lock(g_seamMutex);
+    g_nextAnswer = Canceled{};
+}
+
+std::optional<SaveFileOptions> FileDialogSeam::LastOptions() {
+    const std::lock_guard lock(g_seamMutex);
+    return g_lastOptions;
+}
+
+void FileDialogSeam::Clear() {
+    const std::lock_guard lock(g_seamMutex);
+    g_nextAnswer = std::monostate{};
+    g_lastOptions.reset();
+}
