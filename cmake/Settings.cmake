@@ -35,3 +35,8 @@ set(TARNBY_HELP_PAGE_URL "http://${TARNBY_MAKER_ADDRESS}/support/help.php" CACHE
     "Online help page; the program appends ?prod=...&ver=...")
 set(TARNBY_UPDATE_PAGE_URL "http://${TARNBY_MAKER_ADDRESS}/support/update.php" CACHE STRING
     "Update check page; the program appends ?prod=...&ver=...")
+
+# RDAP: where a domain's registration data service is found when port 43 has
+# none. IANA's bootstrap registry for domains (RFC 9224).
+set(TARNBY_RDAP_BOOTSTRAP_URL "https://data.iana.org/rdap/dns.json" CACHE STRING
+    "RDAP bootstrap registry for domains, fetched at most once per run")

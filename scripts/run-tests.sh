@@ -68,7 +68,12 @@ run_fuzz_stage() {
     corpus="$dir/corpus/$name"
     log="$dir/$name.log"
     mkdir -p "$corpus" "$dir/artifacts"
-    cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
+    # RDAP targets start from the real RDAP replies, the others from whois replies.
+    if [[ $name == fuzz_rdap_* ]]; then
+      cp ../shared/rdap-replies/*.json tests/support/rdap-replies/*.json "$corpus"/ 2>/dev/null
+    else
+      cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
+    fi
     echo "=== stage fuzz: $name for ${seconds}s"
     # A failing input is kept under $dir/artifacts, not in the source tree.
     if "$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 \

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/IdnToAscii.h"
 #include "platform/core/Thread.h"
 #include "res/resource.h"
 #include "ui/LookupSession.h"
@@ -25,6 +26,32 @@ std::wstring Trim(std::wstring text) {
     std::size_t start = 0;
     while (start < text.size() && IsWhiteSpace(text[start])) ++start;
     return text.substr(start);
+}
+
+// Domain and name server queries that hold letters outside ASCII go on the
+// wire as their A-labels. Converted from the wide text: the narrow form may
+// already have lost letters its code page lacks. False, with the reason in
+// the box, when the name has no ASCII form.
+bool ToAsciiName(int queryType, const std::wstring& query, std::string& ascii, std::string& forms,
+                 std::string& problem) {
+    forms.clear();
+    if ((queryType != QueryType::Domain && queryType != QueryType::NameServer) ||
+        !HasNonAsciiCharacter(query)) {
+        return true;
+    }
+    const IdnConversion idn = DomainToAscii(query);
+    switch (idn.outcome) {
+        case IdnOutcome::Converted:
+            forms = "Query: " + idn.ascii + " (" + WideToNarrow(query) + ")";
+            ascii = idn.ascii;
+            return true;
+        case IdnOutcome::Rejected:
+            problem = "Cannot convert " + WideToNarrow(query) + " to an ASCII name: " + idn.reason;
+            return false;
+        case IdnOutcome::Unavailable:
+            break;  // sent as typed
+    }
+    return true;
 }
 
 struct QueryKindButton {
@@ -65,6 +92,13 @@ bool CTarnbyDlg::ReadLookupForm() {
         return false;
     }
 
+    std::string problem;
+    if (!ToAsciiName(m_nQueryType, query, m_strQuery, m_strQueryForms, problem)) {
+        AppendOutput("%s", problem.c_str());
+        SetBusy(false);
+        return false;
+    }
+
     m_bRecursive = IsDlgButtonChecked(IDC_CHECK_RECURSE) == BST_CHECKED ? 1 : 0;
     // The field holds "default server" while no server is specified.
     m_strServer = WideToNarrow(Trim(GetDlgItemText(IDC_COMBO_SERVER)));
@@ -86,6 +120,7 @@ void CTarnbyDlg::OnBnClickedWhois() {
     }
     m_stopSignal.Reset();
     SetBusy(true);
+    if (!m_strQueryForms.empty()) AppendOutput("%s", m_strQueryForms.c_str());
     StartLookup();
 }
 

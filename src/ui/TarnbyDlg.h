@@ -77,6 +77,9 @@ class CTarnbyDlg : public CDialogBase {
     int m_nQueryType = 0;
     std::string m_strServer;
     int m_bRecursive = 0;
+    // "Query: <ASCII form> (<name as typed>)" when the query was an
+    // internationalized name; empty otherwise.
+    std::string m_strQueryForms;
 
     // The stop signal's handle, opened by the first click and kept while the
     // window lives, so the signal exists for as long as a lookup may test it.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/HttpsGet.h"
 #include "platform/core/SocketAddress.h"
 
 struct ExchangeSeams {
@@ -16,4 +17,9 @@ struct ExchangeSeams {
 
     // The millisecond counter of the time limits. Empty: GetTickCount32.
     std::function<std::uint32_t()> tick;
+
+    // Where the RDAP step's HTTPS requests go (the tests' own CA and server).
+    // A test that steers the whois servers (resolve set) but not this gets no
+    // RDAP step at all, so no test ever reaches for the real RDAP services.
+    std::optional<HttpsSeams> https;
 };

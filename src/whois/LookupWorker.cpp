@@ -1,6 +1,7 @@
 // The worker of one lookup: walks the referral chain from server to server,
-// writing a banner and the reply of each into the window, and ends in one of
-// three ways (failed, canceled, finished).
+// writing a banner and the reply of each into the window, goes on over RDAP
+// when port 43 has no data about a domain, and ends in one of three ways
+// (failed, canceled, finished).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -8,21 +9,17 @@
 #include "platform/core/NetworkSession.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
+#include "whois/Banner.h"
 #include "whois/FailureText.h"
+#include "whois/LookupFailure.h"
 #include "whois/LookupJob.h"
+#include "whois/QueryType.h"
+#include "whois/RdapLookup.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
 
 namespace {
-
-constexpr char kBannerRule[] = "############################################";
-
-bool WriteBanner(LookupSink& sink, const std::string& server) {
-    return AppendOutput(sink, "%s", "") && AppendOutput(sink, "%s", kBannerRule) &&
-           AppendOutput(sink, "\tResult from server: %s", server.c_str()) &&
-           AppendOutput(sink, "%s", kBannerRule);
-}
 
 // Servers registrars and registries name themselves, or refer back up the
 // chain; asking one of them again would go round for ever.
@@ -30,6 +27,21 @@ bool WasAsked(const std::vector<std::string>& asked, const std::string& server) 
     return std::any_of(asked.begin(), asked.end(), [&](const std::string& earlier) {
         return EqualsIgnoringAsciiCase(earlier, server);
     });
+}
+
+// A domain lookup from the root, following referrals, may go on over RDAP
+// when port 43 gives no data about the domain. Tests that steer the whois
+// servers but not HTTPS keep to port 43.
+bool MayUseRdap(const LookupRequest& request, const ExchangeSeams& seams) {
+    return request.queryType == QueryType::Domain && request.recursive != 0 &&
+           (IsDefaultServer(request.server) || request.server.empty()) &&
+           (!seams.resolve || seams.https);
+}
+
+// Failures that say a server is gone, not that the user stopped.
+bool IsServerGone(int failure) {
+    return failure == LookupFailure::SocketError || failure == LookupFailure::Timeout ||
+           failure == LookupFailure::ReceiveError;
 }
 
 // Runs the lookup. Every sink call is checked: once the window takes nothing
@@ -41,10 +53,10 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
     client.cancelTest = [&sink] { return sink.IsCanceled(); };
     const auto isStopped = [&sink] { return IsStopRequested() || sink.IsCanceled(); };
 
+    const bool mayUseRdap = MayUseRdap(request, seams);
+    bool useRdap = false;
     std::vector<std::string> asked;
-    bool firstPass = true;
-    while (firstPass || (client.hasReferral && client.recursive != 0)) {
-        firstPass = false;
+    while (asked.empty() || (client.hasReferral && client.recursive != 0)) {
         if (isStopped()) {
             break;
         }
@@ -53,16 +65,42 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         }
         asked.push_back(client.server);
         if (client.Exchange() != 0) {
-            if (AppendOutput(sink, "%s", FailureText(client.failure))) {
-                sink.SetIdle();
+            if (!AppendOutput(sink, "%s", FailureText(client.failure))) {
+                return;
             }
+            // A registry or registrar whose port 43 is gone: its failure line
+            // stays, and RDAP may still have the data.
+            if (mayUseRdap && asked.size() > 1 && IsServerGone(client.failure)) {
+                useRdap = true;
+                break;
+            }
+            sink.SetIdle();
             return;
         }
         if (!RenderReply(client.reply.data(), sink)) {
             return;
         }
+        // The root names no whois server for the name's TLD.
+        if (mayUseRdap && asked.size() == 1 && !client.hasReferral) {
+            useRdap = true;
+            break;
+        }
         if (client.hasReferral && WasAsked(asked, client.server)) {
             break;  // as if the reply had named no further server
+        }
+    }
+
+    if (useRdap) {
+        switch (RunRdapStep(client.query, sink, seams, isStopped)) {
+            case RdapStepEnd::Finished:
+            case RdapStepEnd::Stopped:
+                break;  // ends as a whois chain ends
+            case RdapStepEnd::Failed:
+            case RdapStepEnd::Canceled:
+                sink.SetIdle();
+                return;
+            case RdapStepEnd::WindowGone:
+                return;
         }
     }
 

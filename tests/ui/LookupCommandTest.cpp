@@ -294,6 +294,9 @@ struct FormCase {
     QString server;            // typed with "Specified Server" checked
     std::string sentRequest;   // what the server receives
     std::string routedServer;  // the trimmed, converted server name
+    // Raw for a query that must go as typed: a Domain query holding letters
+    // outside ASCII goes as its A-label.
+    int kindButton = IDC_RADIO_DOMAIN;
 };
 
 class FormReading : public LookupTest, public testing::WithParamInterface<FormCase> {};
@@ -304,6 +307,7 @@ TEST_P(FormReading, TrimsAndConvertsQueryAndServer) {
     ASSERT_TRUE(locale.ok()) << row.locale;
     const FakeWhoisServer server(ServerScript::Reply("ok\n"));
     routes.Route(row.routedServer, server);
+    Click(*dlg, row.kindButton);
     Click(*dlg, IDC_CHECK_SPECIFIED_SERVER);
     ServerBox()->lineEdit()->setText(row.server);
     TypeQuery(row.query);
@@ -319,10 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"BlanksAroundAndBetween", "C", " \t two  words \t ", "  whois.example.test\t",
                  "two  words\r\n", "whois.example.test"},
         FormCase{"UnrepresentableBecomesQuestionMark", "C", QString::fromUtf8("caf\u00e9.example"),
-                 "whois.example.test", "caf?.example\r\n", "whois.example.test"},
+                 "whois.example.test", "caf?.example\r\n", "whois.example.test", IDC_RADIO_RAW},
         FormCase{"Utf8LocaleKeepsTheCharacter", "C.UTF-8", QString::fromUtf8("caf\u00e9.example"),
                  QString::fromUtf8("whois.\u00e9.test"), "caf\xc3\xa9.example\r\n",
-                 "whois.\xc3\xa9.test"},
+                 "whois.\xc3\xa9.test", IDC_RADIO_RAW},
         // Ideographic space is white space to iswspace in a UTF-8 locale.
         FormCase{"WideWhiteSpaceTrimmed", "C.UTF-8", QString::fromUtf8("\u3000example.com\u3000"),
                  "whois.example.test", "example.com\r\n", "whois.example.test"}),

@@ -1,0 +1,177 @@
+// HttpsGet with libcurl's multi interface: curl_multi_poll waits in short
+// slices, so the stop test is asked while a connect stalls or a server is
+// silent, not only when data moves.
+#include "platform/core/HttpsGet.h"
+
+#include <curl/curl.h>
+#include <settings/BuildSettings.h>
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+// curl_global_init is not safe to race with itself or with other curl calls;
+// it runs once, before the first request of the process.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    HttpsReply reply;
+    bool tooLarge = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > kMaxHttpsBodyBytes - transfer->reply.body.size()) {
+        transfer->tooLarge = true;
+        return 0;  // anything short of `bytes` aborts the transfer
+    }
+    transfer->reply.body.append(data, bytes);
+    return bytes;
+}
+
+// Keeps the reason phrase of the latest status line; a redirect's is
+// replaced by the next response's.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        const std::size_t code = line.find(' ');
+        const std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+        std::string_view phrase =
+            reason == std::string_view::npos ? std::string_view() : line.substr(reason + 1);
+        while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n')) {
+            phrase.remove_suffix(1);
+        }
+        transfer->reply.reason.assign(phrase);
+    }
+    return bytes;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
+
+SlistPtr Append(SlistPtr list, const std::string& text) {
+    curl_slist* grown = curl_slist_append(list.get(), text.c_str());
+    if (grown == nullptr) {
+        return list;
+    }
+    list.release();
+    return SlistPtr(grown);
+}
+
+HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer) {
+    switch (code) {
+        case CURLE_OK:
+            return HttpsOutcome::Ok;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpsOutcome::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpsOutcome::TooLarge;
+        case CURLE_WRITE_ERROR:
+            return transfer.tooLarge ? HttpsOutcome::TooLarge : HttpsOutcome::ConnectFailed;
+        default:
+            return HttpsOutcome::ConnectFailed;
+    }
+}
+
+}  // namespace
+
+HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,
+                    const HttpsSeams& seams) {
+    InitCurlOnce();
+    Transfer transfer;
+    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        return transfer.reply;
+    }
+    CURL* const e = easy.get();
+    const SlistPtr headers = Append(nullptr, "Accept: application/rdap+json");
+    SlistPtr connectTo;
+    for (const std::string& entry : seams.connectTo) {
+        connectTo = Append(std::move(connectTo), entry);
+    }
+    const long limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
+
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpsMaxRedirects));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!seams.extraCaFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, seams.extraCaFile.c_str());
+    }
+    if (connectTo) {
+        curl_easy_setopt(e, CURLOPT_CONNECT_TO, connectTo.get());
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(e, CURLOPT_USERAGENT, kHttpUserAgent);
+    // Registries compress their replies; the cap counts the bytes unpacked.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limitMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpsBodyBytes));
+    // A worker thread must never get a signal for a resolver time-out.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
+
+    curl_multi_add_handle(multi.get(), e);
+    CURLcode result = CURLE_COULDNT_CONNECT;
+    bool canceled = false;
+    for (;;) {
+        if (isStopped && isStopped()) {
+            canceled = true;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                }
+            }
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, kHttpsStopTestMs, nullptr) != CURLM_OK) {
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi.get(), e);
+
+    if (canceled) {
+        transfer.reply.outcome = HttpsOutcome::Canceled;
+        transfer.reply.body.clear();
+        return transfer.reply;
+    }
+    transfer.reply.outcome = OutcomeOf(result, transfer);
+    if (transfer.reply.outcome == HttpsOutcome::Ok) {
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
+    } else {
+        transfer.reply.body.clear();
+        transfer.reply.reason.clear();
+    }
+    return transfer.reply;
+}

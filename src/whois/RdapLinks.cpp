@@ -1,0 +1,193 @@
+#include "whois/RdapLinks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "whois/AsciiText.h"
+
+namespace {
+
+const std::string* StringMember(const RdapJson& object, const char* name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? &found->get_ref<const std::string&>()
+                                                       : nullptr;
+}
+
+// The length of "scheme:" for an http or https URL with an authority, else 0.
+std::size_t HttpSchemeLength(std::string_view url) {
+    for (const std::string_view scheme :
+         {std::string_view("https://"), std::string_view("http://")}) {
+        if (url.size() > scheme.size() &&
+            EqualsIgnoringAsciiCase(url.substr(0, scheme.size()), scheme)) {
+            return scheme.size() - 2;
+        }
+    }
+    return 0;
+}
+
+// RFC 3986 section 5.2.4: "." and ".." segments of a merged path.
+std::string RemoveDotSegments(std::string_view path) {
+    std::vector<std::string_view> kept;
+    std::size_t start = 1;  // past the leading '/'
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view segment = path.substr(start, slash - start);
+        const bool last = slash == std::string_view::npos;
+        if (segment == "..") {
+            if (!kept.empty()) {
+                kept.pop_back();
+            }
+            if (last) {
+                kept.emplace_back();  // "a/.." names the folder: keep its '/'
+            }
+        } else if (segment == ".") {
+            if (last) {
+                kept.emplace_back();
+            }
+        } else {
+            kept.push_back(segment);
+        }
+        if (last) {
+            break;
+        }
+        start = slash + 1;
+    }
+    std::string result;
+    for (const std::string_view segment : kept) {
+        result += '/';
+        result += segment;
+    }
+    return result.empty() ? "/" : result;
+}
+
+// RFC 3986 reference resolution for the forms servers use: network-path,
+// absolute-path and relative-path references.
+std::string Resolve(std::string_view base, std::string_view reference, std::size_t schemeLength) {
+    const std::string_view scheme = base.substr(0, schemeLength);  // "https:"
+    if (reference.starts_with("//")) {
+        return std::string(scheme) + std::string(reference);
+    }
+    const std::size_t authorityStart = schemeLength + 2;
+    std::size_t pathStart = base.find_first_of("/?#", authorityStart);
+    if (pathStart == std::string_view::npos) {
+        pathStart = base.size();
+    }
+    const std::string_view origin = base.substr(0, pathStart);
+    // The reference's own query and fragment stay as they are.
+    const std::size_t referencePathEnd = std::min(reference.find_first_of("?#"), reference.size());
+    const std::string_view referencePath = reference.substr(0, referencePathEnd);
+    const std::string_view rest = reference.substr(referencePathEnd);
+    if (reference.starts_with("/")) {
+        return std::string(origin) + RemoveDotSegments(referencePath) + std::string(rest);
+    }
+    std::string_view path = base.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+    const std::size_t lastSlash = path.rfind('/');
+    const std::string_view directory =
+        lastSlash == std::string_view::npos ? std::string_view("/") : path.substr(0, lastSlash + 1);
+    return std::string(origin) +
+           RemoveDotSegments(std::string(directory) + std::string(referencePath)) +
+           std::string(rest);
+}
+
+bool IsRegistrarRecordLink(const RdapJson& link) {
+    const std::string* rel = StringMember(link, "rel");
+    const std::string* type = StringMember(link, "type");
+    return rel != nullptr && type != nullptr && EqualsIgnoringAsciiCase(*rel, "related") &&
+           EqualsIgnoringAsciiCase(*type, "application/rdap+json");
+}
+
+std::optional<std::string> FirstRegistrarRecordLink(const RdapJson& object) {
+    const auto links = object.find("links");
+    if (links == object.end() || !links->is_array()) {
+        return std::nullopt;
+    }
+    for (const RdapJson& link : *links) {
+        if (IsRegistrarRecordLink(link)) {
+            if (std::optional<std::string> target = AbsoluteLinkTarget(link)) {
+                return target;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool HasRole(const RdapJson& entity, std::string_view role) {
+    const auto roles = entity.find("roles");
+    if (roles == entity.end() || !roles->is_array()) {
+        return false;
+    }
+    for (const RdapJson& item : *roles) {
+        if (item.is_string() && EqualsIgnoringAsciiCase(item.get_ref<const std::string&>(), role)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A URL goes into a request line as it stands: spaces and control
+// characters would break it.
+bool HasNoBlanks(std::string_view url) {
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20u || byte == 0x7Fu;
+    });
+}
+
+std::optional<std::string> AbsoluteTarget(const RdapJson& link) {
+    const std::string* href = StringMember(link, "href");
+    if (href == nullptr || href->empty()) {
+        return std::nullopt;
+    }
+    if (HttpSchemeLength(*href) != 0) {
+        return *href;
+    }
+    // Any other scheme ("mailto:", "ftp:") is not a record we can fetch.
+    const std::size_t colon = href->find(':');
+    if (colon != std::string::npos && href->find_first_of("/?#") > colon) {
+        return std::nullopt;
+    }
+    const std::string* value = StringMember(link, "value");
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::size_t schemeLength = HttpSchemeLength(*value);
+    if (schemeLength == 0) {
+        return std::nullopt;
+    }
+    return Resolve(*value, *href, schemeLength);
+}
+
+}  // namespace
+
+std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link) {
+    std::optional<std::string> target = AbsoluteTarget(link);
+    if (target && !HasNoBlanks(*target)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
+    if (!reply.is_object()) {
+        return std::nullopt;
+    }
+    if (std::optional<std::string> url = FirstRegistrarRecordLink(reply)) {
+        return url;
+    }
+    const auto entities = reply.find("entities");
+    if (entities == reply.end() || !entities->is_array()) {
+        return std::nullopt;
+    }
+    for (const RdapJson& entity : *entities) {
+        if (entity.is_object() && HasRole(entity, "registrar")) {
+            if (std::optional<std::string> url = FirstRegistrarRecordLink(entity)) {
+                return url;
+            }
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,202 @@
+// Replies no honest server sends: each ends as "not RDAP JSON" (nullopt) or
+// as sane lines, and whatever the renderer cannot place is still shown.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "RdapSamples.h"
+#include "whois/RdapReply.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// `depth` arrays inside one another under a member the renderer does not know.
+std::string NestedArrays(std::size_t depth) {
+    return R"({"x":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+struct HostileCase {
+    const char* name;
+    std::string body;
+    bool rendered;   // false: nullopt expected
+    Lines mustHold;  // lines that must appear, in order
+};
+
+class HostileJson : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileJson, GivesNulloptOrSaneLines) {
+    const std::optional<RdapReply> reply = RenderRdapReply(GetParam().body);
+    ASSERT_EQ(reply.has_value(), GetParam().rendered);
+    if (reply) {
+        ExpectSingleLines(reply->lines);
+        EXPECT_TRUE(ContainsInOrder(reply->lines, GetParam().mustHold));
+    }
+}
+
+// The "Other members:" section a value of the wrong shape lands in.
+Lines Listed(const std::string& line) {
+    return {"Other members:", line};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, HostileJson,
+    testing::Values(
+        HostileCase{"Empty", "", false, {}},
+        HostileCase{"Truncated", R"({"objectClassName":"domain","ldhName":"a.exa)", false, {}},
+        HostileCase{"TopLevelArray", R"([{"ldhName":"a.example"}])", false, {}},
+        HostileCase{"TopLevelString", R"("a.example")", false, {}},
+        HostileCase{"TrailingGarbage", R"({"ldhName":"a.example"} x)", false, {}},
+        HostileCase{"RawZeroByteInString", std::string("{\"handle\":\"a\0b\"}", 16), false, {}},
+        HostileCase{"ZeroByteAfterObject", std::string("{}\0", 3), false, {}},
+        HostileCase{"InvalidUtf8", "{\"handle\":\"Reykjav\xedk\"}", false, {}},
+        HostileCase{"OverlongUtf8", "{\"handle\":\"\xc0\xaf\"}", false, {}},
+        HostileCase{"LoneSurrogateEscape", R"({"handle":"\ud800"})", false, {}},
+        HostileCase{"EscapedZeroByte", R"({"handle":"a\u0000b"})", true, {"Handle: a b"}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, HostileJson,
+    testing::Values(
+        HostileCase{
+            "TenThousandArraysDeep", std::string(10000, '[') + std::string(10000, ']'), false, {}},
+        HostileCase{"TenThousandObjectsDeep",
+                    Repeat(R"({"entities":[)", 10000) + Repeat("]}", 10000),
+                    false,
+                    {}},
+        HostileCase{"UnclosedTenThousandDeep", std::string(10000, '['), false, {}},
+        HostileCase{"DeepestAllowed", NestedArrays(kMaxRdapDepth), true, {"Other members:"}},
+        HostileCase{"OneLevelTooDeep", NestedArrays(kMaxRdapDepth + 1), false, {}},
+        HostileCase{"BracketsInsideStringsAreText",
+                    R"({"handle":")" + std::string(10000, '[') + R"("})",
+                    true,
+                    {"Handle: " + std::string(10000, '[')}},
+        HostileCase{"FiveMebibyteString",
+                    R"({"handle":")" + std::string(5 * 1024 * 1024, 'a') + R"("})",
+                    false,
+                    {}},
+        HostileCase{"ExactlyTheCap",
+                    R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, 'a') + R"("})",
+                    true,
+                    {"Handle: " + std::string(kMaxRdapBodyBytes - 13, 'a')}},
+        HostileCase{"JustOverTheCap",
+                    R"({"handle":")" + std::string(kMaxRdapBodyBytes - 12, 'a') + R"("})",
+                    false,
+                    {}},
+        HostileCase{"HugeStatusArrayIsCut",
+                    R"({"status":[)" + Repeat(R"("a",)", 200000) + R"("a"]})",
+                    true,
+                    {"Status: a", "[180001 more lines not shown]"}},
+        HostileCase{"HugeArrayOfEmptyEntities",
+                    R"({"entities":[)" + Repeat("{},", 200000) + "{}]}",
+                    true,
+                    {}},
+        HostileCase{"ManyUnknownMembers",
+                    "{" + Repeat(R"("x":1,)", 100000) + R"("y":2})",
+                    true,
+                    {"Other members:"}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongTypes, HostileJson,
+    testing::Values(
+        HostileCase{"LdhNameNumber", R"({"ldhName":5})", true, Listed("ldhName: 5")},
+        HostileCase{"HandleArray", R"({"handle":[]})", true, Listed("handle: []")},
+        HostileCase{"StatusString", R"({"status":"active"})", true, Listed(R"(status: "active")")},
+        HostileCase{"StatusItemNumber",
+                    R"({"status":["ok",1]})",
+                    true,
+                    {"Status: ok", "Other members:", "status[1]: 1"}},
+        HostileCase{"EventsObject", R"({"events":{}})", true, Listed("events: {}")},
+        HostileCase{"EventActionNumber", R"({"events":[{"eventAction":1,"eventDate":"d"}]})", true,
+                    Listed(R"(events[0]: {"eventAction":1,"eventDate":"d"})")},
+        HostileCase{"EntitiesString", R"({"entities":"x"})", true, Listed(R"(entities: "x")")},
+        HostileCase{"EntityArray", R"({"entities":[[]]})", true, Listed("entities[0]: []")},
+        HostileCase{"RolesString",
+                    R"({"entities":[{"roles":"registrar","handle":"H"}]})",
+                    true,
+                    {"Contact Handle: H", "Other members:", R"(entities[0].roles: "registrar")"}},
+        HostileCase{"VcardNotAList", R"({"entities":[{"vcardArray":["vcard","x"]}]})", true,
+                    Listed(R"(entities[0].vcardArray: ["vcard","x"])")},
+        HostileCase{"VcardPropertyTooShort",
+                    R"({"entities":[{"vcardArray":["vcard",[["fn",{}]]]}]})", true,
+                    Listed(R"(entities[0].vcardArray[1][0]: ["fn",{}])")},
+        HostileCase{"VcardValueObject",
+                    R"({"entities":[{"vcardArray":["vcard",[["email",{},"text",{}]]]}]})", true,
+                    Listed(R"(entities[0].vcardArray[1][0]: ["email",{},"text",{}])")},
+        HostileCase{"AddressTooManyParts",
+                    R"({"entities":[{"vcardArray":["vcard",[["adr",{},"text",)"
+                    R"(["","","","","","","",""]]]]}]})",
+                    true,
+                    Listed(R"(entities[0].vcardArray[1][0]: ["adr",{},"text",)"
+                           R"(["","","","","","","",""]])")},
+        HostileCase{"TelTypeNumber",
+                    R"({"entities":[{"vcardArray":["vcard",[["tel",{"type":7},"text","+1"]]]}]})",
+                    true,
+                    {"Contact Phone (7): +1"}},
+        HostileCase{"NameserversObject", R"({"nameservers":{"ldhName":"ns"}})", true,
+                    Listed(R"(nameservers: {"ldhName":"ns"})")},
+        HostileCase{"NameserverNumber", R"({"nameservers":[1]})", true,
+                    Listed("nameservers[0]: 1")},
+        HostileCase{
+            "IpAddressesString",
+            R"({"nameservers":[{"ldhName":"ns","ipAddresses":{"v4":"192.0.2.1"}}]})",
+            true,
+            {"Name Server: ns", "Other members:", R"(nameservers[0].ipAddresses.v4: "192.0.2.1")"}},
+        HostileCase{"SecureDnsArray", R"({"secureDNS":[]})", true, Listed("secureDNS: []")},
+        HostileCase{"DelegationSignedString", R"({"secureDNS":{"delegationSigned":"yes"}})", true,
+                    Listed(R"(secureDNS.delegationSigned: "yes")")},
+        HostileCase{"DsDataObject", R"({"secureDNS":{"dsData":{}}})", true,
+                    Listed("secureDNS.dsData: {}")},
+        HostileCase{"DsDigestObject",
+                    R"({"secureDNS":{"dsData":[{"keyTag":1,"digest":{}}]}})",
+                    true,
+                    {"DNSSEC DS Data: 1", "Other members:", "secureDNS.dsData[0].digest: {}"}},
+        HostileCase{"PublicIdsString", R"({"entities":[{"publicIds":"292"}]})", true,
+                    Listed(R"(entities[0].publicIds: "292")")},
+        HostileCase{"NoticesObject", R"({"notices":{}})", true, Listed("notices: {}")},
+        HostileCase{"DescriptionString",
+                    R"({"notices":[{"title":"T","description":"x"}]})",
+                    true,
+                    {"Notice: T", "Other members:", R"(notices[0].description: "x")"}},
+        HostileCase{"LinkHrefNumber", R"({"links":[{"href":5}]})", true,
+                    Listed(R"(links[0]: {"href":5})")},
+        HostileCase{"RedactedNameString",
+                    R"({"redacted":[{"name":"x","method":"removal"}]})",
+                    true,
+                    {"Redacted:; method: removal", "Other members:", R"(redacted[0].name: "x")"}},
+        HostileCase{"ConformanceString", R"({"rdapConformance":"rdap_level_0"})", true,
+                    Listed(R"(rdapConformance: "rdap_level_0")")},
+        HostileCase{"NetworkArray", R"({"network":[]})", true, Listed("network: []")},
+        HostileCase{"SearchResultsObject", R"({"domainSearchResults":{}})", true,
+                    Listed("domainSearchResults: {}")},
+        HostileCase{"ObjectClassNameNumber", R"({"objectClassName":3})", true,
+                    Listed("objectClassName: 3")},
+        HostileCase{"NumberOutOfRange", R"({"startAutnum":1e999})", false, {}}),
+    CaseName());
+
+// Every real reply cut short, at a spread of lengths, is refused.
+TEST(HostileJson, TruncatedRealRepliesAreRefused) {
+    for (const char* file : {"verisign-domain-google.com.json", "nicfr-domain-airport.fr.json",
+                             "arin-ip-8.8.8.8.json"}) {
+        const std::string body = ReadRdapSample(file);
+        for (std::size_t cut = 1; cut < body.size(); cut += body.size() / 37) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(cut));
+            EXPECT_FALSE(RenderRdapReply(body.substr(0, cut)).has_value());
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+// The RDAP step of whole lookups: the worker against loopback whois servers
+// and the tests' own HTTPS server, which answers for data.iana.org and the
+// RDAP services under their real names with a CA made at test time.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <settings/BuildSettings.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "CaseName.h"
+#include "FailureServers.h"
+#include "FakeHttpsServer.h"
+#include "FakeSink.h"
+#include "FakeWhoisServer.h"
+#include "LoopbackRoutes.h"
+#include "ReplyLines.h"
+#include "WorkerCalls.h"
+#include "platform/core/NamedEvent.h"
+#include "whois/LookupJob.h"
+#include "whois/QueryType.h"
+#include "whois/RdapBootstrapCache.h"
+#include "whois/RdapReply.h"
+#include "whois/RenderReply.h"
+#include "whois/StopSignal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kRoot = kRootWhoisServer;
+const std::string kRegistry = kRegistryWhoisServer;
+constexpr char kBootstrapPath[] = "/rdap/dns.json";
+constexpr char kVerisignUrl[] = "https://rdap.verisign.com/com/v1/domain/google.com";
+constexpr char kMarkMonitorUrl[] = "https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM";
+constexpr char kTestBase[] = "https://rdap.test.example/test/";
+
+// IANA's registry with services of the tests' own added: .test, .wrong
+// (whose service presents a certificate made for other names) and
+// .unanswered (whose service never accepts a connection).
+std::string Bootstrap() {
+    nlohmann::json registry = nlohmann::json::parse(ReadRdapReplyFile("iana-dns-2026-07-14.json"));
+    registry["services"].push_back({{"test"}, {kTestBase}});
+    registry["services"].push_back({{"wrong"}, {"https://rdap.wrong.example/"}});
+    registry["services"].push_back({{"unanswered"}, {"https://rdap.unanswered.example/"}});
+    return registry.dump();
+}
+
+// A registry record that names itself as the registrar's record.
+const std::string kSelfLinked = R"({"objectClassName": "domain", "ldhName": "loop.test",
+  "links": [{"rel": "related", "type": "application/rdap+json",
+             "href": "https://rdap.test.example/test/domain/loop.test"}]})";
+
+std::vector<std::string> Routes() {
+    return {
+        std::string(kBootstrapPath) + "=file:@bootstrap.json",
+        "/com/v1/domain/google.com=file:verisign-domain-google.com.json",
+        "/rdap/domain/GOOGLE.COM=file:markmonitor-domain-google.com.json",
+        "/test/domain/loop.test=file:@loop.json",
+        "/test/domain/missing.test=file:centralnic-error-404.json,status:404",
+        "/test/domain/empty404.test=status:404",
+        "/test/domain/busy.test=status:429",
+        "/test/domain/broken.test=status:500",
+    };
+}
+
+// The rendered lines of a reply as the box receives them.
+Calls RdapLinesOf(const std::string& body) {
+    const std::optional<RdapReply> reply = RenderRdapReply(body);
+    Calls lines;
+    if (reply) {
+        for (const std::string& line : reply->lines) {
+            lines.push_back(ReplyLineToNarrow(line));
+        }
+    }
+    return lines;
+}
+
+Calls RdapLines(const std::string& file) {
+    return RdapLinesOf(ReadRdapReplyFile(file));
+}
+
+class RdapWorkerTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        FakeHttpsServer::Options options;
+        options.names = {"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com",
+                         "rdap.test.example"};
+        options.routes = Routes();
+        options.files = {{"bootstrap.json", Bootstrap()}, {"loop.json", kSelfLinked}};
+        https = new FakeHttpsServer(options);
+    }
+    static void TearDownTestSuite() {
+        delete https;
+        https = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(https->IsReady()) << https->Problem();
+        ResetRdapBootstrapForTesting();
+        pathsBefore = https->Paths().size();
+    }
+
+    // The paths the HTTPS server was asked during this test.
+    std::vector<std::string> Paths() const {
+        const std::vector<std::string> all = https->Paths();
+        return {all.begin() + static_cast<std::ptrdiff_t>(pathsBefore), all.end()};
+    }
+
+    LookupJob* Job(const std::string& query, int queryType = QueryType::Domain,
+                   const std::string& server = "default server", int recursive = 1) {
+        auto* job = new LookupJob{LookupRequest{query, queryType, server, recursive}, sink, {}};
+        job->seams.resolve = routes.Resolver();
+        job->seams.https = https->Seams(hosts);
+        return job;
+    }
+
+    void Run(LookupJob* job) {
+        std::thread worker(&LookupWorker, job);
+        worker.join();
+    }
+
+    static FakeHttpsServer* https;
+    NamedEvent stop = NamedEvent::CreateOrOpen(StopSignalName());
+    LoopbackRoutes routes;
+    std::shared_ptr<FakeSink> sink = std::make_shared<FakeSink>();
+    // Host names the HTTPS server answers for on port 443.
+    std::vector<std::string> hosts{"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com",
+                                   "rdap.test.example", "rdap.wrong.example"};
+    std::size_t pathsBefore = 0;
+};
+
+FakeHttpsServer* RdapWorkerTest::https = nullptr;
+
+TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
+    const std::string root = "% IANA WHOIS server\n\ndomain:       COM\n";
+    const FakeWhoisServer rootServer(ServerScript::Reply(root));
+    routes.Route(kRoot, rootServer);
+
+    Run(Job("google.com"));
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   ReplyLines(root),
+                                   Banner(kVerisignUrl),
+                                   RdapLines("verisign-domain-google.com.json"),
+                                   Banner(kMarkMonitorUrl),
+                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(Paths(),
+              (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
+}
+
+TEST_F(RdapWorkerTest, RegistrarWhosePort43IsGoneIsReadOverRdap) {
+    const std::string root = ReadReplyFile("iana_com-tld-query_2017.txt");
+    const std::string registry = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
+    const FakeWhoisServer rootServer(ServerScript::Reply(root));
+    const FakeWhoisServer registryServer(ServerScript::Reply(registry));
+    const RefusingPort registrar;
+    routes.Route(kRoot, rootServer)
+        .Route(kRegistry, registryServer)
+        .Route("whois.markmonitor.com", AddressList{registrar.Endpoint()});
+
+    Run(Job("google.com"));
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   ReplyLines(root),
+                                   Banner(kRegistry),
+                                   ReplyLines(registry),
+                                   Banner("whois.markmonitor.com"),
+                                   {"Error socket!"},
+                                   Banner(kVerisignUrl),
+                                   RdapLines("verisign-domain-google.com.json"),
+                                   Banner(kMarkMonitorUrl),
+                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+}
+
+TEST_F(RdapWorkerTest, BootstrapIsFetchedOncePerRun) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral\n"));
+    routes.Route(kRoot, rootServer);
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        sink = std::make_shared<FakeSink>();
+        Run(Job("google.com"));
+        EXPECT_EQ(sink->Calls().end()[-2], FakeSink::kFinished);
+    }
+    const Calls paths = Paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), kBootstrapPath), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/com/v1/domain/google.com"), 2);
+}
+
+// --- how the step ends ---------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    std::string query;
+    Calls tail;  // after the root's banner and reply
+    Calls paths;
+    bool finished;
+};
+
+class RdapEnd : public RdapWorkerTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
+    const EndCase& c = GetParam();
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    LookupJob* job = Job(c.query);
+    job->seams.https->timeLimitMs = 500;  // for the silent service
+    Run(job);
+    const Calls end =
+        c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"% no referral"}, c.tail, end}));
+    EXPECT_EQ(Paths(), c.paths);
+}
+
+std::string TestUrl(const std::string& name) {
+    return std::string(kTestBase) + "domain/" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, RdapEnd,
+    testing::Values(
+        EndCase{"UnknownTld",
+                "example.nosuchtld",
+                {"No RDAP service is known for .nosuchtld"},
+                {kBootstrapPath},
+                false},
+        EndCase{"ErrorTitleFromTheBody",
+                "missing.test",
+                Join({Banner(TestUrl("missing.test")), {"RDAP error 404: Object not found"}}),
+                {kBootstrapPath, "/test/domain/missing.test"},
+                false},
+        EndCase{"EmptyNotFoundGivesTheReasonPhrase",
+                "empty404.test",
+                Join({Banner(TestUrl("empty404.test")), {"RDAP error 404: Not Found"}}),
+                {kBootstrapPath, "/test/domain/empty404.test"},
+                false},
+        EndCase{"TooManyRequests",
+                "busy.test",
+                Join({Banner(TestUrl("busy.test")), {"RDAP error 429: Too Many Requests"}}),
+                {kBootstrapPath, "/test/domain/busy.test"},
+                false},
+        EndCase{"ServerError",
+                "broken.test",
+                Join({Banner(TestUrl("broken.test")), {"RDAP error 500: Internal Server Error"}}),
+                {kBootstrapPath, "/test/domain/broken.test"},
+                false},
+        EndCase{"NotRdapJson",
+                "echo.test",
+                Join({Banner(TestUrl("echo.test")), {"The reply is not RDAP JSON"}}),
+                {kBootstrapPath, "/test/domain/echo.test"},
+                false},
+        EndCase{"TooLarge",
+                "huge.test",
+                Join({Banner(TestUrl("huge.test")), {"The reply is larger than 1 MiB"}}),
+                {kBootstrapPath, "/test/domain/huge.test"},
+                false},
+        EndCase{"SilentServiceTimesOut",
+                "stall.test",
+                Join({Banner(TestUrl("stall.test")), {"Time out!"}}),
+                {kBootstrapPath, "/test/domain/stall.test"},
+                false},
+        EndCase{
+            "CertificateForAnotherName",
+            "example.wrong",
+            Join({Banner("https://rdap.wrong.example/domain/example.wrong"), {"Error socket!"}}),
+            {kBootstrapPath},
+            false},
+        EndCase{"RedirectToHttpRefused",
+                "redirect-http.test",
+                Join({Banner(TestUrl("redirect-http.test")), {"Error socket!"}}),
+                {kBootstrapPath, "/test/domain/redirect-http.test"},
+                false},
+        // Upper case and a final dot are how users type; the URL takes neither.
+        EndCase{"SelfLinkedRecordIsAskedOnce",
+                "LOOP.test.",
+                Join({Banner(TestUrl("loop.test")), RdapLinesOf(kSelfLinked)}),
+                {kBootstrapPath, "/test/domain/loop.test"},
+                true}),
+    CaseName());
+
+// --- stopping ---------------------------------------------------------------
+
+struct StopCase {
+    const char* name;
+    std::string query;
+    std::string url;   // whose banner stands before the cancel text
+    std::string path;  // the stop comes once the server has been asked this; empty: 300 ms
+                       // after the banner (the connection is never accepted)
+};
+
+class RdapStop : public RdapWorkerTest, public testing::WithParamInterface<StopCase> {};
+
+// The stop comes while the request waits in its phase; the lookup ends with
+// the exchange's cancel text long before the 8-second limit could end it.
+TEST_P(RdapStop, DuringEachPhaseEndsAtOnce) {
+    const StopCase& c = GetParam();
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const UnansweredPort unanswered;
+    LookupJob* job = Job(c.query);
+    const SocketAddress endpoint = unanswered.Endpoint();
+    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&endpoint.address);
+    job->seams.https->connectTo.push_back("rdap.unanswered.example:443:127.0.0.1:" +
+                                          std::to_string(ntohs(ipv4->sin_port)));
+    std::thread worker(&LookupWorker, job);
+
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto reached = [&] {
+        if (c.path.empty()) {
+            const Calls calls = sink->Calls();
+            return std::find(calls.begin(), calls.end(), "\tResult from server: " + c.url) !=
+                   calls.end();
+        }
+        const Calls paths = Paths();
+        return std::find(paths.begin(), paths.end(), c.path) != paths.end();
+    };
+    while (!reached() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(reached()) << "the request never reached its phase";
+    std::this_thread::sleep_for(300ms);  // well into the phase
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    sink->canceled = true;
+    const bool idle = sink->WaitForIdle(5s);
+    const auto took = std::chrono::steady_clock::now() - stoppedAt;
+    worker.join();
+
+    ASSERT_TRUE(idle);
+    EXPECT_LT(took, 3s) << "the stop waited for a time limit";
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"% no referral"},
+                                   Banner(c.url),
+                                   {"User canceled!", FakeSink::kIdle}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, RdapStop,
+    testing::Values(StopCase{"Connect", "example.unanswered",
+                             "https://rdap.unanswered.example/domain/example.unanswered", ""},
+                    StopCase{"WaitingForHeaders", "stall.test", TestUrl("stall.test"),
+                             "/test/domain/stall.test"},
+                    StopCase{"MidBody", "stall-body.test", TestUrl("stall-body.test"),
+                             "/test/domain/stall-body.test"},
+                    StopCase{"Trickle", "trickle.test", TestUrl("trickle.test"),
+                             "/test/domain/trickle.test"}),
+    CaseName());
+
+TEST_F(RdapWorkerTest, StopBeforeTheStepNeverStartsIt) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    sink->OnAppend([this](const std::string& line) {
+        if (line == "% no referral") {
+            sink->canceled = true;
+        }
+    });
+    Run(Job("google.com"));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"% no referral", "\r\n\r\nUser canceled", FakeSink::kIdle}}));
+    EXPECT_TRUE(Paths().empty());
+}
+
+// --- lookups that never use RDAP ---------------------------------------------
+
+struct NoRdapCase {
+    const char* name;
+    int queryType;
+    std::string server;
+    int recursive;
+    std::string rootReply;
+};
+
+class NoRdap : public RdapWorkerTest, public testing::WithParamInterface<NoRdapCase> {};
+
+TEST_P(NoRdap, PortFortyThreeAloneAnswers) {
+    const NoRdapCase& c = GetParam();
+    const FakeWhoisServer rootServer(ServerScript::Reply(c.rootReply));
+    const FakeWhoisServer named(ServerScript::Reply("% named server\n"));
+    const FakeWhoisServer registry(ServerScript::Reply("% registry\n"));
+    routes.Route(kRoot, rootServer).Route("named.example", named).Route(kRegistry, registry);
+    Run(Job("google.com", c.queryType, c.server, c.recursive));
+    const Calls calls = sink->Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("\tResult from server: https://");
+                            }),
+              0);
+    EXPECT_TRUE(Paths().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, NoRdap,
+    testing::Values(NoRdapCase{"SpecifiedServer", QueryType::Domain, "named.example", 1, ""},
+                    NoRdapCase{"RecursionOff", QueryType::Domain, "default server", 0,
+                               "% no referral\n"},
+                    NoRdapCase{"NameServerQuery", QueryType::NameServer, "default server", 1, ""},
+                    NoRdapCase{"IpQuery", QueryType::Ip, "default server", 1, "% no referral\n"},
+                    NoRdapCase{"RawQuery", QueryType::Raw, "default server", 1, "% no referral\n"},
+                    NoRdapCase{"ChainThatReachesItsEnd", QueryType::Domain, "default server", 1,
+                               "whois:        named.example\n"},
+                    NoRdapCase{"RootThatNamesItself", QueryType::Domain, "default server", 1,
+                               "whois:        " + std::string(kRootWhoisServer) + "\n"}),
+    CaseName());
+
+TEST_F(RdapWorkerTest, RootItselfGoneEndsAsToday) {
+    const RefusingPort refusing;
+    routes.Route(kRoot, AddressList{refusing.Endpoint()});
+    Run(Job("google.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"Error socket!", FakeSink::kIdle}}));
+    EXPECT_TRUE(Paths().empty());
+}
+
+TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    const RefusingPort refusing;
+    routes.Route(kRoot, rootServer);
+    LookupJob* job = Job("google.com");
+    const SocketAddress endpoint = refusing.Endpoint();
+    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&endpoint.address);
+    job->seams.https->connectTo.insert(
+        job->seams.https->connectTo.begin(),
+        "data.iana.org:443:127.0.0.1:" + std::to_string(ntohs(ipv4->sin_port)));
+    Run(job);
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"% no referral"},
+                                   Banner(kRdapBootstrapUrl),
+                                   {"Error socket!", FakeSink::kIdle}}));
+}
+
+}  // namespace
