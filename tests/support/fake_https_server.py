@@ -44,6 +44,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 MIB = 1024 * 1024
 
@@ -95,6 +96,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def parse_request(self):
+        # A client that came through CONNECT may still name the whole URL
+        # (absolute form, which servers must accept): keep only its path.
+        if not super().parse_request():
+            return False
+        if self.path.startswith(("https://", "http://")):
+            parts = urllib.parse.urlsplit(self.path)
+            self.path = (parts.path or "/") + (f"?{parts.query}" if parts.query else "")
+        return True
 
     def log_request_path(self):
         if self.log_file:
