@@ -4,9 +4,10 @@
 // names go on the wire as typed.
 //
 // The system conversion is IDNA2003 (nameprep), not IDNA2008 with the UTS #46
-// mapping of the Linux build: emoji and other symbols convert instead of
-// being refused, "ß" and the final sigma are mapped to "ss" and "σ", and
-// labels that are all ASCII keep their case.
+// mapping of the Linux build: symbols assigned in Unicode 3.2 convert instead
+// of being refused (Wine converts newer emoji too), "ß" and the final sigma
+// become "ss" and "σ", joiners are dropped, and labels that are all ASCII keep
+// their case.
 #include "platform/core/IdnToAscii.h"
 
 #include <windows.h>
@@ -19,10 +20,37 @@ namespace {
 using IdnToAsciiFunction = int(WINAPI*)(DWORD flags, const wchar_t* unicode, int unicodeLength,
                                         wchar_t* ascii, int asciiLength);
 
-// Host names only (letters, digits, hyphens), as IDNA2008 allows in labels.
-constexpr DWORD kUseStd3AsciiRules = 0x02;
-// Longest name in the DNS, with room for the terminating zero.
+// Unassigned code points are refused (no IDN_ALLOW_UNASSIGNED). The host-name
+// rules (IDN_USE_STD3_ASCII_RULES) are checked here instead of by the flag:
+// Wine's IdnToAscii applies them to the letters before conversion and so
+// refuses every label that needs an A-label.
+constexpr DWORD kNoFlags = 0;
+// Room for any label the system may give back, with its terminating zero.
 constexpr int kMaxAsciiName = 256;
+constexpr std::size_t kMaxLabelBytes = 63;
+constexpr std::size_t kMaxNameBytes = 253;
+
+// Letters, digits and inner hyphens only, as host names allow.
+bool IsHostNameLabel(std::wstring_view typed, std::string_view ascii) {
+    if (typed.starts_with(L'-') || typed.ends_with(L'-') || ascii.starts_with('-') ||
+        ascii.ends_with('-')) {
+        return false;
+    }
+    for (const char c : ascii) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The full stops that end a label in IDNA: ideographic, fullwidth,
+// halfwidth ideographic, and ASCII's own.
+bool IsLabelSeparator(wchar_t c) {
+    return c == L'.' || c == L'\u3002' || c == L'\uFF0E' || c == L'\uFF61';
+}
 
 // From the system folder by full path, so a DLL of the same name beside the
 // program or in the current folder is never the one loaded.
@@ -54,7 +82,7 @@ std::string Reason(DWORD error) {
         case ERROR_NO_UNICODE_TRANSLATION:
             return "the name holds characters that are not valid Unicode";
         case ERROR_INSUFFICIENT_BUFFER:
-            return "the name would be longer than 253 bytes";
+            return "a label would be longer than 63 bytes";
         default:
             return "the system could not convert the name (error " + std::to_string(error) + ")";
     }
@@ -78,25 +106,62 @@ IdnConversion DomainToAscii(std::wstring_view name) {
         result.outcome = IdnOutcome::Unavailable;
         return result;
     }
-    wchar_t ascii[kMaxAsciiName] = {};
-    const int length = name.empty() ? 0
-                                    : convert(kUseStd3AsciiRules, name.data(),
-                                              static_cast<int>(name.size()), ascii, kMaxAsciiName);
-    if (length <= 0) {
-        result.outcome = IdnOutcome::Rejected;
-        result.reason = name.empty() ? Reason(ERROR_INVALID_NAME) : Reason(GetLastError());
-        return result;
-    }
-    // The output is ASCII by definition: each wide character is one byte.
-    result.outcome = IdnOutcome::Converted;
-    for (int i = 0; i < length && ascii[i] != L'\0'; ++i) {
-        result.ascii += static_cast<char>(ascii[i]);
+    // Label by label: Wine's IdnToAscii refuses any name of several labels
+    // under the host-name rules, and the full stops of other scripts that
+    // end a label are ours to recognise.
+    std::string ascii;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !IsLabelSeparator(name[end])) {
+            ++end;
+        }
+        const std::wstring_view label = name.substr(start, end - start);
+        const bool last = end == name.size();
+        if (label.empty()) {
+            // Only the root's empty label may end a name ("example.com.").
+            if (!last || start == 0) {
+                result.outcome = IdnOutcome::Rejected;
+                result.reason = "the name has an empty label";
+                return result;
+            }
+            break;
+        }
+        wchar_t converted[kMaxAsciiName] = {};
+        const int length = convert(kNoFlags, label.data(), static_cast<int>(label.size()),
+                                   converted, kMaxAsciiName);
+        if (length <= 0) {
+            result.outcome = IdnOutcome::Rejected;
+            result.reason = Reason(GetLastError());
+            return result;
+        }
+        std::string part;
+        for (int i = 0; i < length && converted[i] != L'\0'; ++i) {
+            part += static_cast<char>(converted[i]);  // ASCII by definition
+        }
+        if (!IsHostNameLabel(label, part)) {
+            result.outcome = IdnOutcome::Rejected;
+            result.reason = "a label holds characters other than letters, digits and hyphens";
+            return result;
+        }
+        if (part.size() > kMaxLabelBytes) {
+            result.outcome = IdnOutcome::Rejected;
+            result.reason = "a label would be longer than 63 bytes";
+            return result;
+        }
+        ascii += part;
+        if (!last) {
+            ascii += '.';
+        }
+        start = end + 1;
     }
     // A name over 253 bytes does not fit the DNS, whatever the system says.
-    if (result.ascii.size() > 253) {
+    if (ascii.size() > kMaxNameBytes + (ascii.ends_with('.') ? 1u : 0u)) {
         result.outcome = IdnOutcome::Rejected;
-        result.ascii.clear();
-        result.reason = Reason(ERROR_INSUFFICIENT_BUFFER);
+        result.reason = "the name would be longer than 253 bytes";
+        return result;
     }
+    result.outcome = IdnOutcome::Converted;
+    result.ascii = std::move(ascii);
     return result;
 }
