@@ -196,6 +196,14 @@ struct EndCase {
     bool finished;
 };
 
+// Short, for the silent service; under Wine the first TLS handshake of a
+// process loads the TLS library and takes longer than that on a busy machine.
+#ifdef _WIN32
+constexpr std::uint32_t kSilentServiceLimitMs = 4000;
+#else
+constexpr std::uint32_t kSilentServiceLimitMs = 500;
+#endif
+
 class RdapEnd : public RdapWorkerTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
@@ -203,7 +211,7 @@ TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
     routes.Route(kRoot, rootServer);
     LookupJob* job = Job(c.query);
-    job->seams.https->timeLimitMs = 500;  // for the silent service
+    job->seams.https->timeLimitMs = kSilentServiceLimitMs;
     Run(job);
     const Calls end =
         c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};

@@ -243,9 +243,13 @@ class Hop {
         if (!m_request) {
             return HttpsOutcome::ConnectFailed;
         }
-        DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(m_request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
-                         sizeof(noRedirects));
+        // No connection is kept for a later request: Wine pools a proxy's
+        // connections by the proxy's address, so a tunnel opened and verified
+        // for one host would carry the next host's request unverified. A
+        // lookup makes two or three requests; a handshake each costs little.
+        DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_KEEP_ALIVE;
+        WinHttpSetOption(m_request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &features,
+                         sizeof(features));
         m_context = new RequestContext;
         if (m_context->done == nullptr) {
             return HttpsOutcome::ConnectFailed;
