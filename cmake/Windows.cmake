@@ -16,6 +16,11 @@ add_compile_definitions(
   __USE_MINGW_ANSI_STDIO=1
 )
 
+# mingw-w64's GCC 12 warns of overlapping copies inside std::string when it
+# inlines them at -O3 (GCC bug 105329); the warning is about the library's
+# code, never ours, and would stop a -Werror build.
+add_compile_options(-Wno-restrict)
+
 # One file per program: the compiler's run-time libraries and winpthread are
 # linked in, so nothing but system DLLs is imported.
 add_link_options(-static -static-libgcc -static-libstdc++)
@@ -52,3 +57,23 @@ endif()
 option(TARNBY_WINE_RUNS "Register the test programs with ctest, run under Wine"
        ${TARNBY_WINE_RUNS_DEFAULT})
 message(STATUS "Wine runs ${TARNBY_WINE_BITS}-bit programs here: ${TARNBY_WINE_RUNS}")
+
+# nlohmann-json is header-only, so Debian's copy for the host serves the cross
+# build too. The toolchain file keeps find_package inside the mingw root, and
+# handing the compiler the whole of /usr/include would mix the host's C
+# library into the build: a folder of the build's own holds nothing but the
+# library's headers, and a package file of ours names it.
+set(TARNBY_HOST_JSON_HEADERS "/usr/include/nlohmann" CACHE PATH
+    "The host's nlohmann-json headers, used by the cross build")
+set(tarnby_json_root ${CMAKE_BINARY_DIR}/host-json)
+file(MAKE_DIRECTORY ${tarnby_json_root}/include)
+file(CREATE_LINK ${TARNBY_HOST_JSON_HEADERS} ${tarnby_json_root}/include/nlohmann SYMBOLIC)
+file(WRITE ${tarnby_json_root}/nlohmann_jsonConfig.cmake
+  "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+  "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+  "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
+  "    INTERFACE_INCLUDE_DIRECTORIES \"${tarnby_json_root}/include\")\n"
+  "endif()\n")
+file(COPY /usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake
+     DESTINATION ${tarnby_json_root})
+set(nlohmann_json_DIR ${tarnby_json_root} CACHE PATH "" FORCE)

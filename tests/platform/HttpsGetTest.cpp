@@ -2,7 +2,6 @@
 // each kind of answer and misbehaviour gives, and how soon a stop ends a
 // transfer in each phase.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
@@ -62,7 +61,6 @@ struct OutcomeCase {
     std::string reason;
     std::string bodyFile;  // the exact body expected, when given
     std::uint32_t timeLimitMs;
-    bool trustTestCa;
 };
 
 class Outcome : public HttpsGetTest, public testing::WithParamInterface<OutcomeCase> {};
@@ -71,9 +69,6 @@ TEST_P(Outcome, IsTypedAsExpected) {
     const OutcomeCase& c = GetParam();
     HttpsSeams seams = Seams();
     seams.timeLimitMs = c.timeLimitMs;
-    if (!c.trustTestCa) {
-        seams.extraCaFile.clear();
-    }
     const std::string url = c.url.starts_with("/") ? Url(c.url) : c.url;
     const HttpsReply reply = HttpsGet(url, kNeverStop, seams);
     EXPECT_EQ(reply.outcome, c.outcome);
@@ -90,39 +85,49 @@ TEST_P(Outcome, IsTypedAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     HttpsGet, Outcome,
     testing::Values(
-        // name, URL, outcome, status, reason, body file, time limit, trust the test CA
+        // name, URL, outcome, status, reason, body file, time limit
         OutcomeCase{"RecordArrivesByteForByte", "/domain/google.com", HttpsOutcome::Ok, 200, "OK",
-                    "verisign-domain-google.com.json", 0, true},
+                    "verisign-domain-google.com.json", 0},
         OutcomeCase{"NotFoundKeepsItsErrorBody", "/missing", HttpsOutcome::Ok, 404, "Not Found",
-                    "centralnic-error-404.json", 0, true},
+                    "centralnic-error-404.json", 0},
         OutcomeCase{"NotFoundWithEmptyBody", "/missing-empty", HttpsOutcome::Ok, 404, "Not Found",
-                    "", 0, true},
-        OutcomeCase{"TooManyRequests", "/busy", HttpsOutcome::Ok, 429, "Too Many Requests", "", 0,
-                    true},
-        OutcomeCase{"ServerError", "/broken", HttpsOutcome::Ok, 500, "Internal Server Error", "", 0,
-                    true},
-        OutcomeCase{"FiveRedirectsAreFollowed", "/redirect/5", HttpsOutcome::Ok, 200, "OK", "", 0,
-                    true},
+                    "", 0},
+        OutcomeCase{"TooManyRequests", "/busy", HttpsOutcome::Ok, 429, "Too Many Requests", "", 0},
+        OutcomeCase{"ServerError", "/broken", HttpsOutcome::Ok, 500, "Internal Server Error", "",
+                    0},
+        OutcomeCase{"FiveRedirectsAreFollowed", "/redirect/5", HttpsOutcome::Ok, 200, "OK", "", 0},
         OutcomeCase{"SixthRedirectIsRefused", "/redirect/6", HttpsOutcome::ConnectFailed, 0, "", "",
-                    0, true},
+                    0},
         OutcomeCase{"RedirectToHttpIsRefused", "/redirect-http", HttpsOutcome::ConnectFailed, 0, "",
-                    "", 0, true},
+                    "", 0},
         OutcomeCase{"PlainHttpUrlIsRefused", "http://rdap.test.example/redirect/0",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0, true},
+                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
         OutcomeCase{"CertificateForAnotherNameFails", "https://other.test.example/redirect/0",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0, true},
-        OutcomeCase{"CaOutsideTheSystemStoreFails", "/redirect/0", HttpsOutcome::ConnectFailed, 0,
-                    "", "", 0, false},
+                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
         OutcomeCase{"UnresolvableNameFails", "https://no-such-host.invalid/",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0, true},
+                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
         OutcomeCase{"TwoMebibytesWithLengthAreTooLarge", "/huge", HttpsOutcome::TooLarge, 0, "", "",
-                    0, true},
+                    0},
         OutcomeCase{"TwoMebibytesInChunksAreTooLarge", "/huge-chunked", HttpsOutcome::TooLarge, 0,
-                    "", "", 0, true},
-        OutcomeCase{"SilentServerTimesOut", "/stall", HttpsOutcome::TimedOut, 0, "", "", 300, true},
-        OutcomeCase{"TrickleIsCutByTheLimit", "/trickle", HttpsOutcome::TimedOut, 0, "", "", 600,
-                    true}),
+                    "", "", 0},
+        OutcomeCase{"SilentServerTimesOut", "/stall", HttpsOutcome::TimedOut, 0, "", "", 300},
+        OutcomeCase{"TrickleIsCutByTheLimit", "/trickle", HttpsOutcome::TimedOut, 0, "", "", 600}),
     CaseName());
+
+// A server whose CA the client is not told to trust: the same certificate
+// chain that passes above must now be refused.
+TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
+    FakeHttpsServer::Options options;
+    options.trustCa = false;
+    const FakeHttpsServer untrusted(options);
+    ASSERT_TRUE(untrusted.IsReady()) << untrusted.Problem();
+    const HttpsReply reply = HttpsGet(std::string("https://") + kHost + "/redirect/0", kNeverStop,
+                                      untrusted.Seams({kHost}));
+    EXPECT_EQ(reply.outcome, HttpsOutcome::ConnectFailed);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_TRUE(reply.body.empty());
+    EXPECT_EQ(untrusted.Paths().size(), 0u);
+}
 
 TEST_F(HttpsGetTest, AsksForRdapJsonAndNamesTheProgram) {
     const HttpsReply reply = HttpsGet(Url("/echo"), kNeverStop, Seams());
@@ -165,10 +170,8 @@ TEST_P(StopDuring, EndsTheTransferAtOnce) {
     const UnansweredPort unanswered;
     HttpsSeams seams = Seams();
     if (GetParam().unansweredConnect) {
-        const SocketAddress endpoint = unanswered.Endpoint();
-        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&endpoint.address);
         seams.connectTo = {std::string(kHost) +
-                           ":443:127.0.0.1:" + std::to_string(ntohs(ipv4->sin_port))};
+                           ":443:127.0.0.1:" + std::to_string(unanswered.Port())};
     }
     const std::size_t pathsBefore = server->Paths().size();
     const Clock::time_point start = Clock::now();

@@ -2,9 +2,12 @@
 // loopback port, with a certificate authority made for it at start. Requests
 // reach it under real host names through HttpsSeams::connectTo, so the
 // certificate is checked against the name in the URL.
+//
+// The CA is trusted the way each system trusts one: on Linux the seams name
+// its file; on Windows it is added to the current user's root store for the
+// server's lifetime (the tests run in a Wine prefix of their own), since
+// WinHTTP trusts nothing but the store.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <map>
@@ -24,6 +27,9 @@ class FakeHttpsServer {
         // Files of the test's own, written before the server starts and
         // named in routes as "file:@NAME".
         std::map<std::string, std::string> files;
+        // False: clients are not told to trust the server's CA, so its
+        // certificate must be refused.
+        bool trustCa = true;
     };
 
     explicit FakeHttpsServer(Options options);
@@ -45,13 +51,30 @@ class FakeHttpsServer {
     std::vector<std::string> Paths() const;
 
   private:
+    // Per system: makes the work folder, writes `files` there, starts the
+    // server with `args` and reads its "ready" line (sets m_port and
+    // m_caFile, or m_problem); trusts the CA if asked.
+    void Start(std::vector<std::string> args, const std::map<std::string, std::string>& files);
+    // Per system: ends the server, forgets its CA, removes the work folder.
+    void Stop();
+
     std::string m_work;
     std::string m_log;
     std::string m_caFile;
     std::string m_problem;
-    pid_t m_pid = -1;
+    bool m_trustCa = true;
+    long long m_process = -1;
     int m_port = 0;
 };
+
+// Path of a file of the host's file system as this process opens it.
+std::string HostPath(const std::string& path);
+
+// Writes each named file into the folder `work`.
+void WriteWorkFiles(const std::string& work, const std::map<std::string, std::string>& files);
+
+// The first line of a server's output, "ready PORT CA-FILE", taken apart.
+bool ParseReadyLine(const std::string& line, int& port, std::string& caFile);
 
 // The bytes of a file under tests/support/rdap-replies.
 std::string ReadRdapReplyFile(const std::string& name);

@@ -82,6 +82,7 @@ class RefusingPort {
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
     SocketAddress Endpoint() const;
+    std::uint16_t Port() const { return m_port; }
 
   private:
     NetworkSession m_network;
@@ -99,6 +100,7 @@ class UnansweredPort {
     UnansweredPort(const UnansweredPort&) = delete;
     UnansweredPort& operator=(const UnansweredPort&) = delete;
     SocketAddress Endpoint() const;
+    std::uint16_t Port() const { return m_port; }
 
   private:
     NetworkSession m_network;

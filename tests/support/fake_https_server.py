@@ -4,10 +4,19 @@ its own made at start with the openssl command.
 
 usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=SPEC]... [--log FILE]
+                            [--ready-file FILE] [--stop-file FILE]
 
 Makes DIR/ca.pem (the CA to trust) and a server certificate for every --name,
-listens, then prints one line "ready PORT CA-FILE" and serves until killed.
-Each request path is logged as one line to --log.
+listens, then prints one line "ready PORT CA-FILE" (also written whole to
+--ready-file, for a parent that cannot read a pipe from it) and serves until
+killed, or until --stop-file exists or DIR is gone (checked every 100 ms; a parent that
+cannot signal it, as a program under Wine, stops it that way). Each request
+path is logged as one line to --log.
+
+A connection may begin with "CONNECT host:port" in clear, as to an HTTPS
+proxy: the server answers 200 and then speaks TLS on it as on any other. So
+clients that cannot be told to connect elsewhere (WinHTTP) reach it under
+the host names of the certificate through a proxy setting.
 
 Routes map an exact path to what it answers. SPEC is a comma-separated list:
   file:NAME      body from a file under --base, or under --work when NAME
@@ -35,6 +44,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 MIB = 1024 * 1024
 
@@ -45,7 +55,7 @@ def make_certificates(work, names):
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
     quiet = {"check": True, "stdout": subprocess.DEVNULL, "stderr": subprocess.PIPE}
     subprocess.run(["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca,
-                    "-days", "2", "-subj", "/CN=Tarnby test CA",
+                    "-days", "2", "-subj", f"/CN=Tarnby test CA {os.path.basename(work)}",
                     "-addext", "basicConstraints=critical,CA:TRUE",
                     "-addext", "keyUsage=critical,keyCertSign"], **quiet)
     san = ",".join(f"DNS:{n}" for n in names)
@@ -86,6 +96,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def parse_request(self):
+        # A client that came through CONNECT may still name the whole URL
+        # (absolute form, which servers must accept): keep only its path.
+        if not super().parse_request():
+            return False
+        if self.path.startswith(("https://", "http://")):
+            parts = urllib.parse.urlsplit(self.path)
+            self.path = (parts.path or "/") + (f"?{parts.query}" if parts.query else "")
+        return True
 
     def log_request_path(self):
         if self.log_file:
@@ -181,8 +201,28 @@ class Server(http.server.ThreadingHTTPServer):
         # The handshake runs on the connection's own thread, so a client that
         # stalls in it holds up no one else.
         conn, peer = self.socket.accept()
-        return self.context.wrap_socket(conn, server_side=True,
-                                        do_handshake_on_connect=False), peer
+        return conn, peer
+
+    def finish_request(self, request, client_address):
+        # On the connection's own thread: a proxy client's CONNECT first.
+        try:
+            request.settimeout(30)
+            if request.recv(1, socket.MSG_PEEK) == b"C":
+                head = b""
+                while b"\r\n\r\n" not in head and len(head) < 8192:
+                    piece = request.recv(1)
+                    if not piece:
+                        return
+                    head += piece
+                request.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+            request.settimeout(None)
+            tls = self.context.wrap_socket(request, server_side=True)
+        except (OSError, ssl.SSLError):
+            return
+        try:
+            super().finish_request(tls, client_address)
+        finally:
+            tls.close()
 
     def handle_error(self, request, client_address):
         pass  # clients that leave or reject the certificate are expected
@@ -197,6 +237,8 @@ def main():
     parser.add_argument("--route", action="append", default=[])
     parser.add_argument("--base", default=".")
     parser.add_argument("--log")
+    parser.add_argument("--ready-file")
+    parser.add_argument("--stop-file")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -206,7 +248,17 @@ def main():
     Handler.routes = parse_routes(args.route, args.base, args.work)
     Handler.log_file = args.log
     server = Server((args.address, args.port), context)
-    print(f"ready {server.server_address[1]} {ca}", flush=True)
+    ready = f"ready {server.server_address[1]} {ca}"
+    if args.ready_file:
+        with open(args.ready_file + ".part", "w") as out:
+            out.write(ready + "\n")
+        os.rename(args.ready_file + ".part", args.ready_file)
+    print(ready, flush=True)
+    if args.stop_file:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        while os.path.isdir(args.work) and not os.path.exists(args.stop_file):
+            time.sleep(0.1)
+        return 0
     server.serve_forever()
 
 

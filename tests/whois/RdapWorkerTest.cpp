@@ -2,7 +2,6 @@
 // and the tests' own HTTPS server, which answers for data.iana.org and the
 // RDAP services under their real names with a CA made at test time.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <settings/BuildSettings.h>
 
 #include <nlohmann/json.hpp>
@@ -197,6 +196,14 @@ struct EndCase {
     bool finished;
 };
 
+// Short, for the silent service; under Wine the first TLS handshake of a
+// process loads the TLS library and takes longer than that on a busy machine.
+#ifdef _WIN32
+constexpr std::uint32_t kSilentServiceLimitMs = 4000;
+#else
+constexpr std::uint32_t kSilentServiceLimitMs = 500;
+#endif
+
 class RdapEnd : public RdapWorkerTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
@@ -204,7 +211,7 @@ TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
     routes.Route(kRoot, rootServer);
     LookupJob* job = Job(c.query);
-    job->seams.https->timeLimitMs = 500;  // for the silent service
+    job->seams.https->timeLimitMs = kSilentServiceLimitMs;
     Run(job);
     const Calls end =
         c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};
@@ -298,10 +305,8 @@ TEST_P(RdapStop, DuringEachPhaseEndsAtOnce) {
     routes.Route(kRoot, rootServer);
     const UnansweredPort unanswered;
     LookupJob* job = Job(c.query);
-    const SocketAddress endpoint = unanswered.Endpoint();
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&endpoint.address);
     job->seams.https->connectTo.push_back("rdap.unanswered.example:443:127.0.0.1:" +
-                                          std::to_string(ntohs(ipv4->sin_port)));
+                                          std::to_string(unanswered.Port()));
     std::thread worker(&LookupWorker, job);
 
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -415,11 +420,9 @@ TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
     const RefusingPort refusing;
     routes.Route(kRoot, rootServer);
     LookupJob* job = Job("google.com");
-    const SocketAddress endpoint = refusing.Endpoint();
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&endpoint.address);
     job->seams.https->connectTo.insert(
         job->seams.https->connectTo.begin(),
-        "data.iana.org:443:127.0.0.1:" + std::to_string(ntohs(ipv4->sin_port)));
+        "data.iana.org:443:127.0.0.1:" + std::to_string(refusing.Port()));
     Run(job);
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
                                    {"% no referral"},

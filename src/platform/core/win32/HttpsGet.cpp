@@ -1,0 +1,416 @@
+// HttpsGet with WinHTTP in asynchronous mode: every step completes through a
+// callback that sets an event, and the caller waits on it in slices of
+// kHttpsStopTestMs, so the stop test is asked while a connect stalls or a
+// server is silent. Works alike on Windows XP SP3's WinHTTP 5.1 and on Wine.
+//
+// Redirects are followed by hand (WinHTTP's own would follow them to plain
+// http): each Location is checked to be https before it is asked.
+//
+// Certificates are verified by WinHTTP against the system's store, always;
+// HttpsSeams::extraCaFile is not read here (trust on Windows comes from the
+// certificate store only). HttpsSeams::connectTo sends a host's requests
+// through the named endpoint as an HTTPS proxy (a CONNECT tunnel), so the
+// server's certificate is still checked against the host in the URL.
+#include "platform/core/HttpsGet.h"
+
+#include <settings/BuildSettings.h>
+#include <windows.h>
+#include <winhttp.h>
+
+#include <atomic>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/CodePage.h"
+
+namespace {
+
+// TLS 1.0 to 1.2. Systems before Windows 7 know only TLS 1.0 (and SSL 3,
+// which is never offered).
+constexpr DWORD kModernProtocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 |
+                                   WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                                   WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+constexpr DWORD kOldestProtocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1;
+constexpr DWORD kReadChunk = 16 * 1024;
+
+// What the status callback reports back to the waiting caller. It lives on
+// the heap and is shared with WinHTTP until the request handle has closed,
+// because a completion (and a read into `buffer`) can still arrive after the
+// caller has given up on the request.
+struct RequestContext {
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<int> references{1};
+    // The last completion; written by the callback before it sets `done`.
+    DWORD status = 0;
+    DWORD value = 0;  // bytes available or read, or the error of a failure
+    char buffer[kReadChunk] = {};
+
+    ~RequestContext() {
+        if (done != nullptr) {
+            CloseHandle(done);
+        }
+    }
+    void Release() {
+        if (references.fetch_sub(1) == 1) {
+            delete this;
+        }
+    }
+};
+
+void CALLBACK OnStatus(HINTERNET, DWORD_PTR user, DWORD status, void* info, DWORD infoLength) {
+    auto* context = reinterpret_cast<RequestContext*>(user);
+    if (context == nullptr) {
+        return;
+    }
+    switch (status) {
+        case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+            context->Release();
+            return;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+            context->value = status == WINHTTP_CALLBACK_STATUS_READ_COMPLETE
+                                 ? infoLength
+                                 : *static_cast<const DWORD*>(info);
+            break;
+        case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+            context->value = static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError;
+            break;
+        case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+        case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+            context->value = 0;
+            break;
+        default:
+            return;
+    }
+    context->status = status;
+    SetEvent(context->done);
+}
+
+struct InternetHandle {
+    HINTERNET handle = nullptr;
+    InternetHandle() = default;
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+    ~InternetHandle() { Reset(nullptr); }
+    void Reset(HINTERNET h) {
+        if (handle != nullptr) {
+            WinHttpCloseHandle(handle);
+        }
+        handle = h;
+    }
+    explicit operator bool() const { return handle != nullptr; }
+};
+
+struct UrlParts {
+    std::wstring host;
+    INTERNET_PORT port = 0;
+    std::wstring pathAndQuery;
+};
+
+// Only https URLs with a host are taken.
+std::optional<UrlParts> CrackHttpsUrl(const std::wstring& url) {
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
+        parts.nScheme != INTERNET_SCHEME_HTTPS || parts.dwHostNameLength == 0) {
+        return std::nullopt;
+    }
+    UrlParts result;
+    result.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    result.port = parts.nPort;
+    if (parts.lpszUrlPath != nullptr) {
+        result.pathAndQuery.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    }
+    if (parts.lpszExtraInfo != nullptr) {
+        result.pathAndQuery.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    }
+    if (result.pathAndQuery.empty()) {
+        result.pathAndQuery = L"/";
+    }
+    return result;
+}
+
+// The absolute URL a Location names, resolved against the URL that sent it.
+std::wstring ResolveLocation(const std::wstring& location, const std::wstring& base) {
+    const std::size_t colon = location.find(L':');
+    const std::size_t slash = location.find(L'/');
+    if (colon != std::wstring::npos && (slash == std::wstring::npos || colon < slash)) {
+        return location;  // has a scheme of its own
+    }
+    const std::size_t schemeEnd = base.find(L"://");
+    if (location.starts_with(L"//")) {
+        return base.substr(0, schemeEnd + 1) + location;
+    }
+    const std::size_t pathStart = base.find(L'/', schemeEnd + 3);
+    const std::wstring origin = base.substr(0, pathStart);
+    if (location.starts_with(L"/")) {
+        return origin + location;
+    }
+    std::wstring path = pathStart == std::wstring::npos ? L"/" : base.substr(pathStart);
+    path = path.substr(0, path.find_first_of(L"?#"));
+    return origin + path.substr(0, path.rfind(L'/') + 1) + location;
+}
+
+// The "CONNECT-HOST:CONNECT-PORT" a connectTo entry gives for host:port.
+std::wstring ProxyFor(const HttpsSeams& seams, const UrlParts& url) {
+    const std::string key = WideToNarrow(url.host) + ":" + std::to_string(url.port) + ":";
+    for (const std::string& entry : seams.connectTo) {
+        if (entry.starts_with(key)) {
+            return Utf8ToWide(entry.substr(key.size()));
+        }
+    }
+    return {};
+}
+
+std::wstring QueryText(HINTERNET request, DWORD what) {
+    DWORD bytes = 0;
+    WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &bytes,
+                        WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0) {
+        return {};
+    }
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (!WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &bytes,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return {};
+    }
+    text.resize(bytes / sizeof(wchar_t));
+    return text;
+}
+
+std::optional<DWORD> QueryNumber(HINTERNET request, DWORD what) {
+    DWORD number = 0;
+    DWORD bytes = sizeof(number);
+    if (!WinHttpQueryHeaders(request, what | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &number, &bytes,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+bool IsRedirect(DWORD status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One request, one response: the steps of a hop, each awaited in slices.
+class Hop {
+  public:
+    Hop(const std::function<bool()>& isStopped, DWORD deadline)
+        : m_isStopped(isStopped), m_deadline(deadline) {}
+    Hop(const Hop&) = delete;
+    Hop& operator=(const Hop&) = delete;
+    ~Hop() {
+        // Closing the request cancels what is pending; the context goes when
+        // WinHTTP reports the handle closed.
+        m_request.Reset(nullptr);
+        if (m_context != nullptr) {
+            m_context->Release();
+        }
+    }
+
+    // Opens the request; nullopt when it could, else the outcome.
+    std::optional<HttpsOutcome> Open(const UrlParts& url, const std::wstring& proxy) {
+        const std::wstring agent = Utf8ToWide(kHttpUserAgent);
+        m_session.Reset(WinHttpOpen(
+            agent.c_str(),
+            proxy.empty() ? WINHTTP_ACCESS_TYPE_DEFAULT_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+            proxy.empty() ? WINHTTP_NO_PROXY_NAME : proxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
+            WINHTTP_FLAG_ASYNC));
+        if (!m_session) {
+            return HttpsOutcome::ConnectFailed;
+        }
+        DWORD protocols = kModernProtocols;
+        if (!WinHttpSetOption(m_session.handle, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
+                              sizeof(protocols))) {
+            protocols = kOldestProtocols;
+            WinHttpSetOption(m_session.handle, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
+                             sizeof(protocols));
+        }
+        const int left = static_cast<int>(Left());
+        WinHttpSetTimeouts(m_session.handle, left, left, left, left);
+        m_connect.Reset(WinHttpConnect(m_session.handle, url.host.c_str(), url.port, 0));
+        if (!m_connect) {
+            return HttpsOutcome::ConnectFailed;
+        }
+        const wchar_t* acceptTypes[] = {L"application/rdap+json", nullptr};
+        m_request.Reset(WinHttpOpenRequest(m_connect.handle, L"GET", url.pathAndQuery.c_str(),
+                                           nullptr, WINHTTP_NO_REFERER, acceptTypes,
+                                           WINHTTP_FLAG_SECURE));
+        if (!m_request) {
+            return HttpsOutcome::ConnectFailed;
+        }
+        // No connection is kept for a later request: Wine pools a proxy's
+        // connections by the proxy's address, so a tunnel opened and verified
+        // for one host would carry the next host's request unverified. A
+        // lookup makes two or three requests; a handshake each costs little.
+        DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_KEEP_ALIVE;
+        WinHttpSetOption(m_request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &features,
+                         sizeof(features));
+        m_context = new RequestContext;
+        if (m_context->done == nullptr) {
+            return HttpsOutcome::ConnectFailed;
+        }
+        const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
+        WinHttpSetOption(m_request.handle, WINHTTP_OPTION_CONTEXT_VALUE,
+                         const_cast<DWORD_PTR*>(&user), sizeof(user));
+        if (WinHttpSetStatusCallback(
+                m_request.handle, &OnStatus,
+                WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+            return HttpsOutcome::ConnectFailed;
+        }
+        // From here on WinHTTP holds a reference, dropped as the handle closes.
+        m_context->references.fetch_add(1);
+        return std::nullopt;
+    }
+
+    // Sends the request and waits for the response's headers.
+    std::optional<HttpsOutcome> Exchange() {
+        const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
+        if (!WinHttpSendRequest(m_request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                WINHTTP_NO_REQUEST_DATA, 0, 0, user)) {
+            return Failure(GetLastError());
+        }
+        if (auto failed = Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE)) {
+            return failed;
+        }
+        if (!WinHttpReceiveResponse(m_request.handle, nullptr)) {
+            return Failure(GetLastError());
+        }
+        return Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE);
+    }
+
+    HINTERNET Request() const { return m_request.handle; }
+
+    // Reads the whole body into `body`, within the cap.
+    std::optional<HttpsOutcome> ReadBody(std::string& body) {
+        for (;;) {
+            if (!WinHttpQueryDataAvailable(m_request.handle, nullptr)) {
+                return Failure(GetLastError());
+            }
+            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE)) {
+                return failed;
+            }
+            if (m_context->value == 0) {
+                return std::nullopt;
+            }
+            const DWORD wanted = m_context->value < kReadChunk ? m_context->value : kReadChunk;
+            if (!WinHttpReadData(m_request.handle, m_context->buffer, wanted, nullptr)) {
+                return Failure(GetLastError());
+            }
+            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE)) {
+                return failed;
+            }
+            const DWORD got = m_context->value;
+            if (got == 0) {
+                return std::nullopt;
+            }
+            if (got > kMaxHttpsBodyBytes - body.size()) {
+                return HttpsOutcome::TooLarge;
+            }
+            body.append(m_context->buffer, got);
+        }
+    }
+
+    DWORD Left() const {
+        const DWORD now = GetTickCount();
+        const DWORD remaining = m_deadline - now;
+        // Past the deadline the difference wraps to a huge number.
+        return remaining > kHttpsTimeLimitMs * 16u ? 0 : remaining;
+    }
+
+  private:
+    static HttpsOutcome Failure(DWORD error) {
+        return error == ERROR_WINHTTP_TIMEOUT ? HttpsOutcome::TimedOut
+                                              : HttpsOutcome::ConnectFailed;
+    }
+
+    // Waits for the completion `expected`, asking the stop test between
+    // slices; a failure, a stop or the deadline ends the wait.
+    std::optional<HttpsOutcome> Await(DWORD expected) {
+        for (;;) {
+            if (m_isStopped && m_isStopped()) {
+                return HttpsOutcome::Canceled;
+            }
+            const DWORD left = Left();
+            if (left == 0) {
+                return HttpsOutcome::TimedOut;
+            }
+            const DWORD slice = left < static_cast<DWORD>(kHttpsStopTestMs)
+                                    ? left
+                                    : static_cast<DWORD>(kHttpsStopTestMs);
+            if (WaitForSingleObject(m_context->done, slice) != WAIT_OBJECT_0) {
+                continue;
+            }
+            if (m_context->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
+                return Failure(m_context->value);
+            }
+            if (m_context->status == expected) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    const std::function<bool()>& m_isStopped;
+    const DWORD m_deadline;
+    // Closed in reverse order of opening: the request, its connection, the
+    // session.
+    InternetHandle m_session;
+    InternetHandle m_connect;
+    InternetHandle m_request;
+    RequestContext* m_context = nullptr;
+};
+
+HttpsReply Failed(HttpsOutcome outcome) {
+    HttpsReply reply;
+    reply.outcome = outcome;
+    return reply;
+}
+
+}  // namespace
+
+HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,
+                    const HttpsSeams& seams) {
+    const DWORD limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
+    const DWORD deadline = GetTickCount() + limitMs;
+    std::wstring current = Utf8ToWide(url);
+    for (int redirects = 0;; ++redirects) {
+        const std::optional<UrlParts> parts = CrackHttpsUrl(current);
+        if (!parts) {
+            return Failed(HttpsOutcome::ConnectFailed);
+        }
+        Hop hop(isStopped, deadline);
+        if (auto failed = hop.Open(*parts, ProxyFor(seams, *parts))) {
+            return Failed(*failed);
+        }
+        if (auto failed = hop.Exchange()) {
+            return Failed(*failed);
+        }
+        const DWORD status = QueryNumber(hop.Request(), WINHTTP_QUERY_STATUS_CODE).value_or(0);
+        if (IsRedirect(status)) {
+            const std::wstring location = QueryText(hop.Request(), WINHTTP_QUERY_LOCATION);
+            if (location.empty() || redirects == kHttpsMaxRedirects) {
+                return Failed(HttpsOutcome::ConnectFailed);
+            }
+            current = ResolveLocation(location, current);
+            continue;
+        }
+        // A declared length over the cap is refused before it is read.
+        if (QueryNumber(hop.Request(), WINHTTP_QUERY_CONTENT_LENGTH).value_or(0) >
+            kMaxHttpsBodyBytes) {
+            return Failed(HttpsOutcome::TooLarge);
+        }
+        HttpsReply reply;
+        if (auto failed = hop.ReadBody(reply.body)) {
+            return Failed(*failed);
+        }
+        reply.outcome = HttpsOutcome::Ok;
+        reply.status = static_cast<long>(status);
+        reply.reason = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_STATUS_TEXT));
+        return reply;
+    }
+}

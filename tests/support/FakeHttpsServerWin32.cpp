@@ -1,0 +1,186 @@
+// Starting and ending the tests' HTTPS server from a test program under
+// Wine. Wine starts a Linux program through CreateProcess, but hands it none
+// of our pipes and cannot end it: the server writes its ready line to a file
+// and leaves when a stop file appears. Its CA goes into the current user's
+// root store of the test's Wine prefix while the server runs.
+#include <windows.h>
+// wincrypt.h needs the types of windows.h.
+#include <wincrypt.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakeHttpsServer.h"
+#include "platform/core/CodePage.h"
+
+namespace {
+
+// Making two EC keys and starting Python takes well under a second; the
+// deadline is generous for a loaded machine.
+constexpr DWORD kStartDeadlineMs = 30000;
+constexpr DWORD kPollMs = 20;
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(HostPath(path), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// A folder under TARNBY_HTTPS_WORK_DIR named after this process and a counter.
+std::string MakeWorkDir() {
+    static LONG counter = 0;
+    CreateDirectoryW(Utf8ToWide(HostPath(TARNBY_HTTPS_WORK_DIR)).c_str(), nullptr);
+    const std::string path = std::string(TARNBY_HTTPS_WORK_DIR) + "/https-w" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(InterlockedIncrement(&counter));
+    if (!CreateDirectoryW(Utf8ToWide(HostPath(path)).c_str(), nullptr)) {
+        return {};
+    }
+    return path;
+}
+
+std::wstring CommandLine(const std::vector<std::string>& args) {
+    std::wstring line;
+    for (const std::string& arg : args) {
+        line += line.empty() ? L"\"" : L" \"";
+        line += Utf8ToWide(arg);
+        line += L"\"";
+    }
+    return line;
+}
+
+// The DER bytes of the first certificate of a PEM file.
+std::vector<BYTE> DerOfPem(const std::string& pem) {
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()),
+                              CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr)) {
+        return {};
+    }
+    std::vector<BYTE> der(size);
+    if (!CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()),
+                              CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr)) {
+        return {};
+    }
+    der.resize(size);
+    return der;
+}
+
+// Adds (add == true) or removes the certificate in the user's root store.
+bool ChangeRootStore(const std::vector<BYTE>& der, bool add) {
+    HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+    if (store == nullptr) {
+        return false;
+    }
+    bool done = false;
+    if (add) {
+        done = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, der.data(),
+                                                static_cast<DWORD>(der.size()),
+                                                CERT_STORE_ADD_REPLACE_EXISTING, nullptr) != FALSE;
+    } else {
+        PCCERT_CONTEXT wanted = CertCreateCertificateContext(X509_ASN_ENCODING, der.data(),
+                                                             static_cast<DWORD>(der.size()));
+        if (wanted != nullptr) {
+            PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
+                                                              CERT_FIND_EXISTING, wanted, nullptr);
+            done = found != nullptr && CertDeleteCertificateFromStore(found) != FALSE;
+            CertFreeCertificateContext(wanted);
+        }
+    }
+    CertCloseStore(store, 0);
+    return done;
+}
+
+void RemoveTree(const std::string& folder) {
+    const std::wstring wide = Utf8ToWide(HostPath(folder));
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((wide + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..") {
+                DeleteFileW((wide + L"\\" + name).c_str());
+            }
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(wide.c_str());
+}
+
+}  // namespace
+
+// Wine shows the host's file system as drive Z:.
+std::string HostPath(const std::string& path) {
+    return path.starts_with("/") ? "Z:" + path : path;
+}
+
+void FakeHttpsServer::Start(std::vector<std::string> extra,
+                            const std::map<std::string, std::string>& files) {
+    m_work = MakeWorkDir();
+    if (m_work.empty()) {
+        m_problem = "no work folder";
+        return;
+    }
+    m_log = m_work + "/requests.log";
+    WriteWorkFiles(m_work, files);
+    const std::string readyFile = m_work + "/ready";
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     TARNBY_FAKE_HTTPS_SERVER,
+                                     "--work",
+                                     m_work,
+                                     "--log",
+                                     m_log,
+                                     "--ready-file",
+                                     readyFile,
+                                     "--stop-file",
+                                     m_work + "/stop"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::wstring command = CommandLine(args);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        m_problem = "python3 did not start (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    m_process = 0;  // running: the stop file ends it
+
+    const DWORD start = GetTickCount();
+    std::string line;
+    while (GetTickCount() - start < kStartDeadlineMs) {
+        line = ReadWholeFile(readyFile);
+        if (!line.empty()) {
+            break;
+        }
+        Sleep(kPollMs);
+    }
+    if (!ParseReadyLine(line, m_port, m_caFile)) {
+        m_port = 0;
+        m_problem = "fake_https_server.py did not report ready: \"" + line + "\"";
+        return;
+    }
+    if (m_trustCa && !ChangeRootStore(DerOfPem(ReadWholeFile(m_caFile)), true)) {
+        m_port = 0;
+        m_problem = "the test CA could not be added to the root store";
+    }
+}
+
+void FakeHttpsServer::Stop() {
+    if (m_trustCa && !m_caFile.empty()) {
+        ChangeRootStore(DerOfPem(ReadWholeFile(m_caFile)), false);
+    }
+    if (m_process == 0) {
+        // The server leaves within 100 ms of either the stop file or the
+        // removal of its folder, whichever it sees.
+        std::ofstream(HostPath(m_work + "/stop")) << "stop\n";
+    }
+    if (!m_work.empty()) {
+        RemoveTree(m_work);
+    }
+}
