@@ -1,9 +1,13 @@
 // A console program that uses the core services and the engine's stop
 // signal, so that its import table shows what they pull in while tarnby.exe
-// does not exist. With an argument it also connects to 127.0.0.1:43.
+// does not exist. With an argument it also connects to 127.0.0.1:43. The
+// RDAP services are in it too: WinHTTP is imported, normaliz.dll must not be
+// (it is looked up at run time).
 #include <cstdio>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/HttpsGet.h"
+#include "platform/core/IdnToAscii.h"
 #include "platform/core/LocalTime.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/core/NetworkSession.h"
@@ -37,6 +41,10 @@ int main(int argc, char**) {
             }
         }
     }
-    std::printf("%s %d %u %d\n", narrow.c_str(), now.year, GetTickCount32(), started ? 1 : 0);
+    // A plain-http URL is refused before anything goes on the wire.
+    const HttpsReply refused = HttpsGet("http://127.0.0.1/", [] { return true; });
+    const IdnConversion idn = DomainToAscii(L"b\u00FCcher.example");
+    std::printf("%s %d %u %d %d %s\n", narrow.c_str(), now.year, GetTickCount32(), started ? 1 : 0,
+                static_cast<int>(refused.outcome), idn.ascii.c_str());
     return 0;
 }

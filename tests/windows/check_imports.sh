@@ -19,9 +19,13 @@ if [[ ${#dlls[@]} -eq 0 ]]; then
   echo "$program: no import table found" >&2
   exit 1
 fi
+# A lookup table rather than grep -q in a pipe: under pipefail, grep leaving
+# at its first match makes printf fail, and every DLL looked foreign.
+declare -A is_allowed=()
+for dll in "${allowed[@]}"; do is_allowed[$dll]=1; done
 bad=0
 for dll in "${dlls[@]}"; do
-  if ! printf '%s\n' "${allowed[@]}" | grep -qxF "$dll"; then
+  if [[ -z ${is_allowed[$dll]:-} ]]; then
     echo "$program imports $dll, which is not a system DLL" >&2
     bad=1
   fi
