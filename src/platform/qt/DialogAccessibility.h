@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 struct ControlRecord;
 class QWidget;
