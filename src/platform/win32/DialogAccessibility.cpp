@@ -5,11 +5,12 @@
 // control without the name.
 #include <vector>
 
+#include "platform/win32/DialogImpl.h"
+// clang-format off
 // After the framework's headers, which the system's would otherwise rename.
 #include <ole2.h>
 #include <oleacc.h>
-
-#include "platform/win32/DialogImpl.h"
+// clang-format on
 
 namespace {
 
