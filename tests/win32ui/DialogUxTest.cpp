@@ -67,7 +67,9 @@ TEST_P(GotoTest, MovesTheFocusAndSelectsAllText) {
     TestDlg dlg;
     const GotoCase& c = GetParam();
     RunModalWith<TestDlg>(dlg, [&](TestDlg& d) {
-        if (c.text) ASSERT_TRUE(d.SetDlgItemText(c.id, c.text));
+        if (c.text) {
+            ASSERT_TRUE(d.SetDlgItemText(c.id, c.text));
+        }
         Focus(d, kOutput);  // somewhere else first, selection dropped there
         ASSERT_TRUE(d.GotoDlgCtrl(c.id));
         EXPECT_EQ(d.GetFocusId(), c.id);
@@ -87,7 +89,9 @@ TEST_P(GotoTest, MovesTheFocusAndSelectsAllText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, GotoTest, ::testing::ValuesIn(kGotoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GotoCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(GotoDlgCtrl, RefusesADisabledOrUnknownControlAndAGoneWindow) {
     TestDlg dlg;
@@ -205,12 +209,18 @@ TEST_P(FitTest, ChoosesTheLargestFontThatFitsAndKeepsTheTitleBarOnScreen) {
     const POINT at = CentredInWorkArea(frame, area);
     EXPECT_GE(at.x, area.left);
     EXPECT_GE(at.y, area.top);
-    if (frame.cx <= area.right - area.left) EXPECT_LE(at.x + frame.cx, area.right);
-    if (frame.cy <= area.bottom - area.top) EXPECT_LE(at.y + frame.cy, area.bottom);
+    if (frame.cx <= area.right - area.left) {
+        EXPECT_LE(at.x + frame.cx, area.right);
+    }
+    if (frame.cy <= area.bottom - area.top) {
+        EXPECT_LE(at.y + frame.cy, area.bottom);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FitCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(ScreenFit, ASmallerPointSizeInTheTemplateMakesTheWindowSmaller) {
     const DialogTemplate& main = kTarnbyDialogTemplate;
