@@ -160,13 +160,35 @@ std::wstring AccessibleNameOf(HWND control) {
     return result;
 }
 
-TEST(AccessibleName, ReadsBackThroughTheControlsAccessibleObject) {
+// Whether this system has the accessibility property service (Wine's oleacc
+// does not, Windows XP only with its accessibility update).
+bool PropertyServiceExists() {
+    constexpr CLSID kService = {
+        0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    IUnknown* service = nullptr;
+    const bool made = SUCCEEDED(CoCreateInstance(kService, nullptr, CLSCTX_INPROC_SERVER,
+                                                 IID_IUnknown, reinterpret_cast<void**>(&service)));
+    if (service) service->Release();
+    if (started) CoUninitialize();
+    return made;
+}
+
+// Where the service exists the name reads back as a screen reader gets it;
+// where it does not, the call says so and the window carries on unharmed.
+TEST(AccessibleName, IsSetWhereTheServiceExistsAndReadsBack) {
+    const bool serviceExists = PropertyServiceExists();
     TestDlg dlg;
-    RunModalWith<TestDlg>(dlg, [](TestDlg& d) {
-        ASSERT_TRUE(d.SetAccessibleName(kOutput, L"Lookup results"));
+    RunModalWith<TestDlg>(dlg, [&](TestDlg& d) {
+        EXPECT_EQ(d.SetAccessibleName(kOutput, L"Lookup results"), serviceExists);
         EXPECT_FALSE(d.SetAccessibleName(9999, L"Nothing"));
-        d.RunOnWindowThread(
-            [&] { EXPECT_EQ(AccessibleNameOf(DialogItemHandle(d, kOutput)), L"Lookup results"); });
+        if (serviceExists) {
+            d.RunOnWindowThread([&] {
+                EXPECT_EQ(AccessibleNameOf(DialogItemHandle(d, kOutput)), L"Lookup results");
+            });
+        }
+        EXPECT_TRUE(d.SetDlgItemText(kEdit, L"still answers"));
+        EXPECT_EQ(d.GetDlgItemText(kEdit), L"still answers");
         d.RunOnWindowThread([&] { d.EndDialog(IDCANCEL); });
         EXPECT_FALSE(d.SetAccessibleName(kOutput, L"Too late"));
     });
