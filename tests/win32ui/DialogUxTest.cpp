@@ -160,24 +160,37 @@ std::wstring AccessibleNameOf(HWND control) {
     return result;
 }
 
-// Whether this system has the accessibility property service (Wine's oleacc
-// does not, Windows XP only with its accessibility update).
-bool PropertyServiceExists() {
+// Whether this system's accessibility property service takes names for
+// windows (Wine's answers E_NOTIMPL; Windows XP has it only with its
+// accessibility update). Asked on a window of the test's own.
+bool PropertyServiceNamesWindows() {
     constexpr CLSID kService = {
         0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    constexpr GUID kName = {
+        0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+    constexpr IID kInterface = {
+        0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
     const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    IUnknown* service = nullptr;
-    const bool made = SUCCEEDED(CoCreateInstance(kService, nullptr, CLSCTX_INPROC_SERVER,
-                                                 IID_IUnknown, reinterpret_cast<void**>(&service)));
-    if (service) service->Release();
+    IAccPropServices* service = nullptr;
+    bool named = false;
+    if (SUCCEEDED(CoCreateInstance(kService, nullptr, CLSCTX_INPROC_SERVER, kInterface,
+                                   reinterpret_cast<void**>(&service)))) {
+        HWND probe =
+            CreateWindowW(L"EDIT", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        named = SUCCEEDED(service->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT),
+                                                  CHILDID_SELF, kName, L"probe"));
+        service->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &kName, 1);
+        DestroyWindow(probe);
+        service->Release();
+    }
     if (started) CoUninitialize();
-    return made;
+    return named;
 }
 
 // Where the service exists the name reads back as a screen reader gets it;
 // where it does not, the call says so and the window carries on unharmed.
 TEST(AccessibleName, IsSetWhereTheServiceExistsAndReadsBack) {
-    const bool serviceExists = PropertyServiceExists();
+    const bool serviceExists = PropertyServiceNamesWindows();
     TestDlg dlg;
     RunModalWith<TestDlg>(dlg, [&](TestDlg& d) {
         EXPECT_EQ(d.SetAccessibleName(kOutput, L"Lookup results"), serviceExists);

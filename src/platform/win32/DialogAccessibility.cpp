@@ -36,7 +36,9 @@ struct AccessibleNames {
         const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         // S_FALSE: this thread had COM already, and still wants the balance.
         comStarted = SUCCEEDED(started);
-        if (!comStarted) return;
+        // RPC_E_CHANGED_MODE: the thread runs COM in the other model, which
+        // serves as well and is not ours to end.
+        if (!comStarted && started != RPC_E_CHANGED_MODE) return;
         void* made = nullptr;
         if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
                                        kAccPropServicesInterface, &made))) {
