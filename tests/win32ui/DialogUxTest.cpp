@@ -257,6 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
                              return std::string(row.param.name);
                          });
 
+INT_PTR CALLBACK DoNothing(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
 TEST(ScreenFit, ASmallerPointSizeInTheTemplateMakesTheWindowSmaller) {
     const DialogTemplate& main = kTarnbyDialogTemplate;
     SIZE sizes[2]{};
@@ -264,9 +268,9 @@ TEST(ScreenFit, ASmallerPointSizeInTheTemplateMakesTheWindowSmaller) {
     for (int i = 0; i < 2; ++i) {
         std::vector<unsigned char> bytes = BuildDialogTemplate(main);
         ASSERT_TRUE(SetTemplatePointSize(bytes, points[i]));
-        HWND made = CreateDialogIndirectParamW(
-            GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
-            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                               reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                               nullptr, &DoNothing, 0);
         ASSERT_NE(made, nullptr);
         RECT frame{};
         GetWindowRect(made, &frame);
