@@ -1,6 +1,7 @@
 // The life of a dialog window: made by the dialog manager from its template,
 // initialised, shown, ended and destroyed.
 #include "platform/win32/DialogImpl.h"
+#include "platform/win32/ScreenFit.h"
 #include "platform/win32/TemplateBuilder.h"
 
 namespace {
@@ -54,13 +55,31 @@ bool DialogImpl::DispatchCommand(int id) {
 HWND DialogImpl::CreateWindowFromTemplate() {
     const HINSTANCE module = ProgramModule();
     const auto param = reinterpret_cast<LPARAM>(this);
+    // On a screen too small for the window (a high scale on a small laptop
+    // screen), the font and with it the whole layout shrink until it fits.
+    int points = dialogTemplate.fontPointSize;
+    if (dialogTemplate.fontFace) {
+        points =
+            FitPointSize(dialogTemplate.fontPointSize, kMinimumFitPointSize, WorkAreaFor(nullptr),
+                         [this](int size) { return DialogFrameAt(dialogTemplate, size); });
+    }
+    const bool shrunk = points != dialogTemplate.fontPointSize;
     // The program's own window comes from its resource script; a dialog the
     // program carries no resource for is built from the same kind of data.
-    if (FindResourceW(module, MAKEINTRESOURCEW(dialogTemplate.id), MAKEINTRESOURCEW(5))) {
+    HRSRC resource =
+        FindResourceW(module, MAKEINTRESOURCEW(dialogTemplate.id), MAKEINTRESOURCEW(5));
+    if (resource && !shrunk) {
         return CreateDialogParamW(module, MAKEINTRESOURCEW(dialogTemplate.id), nullptr,
                                   &DialogImpl::DialogProc, param);
     }
-    builtTemplate = BuildDialogTemplate(dialogTemplate);
+    if (resource) {
+        const auto* data =
+            static_cast<const unsigned char*>(LockResource(LoadResource(module, resource)));
+        const DWORD size = SizeofResource(module, resource);
+        if (data && size) builtTemplate.assign(data, data + size);
+    }
+    if (builtTemplate.empty()) builtTemplate = BuildDialogTemplate(dialogTemplate);
+    if (shrunk) SetTemplatePointSize(builtTemplate, points);
     HWND made =
         CreateDialogIndirectParamW(module, reinterpret_cast<LPCDLGTEMPLATEW>(builtTemplate.data()),
                                    nullptr, &DialogImpl::DialogProc, param);
@@ -144,7 +163,10 @@ void CDialogBase::DestroyWindow() {
     HWND window = m_impl->window;
     m_impl->window = nullptr;
     m_impl->controls.clear();
+    m_impl->ReleaseAccessibleNames();
     ::DestroyWindow(window);
+    // The controls used it until now.
+    m_impl->fixedPitchFont.reset();
 }
 
 bool CDialogBase::OnInitDialog() {

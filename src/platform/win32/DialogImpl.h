@@ -29,6 +29,12 @@ struct DialogImpl {
     std::vector<unsigned char> builtTemplate;
     bool ended = false;
     int result = -1;
+    // The fixed-width font some controls show their text in; the dialog owns
+    // it, and it goes once the window and its controls have gone.
+    std::shared_ptr<void> fixedPitchFont;
+    // The names given to controls for assistive technology, and the system
+    // service that holds them; released before the window goes.
+    std::shared_ptr<struct AccessibleNames> accessibleNames;
 
     ControlRecord* Find(int id);
     const ControlRecord* Find(int id) const;
@@ -48,11 +54,16 @@ struct DialogImpl {
     bool PreTranslate(const MSG& msg);
     void Paint();
     void Close();
+    // Window's thread only: withdraws the names before the controls go.
+    void ReleaseAccessibleNames();
 
     // Window's thread only: the control operations themselves.
     bool GetText(int id, std::wstring& text) const;
     bool SetText(int id, std::wstring_view text);
     bool AppendToEdit(int id, std::wstring_view text);
+    bool GotoControl(int id);
+    bool SetFixedPitch(int id);
+    bool SetAccessibleNameOf(int id, std::wstring_view name);
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,24 +1,19 @@
 // The dialog procedure: the system's messages to the dialog window, turned
 // into the framework's calls.
 #include "platform/win32/DialogImpl.h"
+#include "platform/win32/ScreenFit.h"
 
 namespace {
 
 // Centres the window on the work area of its monitor, as the template
-// gives no position.
+// gives no position; the caption stays reachable on a screen smaller than
+// the window.
 void CentreOnWorkArea(HWND window) {
-    RECT area;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
     RECT frame;
     if (!GetWindowRect(window, &frame)) return;
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    int x = area.left + ((area.right - area.left) - width) / 2;
-    int y = area.top + ((area.bottom - area.top) - height) / 2;
-    // The caption stays reachable on a screen smaller than the window.
-    if (x < area.left) x = area.left;
-    if (y < area.top) y = area.top;
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = CentredInWorkArea(SIZE{frame.right - frame.left, frame.bottom - frame.top},
+                                       WorkAreaFor(window));
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

@@ -90,15 +90,6 @@ std::string Reason(DWORD error) {
 
 }  // namespace
 
-bool HasNonAsciiCharacter(std::wstring_view text) {
-    for (const wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) > 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
 IdnConversion DomainToAscii(std::wstring_view name) {
     IdnConversion result;
     const IdnToAsciiFunction convert = SystemIdnToAscii();

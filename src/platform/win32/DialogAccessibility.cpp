@@ -1,0 +1,83 @@
+// Names for assistive technology, through the system's accessibility
+// property service. COM and the service are reached at run time through
+// ole32 only, so a system without the service (Windows XP before its
+// accessibility update) runs the program all the same and just announces the
+// control without the name.
+#include <vector>
+
+#include "platform/win32/DialogImpl.h"
+// clang-format off
+// After the framework's headers, which the system's would otherwise rename.
+#include <ole2.h>
+#include <oleacc.h>
+// clang-format on
+
+namespace {
+
+// The service's class and interface, and the name property; written out here
+// so that nothing links oleacc's import library.
+constexpr CLSID kAccPropServicesClass = {
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr IID kAccPropServicesInterface = {
+    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kNameProperty = {
+    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+
+}  // namespace
+
+// Lives on the window's thread, from the first name given until the window
+// goes: the service keeps the names only while it is loaded.
+struct AccessibleNames {
+    bool comStarted = false;
+    IAccPropServices* service = nullptr;
+    std::vector<HWND> named;
+
+    AccessibleNames() {
+        const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        // S_FALSE: this thread had COM already, and still wants the balance.
+        comStarted = SUCCEEDED(started);
+        // RPC_E_CHANGED_MODE: the thread runs COM in the other model, which
+        // serves as well and is not ours to end.
+        if (!comStarted && started != RPC_E_CHANGED_MODE) return;
+        void* made = nullptr;
+        if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                       kAccPropServicesInterface, &made))) {
+            service = static_cast<IAccPropServices*>(made);
+        }
+    }
+    ~AccessibleNames() {
+        if (service) {
+            for (HWND control : named) {
+                service->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                        &kNameProperty, 1);
+            }
+            service->Release();
+        }
+        if (comStarted) CoUninitialize();
+    }
+    AccessibleNames(const AccessibleNames&) = delete;
+    AccessibleNames& operator=(const AccessibleNames&) = delete;
+};
+
+bool DialogImpl::SetAccessibleNameOf(int id, std::wstring_view name) {
+    const ControlRecord* control = Find(id);
+    if (!control || !window || !control->window) return false;
+    if (!accessibleNames) accessibleNames = std::make_shared<AccessibleNames>();
+    if (!accessibleNames->service) return false;
+    const std::wstring terminated(name);
+    const HRESULT set =
+        accessibleNames->service->SetHwndPropStr(control->window, static_cast<DWORD>(OBJID_CLIENT),
+                                                 CHILDID_SELF, kNameProperty, terminated.c_str());
+    if (FAILED(set)) return false;
+    accessibleNames->named.push_back(control->window);
+    return true;
+}
+
+void DialogImpl::ReleaseAccessibleNames() {
+    accessibleNames.reset();
+}
+
+bool CDialogBase::SetAccessibleName(int id, std::wstring_view name) {
+    bool ok = false;
+    return RunOnWindowThread([&] { ok = m_impl->SetAccessibleNameOf(id, name); }) && ok;
+}
