@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty field sends the scheme alone, as typed; the browser says
         // it leads nowhere.
         OpenedUrlCase{"EmptyField", L"", {"http://"}},
-        // Blanks for a host name no place at all: nothing is opened.
-        OpenedUrlCase{"BlanksOnly", L"   ", {}},
-        OpenedUrlCase{"BlanksAroundTheHost", L"  example.org  ", {}}),
+        // Blanks around the text are no part of the address.
+        OpenedUrlCase{"BlanksOnly", L"   ", {"http://"}},
+        OpenedUrlCase{"BlanksAroundTheHost", L"  example.org  ", {"http://example.org"}}),
     CaseName());
 
 }  // namespace
