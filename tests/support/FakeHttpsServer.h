@@ -21,7 +21,7 @@ class FakeHttpsServer {
     struct Options {
         // Host names the certificate is made for.
         std::vector<std::string> names{"rdap.test.example"};
-        // "PATH=SPEC" entries (see fake_https_server.py); files are read
+        // "PATH=ANSWER" entries (see fake_https_server.py); files are read
         // from tests/support/rdap-replies.
         std::vector<std::string> routes;
         // Files of the test's own, written before the server starts and

@@ -3,7 +3,7 @@
 its own made at start with the openssl command.
 
 usage: fake_https_server.py --work DIR [--address A] [--port P]
-                            [--name HOST]... [--route PATH=SPEC]... [--log FILE]
+                            [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
                             [--ready-file FILE] [--stop-file FILE]
 
 Makes DIR/ca.pem (the CA to trust) and a server certificate for every --name,
@@ -18,7 +18,7 @@ proxy: the server answers 200 and then speaks TLS on it as on any other. So
 clients that cannot be told to connect elsewhere (WinHTTP) reach it under
 the host names of the certificate through a proxy setting.
 
-Routes map an exact path to what it answers. SPEC is a comma-separated list:
+Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   file:NAME      body from a file under --base, or under --work when NAME
                  starts with "@"
   status:N       status code (200)     type:TYPE      Content-Type
@@ -70,9 +70,9 @@ def make_certificates(work, names):
 def parse_routes(items, base, work):
     routes = {}
     for item in items:
-        path, _, spec = item.partition("=")
+        path, _, answer = item.partition("=")
         route = {"status": 200, "type": "application/rdap+json"}
-        for part in spec.split(","):
+        for part in answer.split(","):
             key, _, value = part.partition(":")
             if key == "file":
                 folder = work if value.startswith("@") else base
