@@ -34,6 +34,33 @@ bool IsLineEndBlank(char c) {
     return c == '\r' || c == ' ' || c == '\t';
 }
 
+// ARIN's own referral line, sought only when no marker stands in the reply.
+constexpr std::string_view kArinLabel = "ReferralServer:";
+constexpr std::string_view kArinScheme = "whois://";
+constexpr std::string_view kWhoisPortSuffix = ":43";
+
+// Where the first line that begins with ARIN's label starts; npos for none.
+std::size_t FirstArinLine(std::string_view text) {
+    for (std::size_t at = 0;;) {
+        if (text.substr(at, kArinLabel.size()) == kArinLabel) {
+            return at;
+        }
+        at = text.find('\n', at);
+        if (at == std::string_view::npos) {
+            return at;
+        }
+        ++at;
+    }
+}
+
+// Behind a host, only the blanks servers leave before the line end.
+void CheckLineEnd(std::string_view rest) {
+    const std::size_t lineFeed = rest.find('\n');
+    rest = rest.substr(0, lineFeed);
+    FuzzCheck(std::all_of(rest.begin(), rest.end(), IsLineEndBlank),
+              "the host runs to the end of its line but for trailing blanks");
+}
+
 // What any host found in text must satisfy.
 void CheckFoundHost(std::string_view text, std::optional<std::string_view> host) {
     const bool anyMarker = std::any_of(kMarkers.begin(), kMarkers.end(), [&](std::string_view m) {
@@ -42,7 +69,9 @@ void CheckFoundHost(std::string_view text, std::optional<std::string_view> host)
     if (!host) {
         return;
     }
-    FuzzCheck(anyMarker, "a host is found only behind a marker");
+    const std::size_t arinLine = anyMarker ? std::string_view::npos : FirstArinLine(text);
+    FuzzCheck(anyMarker || arinLine != std::string_view::npos,
+              "a host is found only behind a marker or on ARIN's referral line");
     FuzzCheck(!host->empty() && host->size() <= kMaxReferralHostLength,
               "a host has 1 to 254 bytes");
     FuzzCheck(std::all_of(host->begin(), host->end(), IsHostNameByte),
@@ -52,6 +81,27 @@ void CheckFoundHost(std::string_view text, std::optional<std::string_view> host)
         "the host lies inside the reply");
 
     const std::size_t begin = static_cast<std::size_t>(host->data() - text.data());
+    const std::size_t end = begin + host->size();
+    if (!anyMarker) {
+        // "ReferralServer:", one or more blanks, "whois://", the host, and
+        // at most the whois port behind it.
+        const std::string_view line = text.substr(arinLine, begin - arinLine);
+        FuzzCheck(line.size() > kArinLabel.size() + kArinScheme.size() &&
+                      line.substr(line.size() - kArinScheme.size()) == kArinScheme,
+                  "an ARIN host follows \"whois://\"");
+        const std::string_view gap =
+            line.substr(kArinLabel.size(), line.size() - kArinLabel.size() - kArinScheme.size());
+        FuzzCheck(!gap.empty() && std::all_of(gap.begin(), gap.end(),
+                                              [](char c) { return c == ' ' || c == '\t'; }),
+                  "only blanks stand between ARIN's label and its URL");
+        std::string_view rest = text.substr(end);
+        if (rest.substr(0, kWhoisPortSuffix.size()) == kWhoisPortSuffix) {
+            rest.remove_prefix(kWhoisPortSuffix.size());
+        }
+        CheckLineEnd(rest);
+        return;
+    }
+
     // The marker that names it: the first one in the search order that the
     // reply holds, at its first occurrence.
     bool named = false;
@@ -66,14 +116,7 @@ void CheckFoundHost(std::string_view text, std::optional<std::string_view> host)
         break;
     }
     FuzzCheck(named, "the host follows a marker");
-
-    // Behind the host, only the blanks servers leave before the line end.
-    const std::size_t end = begin + host->size();
-    const std::size_t lineFeed = text.find('\n', end);
-    const std::string_view rest = text.substr(
-        end, lineFeed == std::string_view::npos ? std::string_view::npos : lineFeed - end);
-    FuzzCheck(std::all_of(rest.begin(), rest.end(), IsLineEndBlank),
-              "the host runs to the end of its line but for trailing blanks");
+    CheckLineEnd(text.substr(end));
 }
 
 std::optional<std::string> AsString(std::optional<std::string_view> host) {
