@@ -19,11 +19,16 @@
 
 namespace {
 
+// The expected lines are worked out by code that is not under test: it gets
+// no coverage counters, so that the fuzzer steers by the engine's branches
+// alone and spends its time there rather than in the check.
+#define TARNBY_NOT_FUZZED __attribute__((no_sanitize("coverage")))
+
 // Hands each code point of well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF) to `each`; false at the first fault.
 // Written as a walk, not a list, so that checking an input costs no memory.
 template <typename Each>
-bool DecodeUtf8(std::string_view bytes, Each each) {
+TARNBY_NOT_FUZZED bool DecodeUtf8(std::string_view bytes, Each each) {
     std::size_t i = 0;
     const auto at = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
     while (i < bytes.size()) {
@@ -70,7 +75,7 @@ bool DecodeUtf8(std::string_view bytes, Each each) {
     return true;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t point) {
+TARNBY_NOT_FUZZED void AppendUtf8(std::string& out, std::uint32_t point) {
     if (point < 0x80) {
         out += static_cast<char>(point);
     } else if (point < 0x800) {
@@ -93,28 +98,35 @@ enum class Locale { Utf8, Ascii };
 // The line as the output box must show it in the locale's code page: the
 // piece's characters, read as UTF-8 when it is valid UTF-8 and as ISO 8859-1
 // otherwise. The C locale's code page is ASCII, with '?' for every
-// character it lacks.
-std::string Shown(std::string_view piece, Locale locale) {
-    std::string shown;
-    shown.reserve(piece.size() * 2);
+// character it lacks. Plain ASCII, and valid UTF-8 in a UTF-8 locale, show
+// as their own bytes; any other line is spelt out in `scratch`.
+TARNBY_NOT_FUZZED std::string_view Shown(std::string_view piece, Locale locale,
+                                         std::string& scratch) {
+    bool ascii = true;
+    const bool utf8 =
+        DecodeUtf8(piece, [&](std::uint32_t point) { ascii = ascii && point < 0x80; });
+    if (utf8 && (ascii || locale == Locale::Utf8)) {
+        return piece;
+    }
+    scratch.clear();
     const auto show = [&](std::uint32_t point) {
         if (locale == Locale::Utf8) {
-            AppendUtf8(shown, point);
+            AppendUtf8(scratch, point);
         } else {
-            shown += point < 0x80 ? static_cast<char>(point) : '?';
+            scratch += point < 0x80 ? static_cast<char>(point) : '?';
         }
     };
-    if (DecodeUtf8(piece, [](std::uint32_t) {})) {
+    if (utf8) {
         DecodeUtf8(piece, show);
     } else {
         for (const char c : piece) {
             show(static_cast<std::uint8_t>(c));
         }
     }
-    return shown;
+    return scratch;
 }
 
-std::vector<std::string_view> Pieces(std::string_view text) {
+TARNBY_NOT_FUZZED std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     for (;;) {
         const std::size_t lineFeed = text.find('\n');
@@ -126,15 +138,25 @@ std::vector<std::string_view> Pieces(std::string_view text) {
     }
 }
 
-// Records the lines; refuses every call after the first `accepted` ones.
-class RecordingSink : public LookupSink {
+// Checks each line as it arrives against the piece of the reply it stands
+// for; refuses every call after the first `accepted` ones.
+class CheckingSink : public LookupSink {
   public:
-    RecordingSink(std::size_t accepted, std::size_t expectedLines) : m_accepted(accepted) {
-        lines.reserve(expectedLines);
-    }
-    bool Append(std::string_view narrowLine) override {
-        lines.emplace_back(narrowLine);
-        return lines.size() <= m_accepted;
+    CheckingSink(const std::vector<std::string_view>& pieces, Locale locale, std::size_t accepted)
+        : m_pieces(pieces), m_locale(locale), m_accepted(accepted) {}
+
+    bool Append(std::string_view line) override {
+        FuzzCheck(m_lines < m_pieces.size(),
+                  "k line feeds before the first zero byte give "
+                  "at most k + 1 lines");
+        FuzzCheck(line.find('\n') == std::string_view::npos, "a line holds no line feed");
+        FuzzCheck(line.find('\0') == std::string_view::npos, "a line holds no zero byte");
+        FuzzCheck(line == Shown(m_pieces[m_lines], m_locale, m_scratch),
+                  m_locale == Locale::Utf8
+                      ? "each line shows its piece's characters in UTF-8"
+                      : "each line shows its piece's characters in ASCII or '?'");
+        ++m_lines;
+        return m_lines <= m_accepted;
     }
     bool SetIdle() override {
         FuzzCheck(false, "rendering a reply never ends the lookup");
@@ -146,34 +168,31 @@ class RecordingSink : public LookupSink {
     }
     bool IsCanceled() const override { return false; }
 
-    std::vector<std::string> lines;
+    std::size_t Lines() const { return m_lines; }
 
   private:
+    const std::vector<std::string_view>& m_pieces;
+    Locale m_locale;
     std::size_t m_accepted;
+    std::size_t m_lines = 0;
+    std::string m_scratch;
 };
 
 void CheckRendering(const char* text, const std::vector<std::string_view>& pieces, Locale locale) {
-    RecordingSink sink(static_cast<std::size_t>(-1), pieces.size());
+    CheckingSink sink(pieces, locale, static_cast<std::size_t>(-1));
     FuzzCheck(RenderReply(text, sink), "a window that takes every line gets the whole reply");
-    FuzzCheck(sink.lines.size() == pieces.size(),
+    FuzzCheck(sink.Lines() == pieces.size(),
               "k line feeds before the first zero byte give k + 1 lines");
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string& line = sink.lines[i];
-        FuzzCheck(line.find('\n') == std::string::npos, "a line holds no line feed");
-        FuzzCheck(line.find('\0') == std::string::npos, "a line holds no zero byte");
-        FuzzCheck(line == Shown(pieces[i], locale),
-                  locale == Locale::Utf8
-                      ? "each line shows its piece's characters in UTF-8"
-                      : "each line shows its piece's characters in ASCII or '?'");
-    }
 }
 
 // A window that stops taking lines part-way: one refused call, then none.
-void CheckRefusal(const char* text, std::size_t lineCount, std::size_t accepted) {
-    RecordingSink sink(accepted, lineCount);
+void CheckRefusal(const char* text, const std::vector<std::string_view>& pieces, Locale locale,
+                  std::size_t accepted) {
+    CheckingSink sink(pieces, locale, accepted);
+    const std::size_t lineCount = pieces.size();
     const bool whole = RenderReply(text, sink);
     FuzzCheck(whole == (accepted >= lineCount), "the result says whether every line was taken");
-    FuzzCheck(sink.lines.size() == (accepted >= lineCount ? lineCount : accepted + 1),
+    FuzzCheck(sink.Lines() == (accepted >= lineCount ? lineCount : accepted + 1),
               "nothing is appended after the first refused line");
 }
 
@@ -189,6 +208,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRendering(text, pieces, Locale::Utf8);
     FuzzCheck(std::setlocale(LC_ALL, "C") != nullptr, "the C locale is always there");
     CheckRendering(text, pieces, Locale::Ascii);
-    CheckRefusal(text, pieces.size(), size % (pieces.size() + 1));
+    CheckRefusal(text, pieces, Locale::Ascii, size % (pieces.size() + 1));
     return 0;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kReplacementInUtf8 = "\xEF\xBF\xBD";  // U+FFFD
-
 bool IsAscii(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -23,16 +21,9 @@ std::string ReplyLineToNarrow(std::string_view line) {
     if (IsAscii(line)) {
         return std::string(line);
     }
-    // The UTF-8 decoder puts U+FFFD wherever the line is not UTF-8, so a
-    // line decoded without one is valid. One that shows a U+FFFD is not,
-    // unless the server sent that character itself; only then does it take
-    // a second look.
-    std::wstring wide = Utf8ToWide(line);
-    if (wide.find(L'\uFFFD') != std::wstring::npos &&
-        (line.find(kReplacementInUtf8) == std::string_view::npos || !IsValidUtf8(line))) {
-        wide = Latin1ToWide(line);
-    }
-    return WideToNarrow(wide);
+    // A line is read as UTF-8 when it is valid UTF-8, else as ISO 8859-1,
+    // where every byte is a character.
+    return IsValidUtf8(line) ? Utf8ToNarrow(line) : Latin1ToNarrow(line);
 }
 
 bool RenderReply(const char* replyText, LookupSink& sink) {

@@ -79,4 +79,34 @@ TEST(CodePage, EachConversionFollowsTheLocaleOfTheMoment) {
     }
 }
 
+// The direct conversions must give what the two steps through wide text
+// give, in both locales, for clean and broken input alike.
+TEST(CodePage, DirectConversionsMatchTheStepsThroughWideText) {
+    const struct {
+        const char* locale;
+        std::string bytes;
+        std::string fromUtf8;    // Utf8ToNarrow
+        std::string fromLatin1;  // Latin1ToNarrow
+    } cases[] = {
+        {"C.UTF-8", "caf\xc3\xa9 \xf0\x9f\x98\x80 %s", "caf\xc3\xa9 \xf0\x9f\x98\x80 %s",
+         "caf\xc3\x83\xc2\xa9 \xc3\xb0\xc2\x9f\xc2\x98\xc2\x80 %s"},
+        {"C", "caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x98\x80.", "caf? ??.", "caf?? ???????."},
+        // Broken UTF-8: a stray byte, an overlong form, a cut-off sequence.
+        {"C.UTF-8", "a\xff b\xc0\xaf c\xe2\x82",
+         "a\xef\xbf\xbd b\xef\xbf\xbd\xef\xbf\xbd c\xef\xbf\xbd",
+         "a\xc3\xbf b\xc3\x80\xc2\xaf c\xc3\xa2\xc2\x82"},
+        {"C", "a\xff b\xc0\xaf c\xe2\x82", "a? b?? c?", "a? b?? c??"},
+        {"C", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.bytes);
+        LocaleScope locale(c.locale);
+        ASSERT_TRUE(locale.ok());
+        EXPECT_EQ(Utf8ToNarrow(c.bytes), c.fromUtf8);
+        EXPECT_EQ(Utf8ToNarrow(c.bytes), WideToNarrow(Utf8ToWide(c.bytes)));
+        EXPECT_EQ(Latin1ToNarrow(c.bytes), c.fromLatin1);
+        EXPECT_EQ(Latin1ToNarrow(c.bytes), WideToNarrow(Latin1ToWide(c.bytes)));
+    }
+}
+
 }  // namespace

@@ -23,6 +23,12 @@ std::wstring Utf8ToWide(std::string_view utf8);
 // ISO 8859-1 to wide: every byte is the character of the same number.
 std::wstring Latin1ToWide(std::string_view latin1);
 
+// UTF-8 and ISO 8859-1 straight to narrow text: the same as WideToNarrow of
+// Utf8ToWide or Latin1ToWide, without the wide text between. On a UTF-8
+// desktop, valid UTF-8 comes back as it is.
+std::string Utf8ToNarrow(std::string_view utf8);
+std::string Latin1ToNarrow(std::string_view latin1);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

@@ -1,5 +1,6 @@
 // A UTF-8 decoder with the program's replacement rules, for systems whose own
-// decoder treats bad input differently from version to version.
+// decoder treats bad input differently from version to version, and the one
+// validity check of every system.
 #pragma once
 
 #include <cstdint>

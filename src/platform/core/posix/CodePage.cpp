@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Utf8Decoder.h"
+
 namespace {
 
 // "WCHAR_T" is glibc's name for the encoding of wchar_t in this process.
@@ -67,14 +69,16 @@ struct Substitution {
     std::string_view output;  // bytes in the target encoding
 };
 
-// Runs the whole input through the converter. Bad input at a position is
-// replaced as `substitute` says and the conversion goes on behind it; an
-// input cut off at its end is replaced once. The result lives in a buffer of
-// the thread's, kept across calls so that a line costs no fresh allocation
-// of its worst-case size, and holds until the thread's next conversion.
+// Runs the whole input through the converter. At a sequence it cannot take,
+// `substitute(rest, cutOff)` is asked what to do, with the input from there
+// on and whether that is a sequence cut off at the end; the conversion goes
+// on behind the skipped bytes. The result lives in a buffer of the thread's,
+// kept across calls so that a line costs no fresh allocation, and holds until
+// the thread's next conversion. `outputPerInputByte` is the first guess of
+// its size; anything more grows below.
 template <typename Substitute>
 std::string_view Convert(const Converter& converter, std::string_view input,
-                         Substitute substitute) {
+                         std::size_t outputPerInputByte, Substitute substitute) {
     thread_local std::string output;
     if (!converter.IsValid()) {
         return {};
@@ -82,11 +86,9 @@ std::string_view Convert(const Converter& converter, std::string_view input,
     // A conversion left off in a shift state by an earlier caller must not
     // leak into this one.
     iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);
-    // Decoding makes at most one wide character of each byte; encoding at
-    // most four bytes of each wide character. Anything else grows below.
     // A buffer grown for one huge text is given back at the next small one.
     constexpr std::size_t kKeptBytes = 1 << 20;
-    const std::size_t room = input.size() * 4 + 16;
+    const std::size_t room = input.size() * outputPerInputByte + 16;
     if (output.size() < room || (output.size() > kKeptBytes && room <= kKeptBytes)) {
         std::string(room, '\0').swap(output);
     }
@@ -106,7 +108,7 @@ std::string_view Convert(const Converter& converter, std::string_view input,
             continue;
         }
         // EILSEQ: a sequence it cannot take; EINVAL: the input ends inside one.
-        const Substitution step = substitute(errno == EINVAL ? inLeft : std::size_t{0});
+        const Substitution step = substitute(std::string_view(in, inLeft), errno == EINVAL);
         const std::size_t skip = step.skipBytes < inLeft ? step.skipBytes : inLeft;
         in += skip;
         inLeft -= skip;
@@ -138,22 +140,36 @@ std::wstring DecodeToWide(const char* from, std::string_view bytes) {
     const std::string_view replacementBytes(reinterpret_cast<const char*>(replacement),
                                             sizeof(wchar_t));
     const Converter& converter = CachedConverter(kWide, from);
-    return BytesToWide(Convert(converter, bytes, [&](std::size_t cutOffBytes) {
-        return Substitution{cutOffBytes > 0 ? cutOffBytes : 1, replacementBytes};
+    return BytesToWide(
+        Convert(converter, bytes, sizeof(wchar_t), [&](std::string_view rest, bool cutOff) {
+            return Substitution{cutOff ? rest.size() : 1, replacementBytes};
+        }));
+}
+
+// Encodes into the locale's code page from `from`, whose characters are
+// `characterLength(rest)` bytes long; each character the code page lacks
+// becomes one '?'.
+template <typename CharacterLength>
+std::string EncodeToNarrow(const char* from, std::string_view text,
+                           CharacterLength characterLength) {
+    static constexpr char defaultCharacter[] = {kDefaultCharacter};
+    const std::string codePage = LocaleCodePage();
+    const Converter& converter = CachedConverter(codePage.c_str(), from);
+    // Four bytes are the longest character of the code pages in use.
+    const std::size_t perByte = std::string_view(from) == kWide ? 1 : 4;
+    return std::string(Convert(converter, text, perByte, [&](std::string_view rest, bool) {
+        return Substitution{characterLength(rest), std::string_view(defaultCharacter, 1)};
     }));
 }
 
 // glibc's decoder takes four-byte forms up to U+1FFFFF; Unicode ends at
-// U+10FFFF. Returns whether every character was inside.
-bool ReplaceBeyondUnicode(std::wstring& wide) {
-    bool inside = true;
+// U+10FFFF.
+void ReplaceBeyondUnicode(std::wstring& wide) {
     for (wchar_t& c : wide) {
         if (static_cast<std::uint32_t>(c) > 0x10FFFFu) {
             c = kReplacementCharacter;
-            inside = false;
         }
     }
-    return inside;
 }
 
 }  // namespace
@@ -163,13 +179,7 @@ std::string LocaleCodePage() {
 }
 
 std::string WideToNarrow(std::wstring_view wide) {
-    static constexpr char defaultCharacter[] = {kDefaultCharacter};
-    const std::string codePage = LocaleCodePage();
-    const Converter& converter = CachedConverter(codePage.c_str(), kWide);
-    return std::string(Convert(converter, WideBytes(wide), [&](std::size_t) {
-        // One wide character that the code page lacks.
-        return Substitution{sizeof(wchar_t), std::string_view(defaultCharacter, 1)};
-    }));
+    return EncodeToNarrow(kWide, WideBytes(wide), [](std::string_view) { return sizeof(wchar_t); });
 }
 
 std::wstring NarrowToWide(std::string_view narrow) {
@@ -190,14 +200,29 @@ std::wstring Latin1ToWide(std::string_view latin1) {
     return wide;
 }
 
+std::string Utf8ToNarrow(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) {
+        return WideToNarrow(Utf8ToWide(utf8));  // the rare case: replacements first
+    }
+    if (LocaleCodePage() == "UTF-8") {
+        return std::string(utf8);
+    }
+    return EncodeToNarrow("UTF-8", utf8, [](std::string_view rest) {
+        // The input is valid, so its lead byte tells the character's length.
+        const auto lead = static_cast<unsigned char>(rest.front());
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        return std::min(length, rest.size());
+    });
+}
+
+std::string Latin1ToNarrow(std::string_view latin1) {
+    return EncodeToNarrow("ISO-8859-1", latin1, [](std::string_view) { return std::size_t{1}; });
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-    const Converter& converter = CachedConverter(kWide, "UTF-8");
-    bool valid = converter.IsValid();
-    std::wstring wide = BytesToWide(Convert(converter, bytes, [&](std::size_t) {
-        valid = false;
-        return Substitution{bytes.size(), {}};  // one fault settles it
-    }));
-    return ReplaceBeyondUnicode(wide) && valid;
+    // A walk over the bytes: far cheaper than a conversion, and asked of
+    // every reply line that is not plain ASCII.
+    return DecodeUtf8(bytes, [](char32_t) {});
 }
 
 void SetNarrowCodePageForTesting(unsigned) {}

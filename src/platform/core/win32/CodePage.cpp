@@ -159,6 +159,17 @@ std::wstring Latin1ToWide(std::string_view latin1) {
     return wide;
 }
 
+std::string Utf8ToNarrow(std::string_view utf8) {
+    if (ThreadAnsiCodePage() == CP_UTF8 && IsValidUtf8(utf8)) {
+        return std::string(utf8);
+    }
+    return WideToNarrow(Utf8ToWide(utf8));
+}
+
+std::string Latin1ToNarrow(std::string_view latin1) {
+    return WideToNarrow(Latin1ToWide(latin1));
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     return DecodeUtf8(bytes, [](char32_t) {});
 }
