@@ -134,11 +134,13 @@ def scenario_stop(s, r):
     s.ask("google.com")
     wait_until(lambda: any(h == REGISTRY for h, _ in s.requests()), 10,
                "the registry to be asked")
-    time.sleep(0.5)
+    # The window has reached the registry's step, and its reply is on its way.
+    s.wait_for_in_transcript(banner(REGISTRY))
     s.click("whois")  # reads "Stop" while busy
     expected = (banner("whois.iana.org") + rendered(r["iana"]) + banner(REGISTRY)
                 + line("User canceled!"))
     s.expect_transcript(expected, seconds=3)
+    # Nothing can be waited for here: the check is that nothing comes.
     time.sleep(1.0)
     s.expect_transcript(expected, seconds=1)  # nothing arrives after the cancel text
     s.no_finished_box()
@@ -182,10 +184,7 @@ def scenario_kinds(s, r):
     s.click("combo")
     # The list: "default server", then the presets; the fourth preset is the
     # American address registry.
-    s.key("alt+Down")
-    time.sleep(0.3)
-    s.key("Down", "Down", "Down", "Down", "Return")
-    time.sleep(0.2)
+    s.pick_from_list(4)
     run_lookup(s, servers, "144.134.121.81", kind="ip", server="whois.arin.net")
     s.screenshot("specified-server")
 

@@ -1,6 +1,5 @@
 """Scenarios of referral forms beyond the root's and the registries'."""
 
-import time
 
 from expected_transcript import Server, lookup
 from session import fail
@@ -33,9 +32,6 @@ def scenario_arin_referral(s, r):
     s.click("combo")
     # The list: "default server", then the presets; the fourth preset is the
     # American address registry.
-    s.key("alt+Down")
-    time.sleep(0.3)
-    s.key("Down", "Down", "Down", "Down", "Return")
-    time.sleep(0.2)
+    s.pick_from_list(4)
     run_lookup(s, servers, QUERY, kind="ip", server=ARIN)
     s.screenshot("arin-to-apnic")

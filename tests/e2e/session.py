@@ -355,7 +355,12 @@ class Session:
 
     def click(self, control):
         at_left = control in RADIOS or control in ("recurse", "specified", "autoclear")
-        rect = RADIOS.get(control) or CONTROLS[control]
+        self.click_at(RADIOS.get(control) or CONTROLS[control], at_left)
+
+    def click_at(self, rect, at_left=False):
+        """Clicks the rectangle (dialog units), paced so that the pointer has
+        arrived before the button goes down and the click is taken before the
+        next input."""
         px, py = self.point(rect, at_left)
         self.activate()
         # No --sync: it waits for pointer motion, and there is none when the
@@ -367,6 +372,16 @@ class Session:
 
     def key(self, *keys):
         self.x(["xdotool", "key", "--delay", "20", *keys])
+
+    def pick_from_list(self, downs):
+        """In the focused combo box: opens the list, moves `downs` entries
+        down and takes that entry, each step once the list is seen to open
+        and to close (a click while it is still open would land in it)."""
+        before = set(self.windows())
+        self.key("alt+Down")
+        wait_until(lambda: set(self.windows()) - before, 5, "the drop-down list to open")
+        self.key(*["Down"] * downs, "Return")
+        wait_until(lambda: set(self.windows()) <= before, 5, "the drop-down list to close")
 
     def type(self, text):
         self.x(["xdotool", "type", "--delay", "10", text], timeout=60)
@@ -410,6 +425,13 @@ class Session:
             self.explain_mismatch(shown, got[0])
             raise
         return want
+
+    def wait_for_in_transcript(self, part, seconds=10):
+        """Clicks Copy until the transcript holds `part` (text) somewhere."""
+        want = part.encode("utf-8")
+        shown = self.clipboard_form(want) if self.clipboard_form else want
+        wait_until(lambda: shown in (self.copy_transcript() or b""), seconds,
+                   f"{part!r} in the transcript", step=0.3)
 
     def explain_mismatch(self, want, got):
         with open(os.path.join(self.artifacts, "expected.txt"), "wb") as out:

@@ -127,15 +127,6 @@ def as_wine_hands_it_on(address):
     return address
 
 
-def click_at(s, rect):
-    px, py = s.point(rect)
-    s.activate()
-    s.x(["xdotool", "mousemove", "--window", s.window, str(px), str(py)])
-    time.sleep(0.05)
-    s.x(["xdotool", "click", "1"])
-    time.sleep(0.1)
-
-
 def scenario_panel(s, r):
     """The product panel's buttons and Quick Launch reach the desktop's opener
     with their exact addresses, one call each, and the window stays."""
@@ -147,16 +138,16 @@ def scenario_panel(s, r):
     ]
     for button, address in expected:
         before = len(opened(s))
-        click_at(s, PANEL[button])
+        s.click_at(PANEL[button])
         got = wait_until(lambda: opened(s)[before:] or None, 30, f"{button} to reach xdg-open")
         if got != [as_wine_hands_it_on(address)]:
             fail(f"{button} opened {got!r}, expected {address!r}")
         if not s.alive():
             fail(f"{button} ended the program")
-    click_at(s, PANEL["quickurl"])
+    s.click_at(PANEL["quickurl"])
     s.type("quick.example/a?b=c")
     before = len(opened(s))
-    click_at(s, PANEL["quicklaunch"])
+    s.click_at(PANEL["quicklaunch"])
     got = wait_until(lambda: opened(s)[before:] or None, 30, "Quick Launch to reach xdg-open")
     if got != ["http://quick.example/a?b=c"]:
         fail(f"Quick Launch opened {got!r}")
@@ -174,7 +165,7 @@ def scenario_keys(s, r, chain, run_lookup):
     for focus in ("query", "output"):
         s.click(focus)
         s.key("Escape")
-        time.sleep(0.5)
+        time.sleep(0.5)  # nothing to wait for: the check is that nothing happens
         if not s.alive() or s.find_window("Tarnby") is None:
             fail(f"Escape in the {focus} box closed the idle window")
     # Busy: the registry trickles, Escape in the output box changes nothing.
@@ -185,7 +176,7 @@ def scenario_keys(s, r, chain, run_lookup):
     wait_until(lambda: len(s.requests()) >= 2, 10, "the registry to be asked")
     s.click("output")
     s.key("Escape")
-    time.sleep(0.5)
+    time.sleep(0.5)  # as above
     if not s.alive() or s.find_window("Tarnby") is None:
         fail("Escape closed the busy window")
     s.click("whois")  # Stop
