@@ -1,6 +1,7 @@
 include_guard(GLOBAL)
 
-# tarnby_discover_tests(TARGET LABELS label... [TIMEOUT seconds] [SLOW regex...])
+# tarnby_discover_tests(TARGET LABELS label... [TIMEOUT seconds] [SLOW regex...]
+#                       [ALONE filter])
 #
 # Registers every GoogleTest case of TARGET with CTest, each as a process of
 # its own so that ctest -j runs them side by side. gtest_discover_tests cannot
@@ -12,15 +13,23 @@ include_guard(GLOBAL)
 # In a Windows build the whole program is one test, labelled "windows" too,
 # run under Wine (the target's emulator): starting Wine costs up to seconds,
 # once per program rather than once per case. GoogleTest's own output names
-# each case that failed.
+# each case that failed. The cases matching an ALONE filter (GoogleTest's
+# --gtest_filter form) run as a second test, TARGET_alone, in a process of
+# their own.
 function(tarnby_discover_tests target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SLOW" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;ALONE" "LABELS;SLOW" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
   if(WIN32)
-    add_test(NAME ${target} COMMAND ${target})
     # The first program to run may have to make the Wine prefix (about 20 s).
+    if(ARG_ALONE)
+      add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${ARG_ALONE})
+      add_test(NAME ${target}_alone COMMAND ${target} --gtest_filter=${ARG_ALONE})
+      set_tests_properties(${target}_alone PROPERTIES LABELS "${ARG_LABELS};windows" TIMEOUT 600)
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+    endif()
     set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS};windows" TIMEOUT 600)
     return()
   endif()

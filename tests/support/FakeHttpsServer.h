@@ -4,9 +4,9 @@
 // certificate is checked against the name in the URL.
 //
 // The CA is trusted the way each system trusts one: on Linux the seams name
-// its file; on Windows it is added to the current user's root store for the
-// server's lifetime (the tests run in a Wine prefix of their own), since
-// WinHTTP trusts nothing but the store.
+// its file; on Windows it is added to the current user's root store (the
+// tests run in a Wine prefix of their own), since WinHTTP trusts nothing but
+// the store, and there every trusted server of a test program shares one CA.
 #pragma once
 
 #include <chrono>

@@ -110,6 +110,47 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryW(wide.c_str());
 }
 
+// Wine's certificate chain engine reads the root store once per process, at
+// the first certificate it checks, and never sees a CA added after that. So
+// the trusted servers of a test program all sign with one CA, made by the
+// first of them and trusted from its start until the program ends. (A test
+// of an untrusted CA therefore runs in a program of its own.)
+class SharedCa {
+  public:
+    SharedCa() : m_folder(MakeWorkDir()) {}
+    ~SharedCa() {
+        if (m_trusted) {
+            ChangeRootStore(m_der, false);
+        }
+        if (!m_folder.empty()) {
+            RemoveTree(m_folder);
+        }
+    }
+    SharedCa(const SharedCa&) = delete;
+    SharedCa& operator=(const SharedCa&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+
+    // Adds the CA in `caFile` to the root store, once.
+    bool Trust(const std::string& caFile) {
+        if (!m_trusted) {
+            m_der = DerOfPem(ReadWholeFile(caFile));
+            m_trusted = ChangeRootStore(m_der, true);
+        }
+        return m_trusted;
+    }
+
+  private:
+    std::string m_folder;
+    std::vector<BYTE> m_der;
+    bool m_trusted = false;
+};
+
+SharedCa& TheSharedCa() {
+    static SharedCa ca;
+    return ca;
+}
+
 }  // namespace
 
 // Wine shows the host's file system as drive Z:.
@@ -137,6 +178,9 @@ void FakeHttpsServer::Start(std::vector<std::string> extra,
                                      readyFile,
                                      "--stop-file",
                                      m_work + "/stop"};
+    if (m_trustCa) {
+        args.insert(args.end(), {"--ca-dir", TheSharedCa().Folder()});
+    }
     args.insert(args.end(), extra.begin(), extra.end());
     std::wstring command = CommandLine(args);
     STARTUPINFOW startup{};
@@ -165,16 +209,13 @@ void FakeHttpsServer::Start(std::vector<std::string> extra,
         m_problem = "fake_https_server.py did not report ready: \"" + line + "\"";
         return;
     }
-    if (m_trustCa && !ChangeRootStore(DerOfPem(ReadWholeFile(m_caFile)), true)) {
+    if (m_trustCa && !TheSharedCa().Trust(m_caFile)) {
         m_port = 0;
         m_problem = "the test CA could not be added to the root store";
     }
 }
 
 void FakeHttpsServer::Stop() {
-    if (m_trustCa && !m_caFile.empty()) {
-        ChangeRootStore(DerOfPem(ReadWholeFile(m_caFile)), false);
-    }
     if (m_process == 0) {
         // The server leaves within 100 ms of either the stop file or the
         // removal of its folder, whichever it sees.

@@ -4,9 +4,11 @@ its own made at start with the openssl command.
 
 usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
-                            [--ready-file FILE] [--stop-file FILE]
+                            [--ready-file FILE] [--stop-file FILE] [--ca-dir CA]
 
 Makes DIR/ca.pem (the CA to trust) and a server certificate for every --name,
+or, with --ca-dir, signs with the CA kept in CA (made there by the first
+server that finds none, so that servers started one after another share it),
 listens, then prints one line "ready PORT CA-FILE" (also written whole to
 --ready-file, for a parent that cannot read a pipe from it) and serves until
 killed, or until --stop-file exists or DIR is gone (checked every 100 ms; a parent that
@@ -49,15 +51,20 @@ import urllib.parse
 MIB = 1024 * 1024
 
 
-def make_certificates(work, names):
-    ca_key, ca = os.path.join(work, "ca.key"), os.path.join(work, "ca.pem")
+def make_certificates(work, names, ca_dir=None):
+    ca_dir = ca_dir or work
+    ca_key, ca = os.path.join(ca_dir, "ca.key"), os.path.join(ca_dir, "ca.pem")
     key, cert = os.path.join(work, "server.key"), os.path.join(work, "server.pem")
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
     quiet = {"check": True, "stdout": subprocess.DEVNULL, "stderr": subprocess.PIPE}
-    subprocess.run(["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca,
-                    "-days", "2", "-subj", f"/CN=Tarnby test CA {os.path.basename(work)}",
-                    "-addext", "basicConstraints=critical,CA:TRUE",
-                    "-addext", "keyUsage=critical,keyCertSign"], **quiet)
+    if not os.path.exists(ca):
+        os.makedirs(ca_dir, exist_ok=True)
+        # Made beside and renamed into place: the CA is whole or not there.
+        subprocess.run(["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca + ".part",
+                        "-days", "2", "-subj", f"/CN=Tarnby test CA {os.path.basename(ca_dir)}",
+                        "-addext", "basicConstraints=critical,CA:TRUE",
+                        "-addext", "keyUsage=critical,keyCertSign"], **quiet)
+        os.rename(ca + ".part", ca)
     san = ",".join(f"DNS:{n}" for n in names)
     subprocess.run(["openssl", "req", "-x509", *ec, "-keyout", key, "-out", cert,
                     "-days", "2", "-subj", f"/CN={names[0]}", "-CA", ca, "-CAkey", ca_key,
@@ -239,10 +246,11 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--ready-file")
     parser.add_argument("--stop-file")
+    parser.add_argument("--ca-dir")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
-    ca, cert, key = make_certificates(args.work, args.name or ["localhost"])
+    ca, cert, key = make_certificates(args.work, args.name or ["localhost"], args.ca_dir)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     Handler.routes = parse_routes(args.route, args.base, args.work)
