@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-class WindowGate;
+class CallGate;
 
 class WindowLink {
   public:
     WindowLink() = default;
-    explicit WindowLink(std::shared_ptr<WindowGate> gate);
+    explicit WindowLink(std::shared_ptr<CallGate> gate);
 
     // Runs step on the window's thread as one step, between the window's
     // other work, and waits for it. On the window's thread it runs at once.
@@ -25,5 +25,5 @@ class WindowLink {
     bool IsAlive() const;
 
   private:
-    std::shared_ptr<WindowGate> m_gate;
+    std::shared_ptr<CallGate> m_gate;
 };
