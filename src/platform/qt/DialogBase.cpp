@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/dialog/DialogGate.h"
 #include "platform/qt/DialogImpl.h"
 
 DialogImpl::DialogImpl(CDialogBase& ownerDialog, const DialogTemplate& dialogTemplateRef)
@@ -148,48 +149,10 @@ void CDialogBase::DestroyWindow() {
     m_impl->callContext.reset();
 }
 
-bool CDialogBase::OnInitDialog() {
-    return true;
-}
-
-void CDialogBase::OnOK() {
-    EndDialog(IDOK);
-}
-
-void CDialogBase::OnCancel() {
-    EndDialog(IDCANCEL);
-}
-
-void CDialogBase::OnPaint(PaintContext&) {}
-
-const MessageMap* CDialogBase::GetThisMessageMap() {
-    static const MessageMapEntry kEntries[] = {
-        BnClicked(IDOK, &CDialogBase::OnOK),
-        BnClicked(IDCANCEL, &CDialogBase::OnCancel),
-    };
-    static const MessageMap kMap{nullptr, kEntries};
-    return &kMap;
-}
-
-const MessageMap* CDialogBase::GetMessageMap() const {
-    return GetThisMessageMap();
-}
-
-bool CDialogBase::IsWindowAlive() const {
-    return m_impl->gate->IsAlive();
-}
-
-WindowLink CDialogBase::GetWindowLink() const {
-    return WindowLink(m_impl->gate);
-}
-
-bool CDialogBase::RunOnWindowThread(const std::function<void()>& step) const {
-    // A caller on another thread holds the gate while it waits: the dialog
-    // object may go (its window has gone first) before the caller wakes.
-    const std::shared_ptr<WindowGate> gate = m_impl->gate;
-    return gate->Run(step);
-}
-
 DialogImpl& ImplOf(const CDialogBase& dialog) {
     return *dialog.m_impl;
+}
+
+std::shared_ptr<CallGate> GateOf(const CDialogBase& dialog) {
+    return ImplOf(dialog).gate;
 }

@@ -1,5 +1,6 @@
 // The life of a dialog window: made by the dialog manager from its template,
 // initialised, shown, ended and destroyed.
+#include "platform/dialog/DialogGate.h"
 #include "platform/win32/DialogImpl.h"
 #include "platform/win32/ScreenFit.h"
 #include "platform/win32/TemplateBuilder.h"
@@ -169,48 +170,10 @@ void CDialogBase::DestroyWindow() {
     m_impl->fixedPitchFont.reset();
 }
 
-bool CDialogBase::OnInitDialog() {
-    return true;
-}
-
-void CDialogBase::OnOK() {
-    EndDialog(IDOK);
-}
-
-void CDialogBase::OnCancel() {
-    EndDialog(IDCANCEL);
-}
-
-void CDialogBase::OnPaint(PaintContext&) {}
-
-const MessageMap* CDialogBase::GetThisMessageMap() {
-    static const MessageMapEntry kEntries[] = {
-        BnClicked(IDOK, &CDialogBase::OnOK),
-        BnClicked(IDCANCEL, &CDialogBase::OnCancel),
-    };
-    static const MessageMap kMap{nullptr, kEntries};
-    return &kMap;
-}
-
-const MessageMap* CDialogBase::GetMessageMap() const {
-    return GetThisMessageMap();
-}
-
-bool CDialogBase::IsWindowAlive() const {
-    return m_impl->gate->IsAlive();
-}
-
-WindowLink CDialogBase::GetWindowLink() const {
-    return WindowLink(m_impl->gate);
-}
-
-bool CDialogBase::RunOnWindowThread(const std::function<void()>& step) const {
-    // A caller on another thread holds the gate while it waits: the dialog
-    // object may go (its window has gone first) before the caller wakes.
-    const std::shared_ptr<WindowGate> gate = m_impl->gate;
-    return gate->Run(step);
-}
-
 DialogImpl& ImplOf(const CDialogBase& dialog) {
     return *dialog.m_impl;
+}
+
+std::shared_ptr<CallGate> GateOf(const CDialogBase& dialog) {
+    return ImplOf(dialog).gate;
 }
