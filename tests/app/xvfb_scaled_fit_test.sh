@@ -11,36 +11,18 @@ binary=$1
 artifacts=$2
 mkdir -p "$artifacts"
 work=$(mktemp -d)
-pids=()
+# shellcheck source=../support/test_helpers.sh
+source "$(dirname "$0")/../support/test_helpers.sh"
 screen_w=1280
 screen_h=720
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    end_background
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
-for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+require_tools Xvfb openbox xdotool wmctrl xprop xwininfo import
 
 Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)

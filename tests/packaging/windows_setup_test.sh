@@ -24,7 +24,8 @@ version=$4
 artifacts=$5
 mkdir -p "$artifacts"
 work=$(mktemp -d)
-pids=()
+# shellcheck source=../support/test_helpers.sh
+source "$(dirname "$0")/../support/test_helpers.sh"
 failures=0
 
 fail() {
@@ -43,26 +44,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 cleanup() {
     timeout 30 wineserver -k 2>/dev/null || true
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    end_background
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
-
-for tool in wineserver Xvfb openbox wmctrl xdotool unzip python3; do
-    command -v "$tool" >/dev/null || fatal "$tool is not installed"
-done
+require_tools wineserver Xvfb openbox wmctrl xdotool unzip python3
 [[ -f $program ]] || fatal "no Windows program at $program"
 
 # The four numbers of the fixed part of a version block (file and product

@@ -1,0 +1,36 @@
+# Helpers of the tests written in bash; sourced, not run. A test that counts
+# its failures instead of stopping at the first defines its own fail().
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds; returns 1
+# when the time is up first, so the caller can say what it waited for.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# require_tools TOOL...: stops at the first tool that is not installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null ||
+            { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+    done
+}
+
+# Background processes the test started (pids+=($!)); end_background ends
+# them and waits for them, for the test's exit trap.
+pids=()
+end_background() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
