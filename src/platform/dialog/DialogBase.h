@@ -114,5 +114,6 @@ class CDialogBase {
   private:
     friend struct DialogImpl;
     friend DialogImpl& ImplOf(const CDialogBase& dialog);
+    friend bool DispatchCommand(CDialogBase& dialog, int controlId);
     std::unique_ptr<DialogImpl> m_impl;
 };

@@ -32,6 +32,18 @@ const MessageMap* CDialogBase::GetMessageMap() const {
     return GetThisMessageMap();
 }
 
+bool DispatchCommand(CDialogBase& dialog, int controlId) {
+    for (const MessageMap* map = dialog.GetMessageMap(); map; map = map->base) {
+        for (const MessageMapEntry& entry : map->entries) {
+            if (entry.controlId == controlId) {
+                (dialog.*entry.handler)();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool CDialogBase::IsWindowAlive() const {
     return GateOf(*this)->IsAlive();
 }

@@ -36,3 +36,7 @@ template <class Dialog>
 constexpr MessageMapEntry BnClicked(int controlId, void (Dialog::*handler)()) {
     return MessageMapEntry{controlId, static_cast<DialogHandler>(handler)};
 }
+
+// Calls the dialog's handler of controlId, the most derived class's first.
+// False when no table has one.
+bool DispatchCommand(CDialogBase& dialog, int controlId);

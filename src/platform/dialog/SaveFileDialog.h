@@ -36,4 +36,9 @@ class FileDialogSeam {
     // The options of the last prompt the seam answered.
     static std::optional<SaveFileOptions> LastOptions();
     static void Clear();
+
+    // For the backends: uses up the answer set, if any, and records the
+    // prompt's options. Nothing when no answer is set; else the name as the
+    // test typed it, or nothing inside for a cancel.
+    static std::optional<std::optional<std::wstring>> TakeAnswer(const SaveFileOptions& options);
 };

@@ -21,4 +21,7 @@ class UrlOpenerSeam {
 
     static void SetCapture(Handler handler);
     static void Clear();
+
+    // The capture in force, or an empty function.
+    static Handler Current();
 };

@@ -13,8 +13,6 @@
 
 namespace {
 
-CWinAppBase* g_app = nullptr;
-
 std::string g_programName = "tarnby";
 bool g_startingToolkit = false;
 std::string g_startupMessages;
@@ -46,26 +44,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 }
 
 }  // namespace
-
-CWinAppBase::CWinAppBase() {
-    g_app = this;
-}
-
-CWinAppBase::~CWinAppBase() {
-    if (g_app == this) g_app = nullptr;
-}
-
-bool CWinAppBase::InitInstance() {
-    return false;
-}
-
-int CWinAppBase::ExitInstance() {
-    return 0;
-}
-
-CWinAppBase* CWinAppBase::Current() {
-    return g_app;
-}
 
 void RunApplication(int& argc, char** argv) {
     if (argc > 0 && argv[0])

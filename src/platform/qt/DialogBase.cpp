@@ -38,15 +38,7 @@ int DialogImpl::IdOf(const QWidget* widget) const {
 }
 
 bool DialogImpl::DispatchCommand(int id) {
-    for (const MessageMap* map = owner.GetMessageMap(); map; map = map->base) {
-        for (const MessageMapEntry& entry : map->entries) {
-            if (entry.controlId == id) {
-                (owner.*entry.handler)();
-                return true;
-            }
-        }
-    }
-    return false;
+    return ::DispatchCommand(owner, id);
 }
 
 bool DialogImpl::Close() {

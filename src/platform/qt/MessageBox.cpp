@@ -1,19 +1,15 @@
-// The window's message box, and the seam that lets tests answer it.
+// The window's message box.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
-#include <mutex>
 
 #include "platform/dialog/MessageBoxSeam.h"
 #include "platform/qt/DialogImpl.h"
 
 namespace {
-
-std::mutex g_seamMutex;
-MessageBoxSeam::Handler g_autoAnswer;
 
 QString ProgramName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -69,20 +65,6 @@ class OwnerInputBlock : public QObject {
 };
 
 }  // namespace
-
-void MessageBoxSeam::SetAutoAnswer(Handler handler) {
-    std::lock_guard lock(g_seamMutex);
-    g_autoAnswer = std::move(handler);
-}
-
-void MessageBoxSeam::Clear() {
-    SetAutoAnswer(Handler());
-}
-
-MessageBoxSeam::Handler MessageBoxSeam::Current() {
-    std::lock_guard lock(g_seamMutex);
-    return g_autoAnswer;
-}
 
 bool CDialogBase::MessageBox(std::wstring_view text) {
     // The step owns its text and reports through a shared flag: the box runs

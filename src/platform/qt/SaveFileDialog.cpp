@@ -4,20 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <mutex>
-#include <variant>
 
 #include "platform/dialog/DialogBase.h"
 #include "platform/qt/DialogWidgets.h"
 
 namespace {
-
-struct Canceled {};
-using NextAnswer = std::variant<std::monostate, std::wstring, Canceled>;
-
-std::mutex g_seamMutex;
-NextAnswer g_nextAnswer;
-std::optional<SaveFileOptions> g_lastOptions;
 
 QString ToQt(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -38,16 +29,13 @@ QString FilterText(const SaveFileOptions& options) {
     return name.endsWith(bracketed) ? name : name + u' ' + bracketed;
 }
 
-// Takes the seam's answer, if one is set. Nothing: no answer set.
+// The seam's answer, if one is set, as a path. Nothing: no answer set.
 std::optional<std::optional<QString>> TakeSeamAnswer(const SaveFileOptions& options) {
-    const std::lock_guard lock(g_seamMutex);
-    NextAnswer answer;
-    std::swap(answer, g_nextAnswer);
-    if (std::holds_alternative<std::monostate>(answer)) return std::nullopt;
-    g_lastOptions = options;
-    if (std::holds_alternative<Canceled>(answer)) return std::optional<QString>();
-    const QString typed = ToQt(std::get<std::wstring>(answer));
-    return std::optional<QString>(QDir(ToQt(options.initialFolder)).absoluteFilePath(typed));
+    const std::optional<std::optional<std::wstring>> answer = FileDialogSeam::TakeAnswer(options);
+    if (!answer) return std::nullopt;
+    if (!*answer) return std::optional<QString>();
+    return std::optional<QString>(
+        QDir(ToQt(options.initialFolder)).absoluteFilePath(ToQt(**answer)));
 }
 
 }  // namespace
@@ -73,25 +61,4 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
 
 std::string FileSystemName(std::wstring_view path) {
     return QFile::encodeName(ToQt(path)).toStdString();
-}
-
-void FileDialogSeam::SetNextFileName(std::wstring typedName) {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = std::move(typedName);
-}
-
-void FileDialogSeam::SetNextCanceled() {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = Canceled{};
-}
-
-std::optional<SaveFileOptions> FileDialogSeam::LastOptions() {
-    const std::lock_guard lock(g_seamMutex);
-    return g_lastOptions;
-}
-
-void FileDialogSeam::Clear() {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = std::monostate{};
-    g_lastOptions.reset();
 }

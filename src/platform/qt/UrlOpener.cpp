@@ -1,34 +1,12 @@
-// The desktop's URL opener, and the seam that lets tests see the address.
+// The desktop's URL opener.
 #include "platform/dialog/UrlOpener.h"
 
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
-#include <mutex>
-
-namespace {
-
-std::mutex g_seamMutex;
-UrlOpenerSeam::Handler g_capture;
-
-UrlOpenerSeam::Handler CurrentCapture() {
-    std::lock_guard lock(g_seamMutex);
-    return g_capture;
-}
-
-}  // namespace
-
-void UrlOpenerSeam::SetCapture(Handler handler) {
-    std::lock_guard lock(g_seamMutex);
-    g_capture = std::move(handler);
-}
-
-void UrlOpenerSeam::Clear() {
-    SetCapture(Handler());
-}
 
 bool OpenUrl(std::wstring_view address) {
-    if (const UrlOpenerSeam::Handler capture = CurrentCapture()) {
+    if (const UrlOpenerSeam::Handler capture = UrlOpenerSeam::Current()) {
         capture(std::wstring(address));
         return true;
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-CWinAppBase* g_app = nullptr;
-
 std::wstring LoadResourceString(int id) {
     const wchar_t* text = nullptr;
     // A length of 0 asks for a read-only pointer into the resource itself.
@@ -26,26 +24,6 @@ std::wstring LoadResourceString(int id) {
 }
 
 }  // namespace
-
-CWinAppBase::CWinAppBase() {
-    g_app = this;
-}
-
-CWinAppBase::~CWinAppBase() {
-    if (g_app == this) g_app = nullptr;
-}
-
-bool CWinAppBase::InitInstance() {
-    return false;
-}
-
-int CWinAppBase::ExitInstance() {
-    return 0;
-}
-
-CWinAppBase* CWinAppBase::Current() {
-    return g_app;
-}
 
 void RunApplication(int& /*argc*/, char** /*argv*/) {
     // The window classes of the controls the dialog template names.

@@ -42,15 +42,7 @@ int DialogImpl::IdOf(HWND child) const {
 }
 
 bool DialogImpl::DispatchCommand(int id) {
-    for (const MessageMap* map = owner.GetMessageMap(); map; map = map->base) {
-        for (const MessageMapEntry& entry : map->entries) {
-            if (entry.controlId == id) {
-                (owner.*entry.handler)();
-                return true;
-            }
-        }
-    }
-    return false;
+    return ::DispatchCommand(owner, id);
 }
 
 HWND DialogImpl::CreateWindowFromTemplate() {

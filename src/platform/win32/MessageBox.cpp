@@ -1,29 +1,6 @@
-// The window's message box, and the seam that lets tests answer it.
-#include <mutex>
-
+// The window's message box.
 #include "platform/dialog/MessageBoxSeam.h"
 #include "platform/win32/DialogImpl.h"
-
-namespace {
-
-std::mutex g_seamMutex;
-MessageBoxSeam::Handler g_autoAnswer;
-
-}  // namespace
-
-void MessageBoxSeam::SetAutoAnswer(Handler handler) {
-    std::lock_guard lock(g_seamMutex);
-    g_autoAnswer = std::move(handler);
-}
-
-void MessageBoxSeam::Clear() {
-    SetAutoAnswer(Handler());
-}
-
-MessageBoxSeam::Handler MessageBoxSeam::Current() {
-    std::lock_guard lock(g_seamMutex);
-    return g_autoAnswer;
-}
 
 bool CDialogBase::MessageBox(std::wstring_view text) {
     // The step owns its text and reports through a shared flag: the box runs

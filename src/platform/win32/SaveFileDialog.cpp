@@ -1,20 +1,11 @@
-// The system's common save prompt, and its test seam.
+// The system's common save prompt.
 #include "platform/dialog/SaveFileDialog.h"
 
-#include <mutex>
-#include <variant>
 #include <vector>
 
 #include "platform/win32/DialogImpl.h"
 
 namespace {
-
-struct Canceled {};
-using NextAnswer = std::variant<std::monostate, std::wstring, Canceled>;
-
-std::mutex g_seamMutex;
-NextAnswer g_nextAnswer;
-std::optional<SaveFileOptions> g_lastOptions;
 
 bool IsAbsolute(const std::wstring& path) {
     return (path.size() >= 2 && path[1] == L':') ||
@@ -36,17 +27,13 @@ std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& 
     return path + L'.' + extension;
 }
 
-// Takes the seam's answer, if one is set. Nothing: no answer set.
+// The seam's answer, if one is set, as the prompt would have given it.
+// Nothing: no answer set.
 std::optional<std::optional<std::wstring>> TakeSeamAnswer(const SaveFileOptions& options) {
-    const std::lock_guard lock(g_seamMutex);
-    NextAnswer answer;
-    std::swap(answer, g_nextAnswer);
-    if (std::holds_alternative<std::monostate>(answer)) return std::nullopt;
-    g_lastOptions = options;
-    if (std::holds_alternative<Canceled>(answer)) return std::optional<std::wstring>();
-    const std::wstring typed = std::get<std::wstring>(answer);
+    const std::optional<std::optional<std::wstring>> answer = FileDialogSeam::TakeAnswer(options);
+    if (!answer || !*answer) return answer;
     return std::optional<std::wstring>(
-        WithDefaultExtension(InFolder(options.initialFolder, typed), options.defaultExtension));
+        WithDefaultExtension(InFolder(options.initialFolder, **answer), options.defaultExtension));
 }
 
 // The filter as the prompt reads it: shown name, pattern, each ended by a
@@ -109,25 +96,4 @@ std::string FileSystemName(std::wstring_view path) {
     std::string name(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, name.data(), length, nullptr, nullptr);
     return name;
-}
-
-void FileDialogSeam::SetNextFileName(std::wstring typedName) {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = std::move(typedName);
-}
-
-void FileDialogSeam::SetNextCanceled() {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = Canceled{};
-}
-
-std::optional<SaveFileOptions> FileDialogSeam::LastOptions() {
-    const std::lock_guard lock(g_seamMutex);
-    return g_lastOptions;
-}
-
-void FileDialogSeam::Clear() {
-    const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = std::monostate{};
-    g_lastOptions.reset();
 }

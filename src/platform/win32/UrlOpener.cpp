@@ -1,34 +1,10 @@
-// The shell's opener for web addresses, and the seam that lets tests see the
-// address.
+// The shell's opener for web addresses.
 #include "platform/dialog/UrlOpener.h"
-
-#include <mutex>
 
 #include "platform/win32/Win32.h"
 
-namespace {
-
-std::mutex g_seamMutex;
-UrlOpenerSeam::Handler g_capture;
-
-UrlOpenerSeam::Handler CurrentCapture() {
-    std::lock_guard lock(g_seamMutex);
-    return g_capture;
-}
-
-}  // namespace
-
-void UrlOpenerSeam::SetCapture(Handler handler) {
-    std::lock_guard lock(g_seamMutex);
-    g_capture = std::move(handler);
-}
-
-void UrlOpenerSeam::Clear() {
-    SetCapture(Handler());
-}
-
 bool OpenUrl(std::wstring_view address) {
-    if (const UrlOpenerSeam::Handler capture = CurrentCapture()) {
+    if (const UrlOpenerSeam::Handler capture = UrlOpenerSeam::Current()) {
         capture(std::wstring(address));
         return true;
     }
