@@ -44,13 +44,15 @@ constexpr std::string_view kArinScheme = "whois://";
 constexpr std::string_view kWhoisPortSuffix = ":43";
 
 std::optional<std::string_view> FindArinReferral(std::string_view replyText) {
-    std::size_t at = 0;
-    while (replyText.substr(at, kArinLabel.size()) != kArinLabel) {
-        at = replyText.find('\n', at);
-        if (at == std::string_view::npos) {
-            return std::nullopt;
-        }
-        ++at;
+    // The first line that starts with the label: a search for the label,
+    // skipping the places where it stands inside a line, compares far
+    // fewer bytes than a look at the start of every line.
+    std::size_t at = replyText.find(kArinLabel);
+    while (at != std::string_view::npos && at != 0 && replyText[at - 1] != '\n') {
+        at = replyText.find(kArinLabel, at + 1);
+    }
+    if (at == std::string_view::npos) {
+        return std::nullopt;
     }
     std::string_view rest = HostText(replyText.substr(at + kArinLabel.size()));
     const std::size_t urlStart = rest.find_first_not_of(" \t");
