@@ -10,21 +10,9 @@ deb=$1
 paths=$2
 artifacts=$3
 export DEBIAN_FRONTEND=noninteractive
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+# Copied beside this script into the throwaway root (deb_install_root.sh).
+# shellcheck source=../support/test_helpers.sh
+source "$(dirname "$0")/test_helpers.sh"
 
 dpkg-query -W tarnby >/dev/null 2>&1 && fail "tarnby is installed before the test"
 

@@ -23,7 +23,7 @@ mount -t tmpfs tmpfs "$merged/tmp"
 mount -t tmpfs tmpfs "$merged/run"
 mkdir "$merged/tmp/test" "$merged/tmp/artifacts"
 mount --bind "$artifacts" "$merged/tmp/artifacts"
-cp "$work/tarnby.deb" "$work/inside.sh" "$work/paths" "$merged/tmp/test/"
+cp "$work/tarnby.deb" "$work/inside.sh" "$work/test_helpers.sh" "$work/paths" "$merged/tmp/test/"
 
 chroot "$merged" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     bash /tmp/test/inside.sh /tmp/test/tarnby.deb /tmp/test/paths /tmp/artifacts

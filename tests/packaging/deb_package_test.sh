@@ -136,6 +136,7 @@ done
 echo "--- install, start, remove in a throwaway root"
 cp "$deb" "$work/tarnby.deb"
 cp "$(dirname "$0")/deb_install_inside.sh" "$work/inside.sh"
+cp "$(dirname "$0")/../support/test_helpers.sh" "$work/test_helpers.sh"
 printf '%s\n' "${expected_files[@]#* }" >"$work/paths"
 if ! unshare --mount --pid --fork --propagation private \
         bash "$(dirname "$0")/deb_install_root.sh" "$work" "$artifacts"; then

@@ -4,7 +4,6 @@
 
 #include "CaseName.h"
 #include "LookupFixture.h"
-#include "platform/core/Thread.h"
 
 namespace {
 
@@ -88,13 +87,7 @@ TEST_F(FocusAfterLookup, EmptyQuerySelectsWhatStandsInTheBox) {
 TEST_F(FocusAfterLookup, StoppedWorkersLateEndLeavesTheNewTextAlone) {
     const FakeWhoisServer server(ServerScript::Reply("never shown\n"));
     routes.Route(kRoot, server);
-    unsigned (*proc)(void*) = nullptr;
-    void* param = nullptr;
-    dlg->SetThreadStarterForTesting([&](unsigned (*p)(void*), void* a) {
-        proc = p;
-        param = a;
-        return true;
-    });
+    HoldNextWorker();
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
     Click(*dlg, IDC_BUTTON_WHOIS);  // Stop, before the worker has begun
@@ -102,7 +95,7 @@ TEST_F(FocusAfterLookup, StoppedWorkersLateEndLeavesTheNewTextAlone) {
     QTest::keyClicks(QueryBox(), "next.example");
     ASSERT_EQ(QueryBox()->text(), "next.example");
 
-    ASSERT_TRUE(BeginThread(proc, param));
+    ASSERT_TRUE(StartHeldWorker());
     ASSERT_TRUE(WaitFor([&] { return BoxText() == L"\r\n\r\nUser canceled\r\n"; }));
     EXPECT_EQ(QueryBox()->text(), "next.example");
     EXPECT_EQ(QueryBox()->selectedText(), "");

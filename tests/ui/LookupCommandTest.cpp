@@ -10,6 +10,7 @@
 
 #include "CaseName.h"
 #include "FailureCases.h"
+#include "GoogleChain.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
 #include "platform/core/Thread.h"
@@ -53,14 +54,9 @@ class HeldResolve {
 };
 
 TEST_F(LookupTest, ThreeServerChainShowsEachServersReplyInTurnThenFinished) {
-    const std::string root = ReadReplyFile("iana_com-tld-query_2017.txt");
-    const std::string registry = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
-    const std::string registrar = ReadReplyFile("registrar_markmonitor_google.com_2017.txt");
-    const FakeWhoisServer rootServer(ServerScript::Reply(root));
-    const FakeWhoisServer registryServer(ServerScript::Reply(registry));
-    const FakeWhoisServer registrarServer(ServerScript::Reply(registrar));
-    routes.Route(kRoot, rootServer).Route(kRegistry, registryServer);
-    routes.Route("whois.markmonitor.com", registrarServer);
+    const GoogleChain chain;
+    routes.Route(kRoot, chain.rootServer).Route(kRegistry, chain.registryServer);
+    routes.Route("whois.markmonitor.com", chain.registrarServer);
 
     TypeQuery("google.com");
     PressKey(*dlg, Qt::Key_Return);
@@ -68,14 +64,14 @@ TEST_F(LookupTest, ThreeServerChainShowsEachServersReplyInTurnThenFinished) {
     EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Stop");
     ASSERT_TRUE(WaitForIdle());
 
-    EXPECT_EQ(CopiedTranscript(), Banner(kRoot) + Shown(root) + Banner(kRegistry) +
-                                      Shown(registry) + Banner("whois.markmonitor.com") +
-                                      Shown(registrar));
+    EXPECT_EQ(CopiedTranscript(), Banner(kRoot) + Shown(chain.root) + Banner(kRegistry) +
+                                      Shown(chain.registry) + Banner("whois.markmonitor.com") +
+                                      Shown(chain.registrar));
     ASSERT_EQ(shownBoxes.size(), 1u);
     EXPECT_EQ(shownBoxes[0].text, L"Finished!");
     EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
-    EXPECT_EQ(rootServer.Requests(), std::vector<std::string>{"google.com\r\n"});
-    EXPECT_EQ(registryServer.Requests(), std::vector<std::string>{"domain google.com\r\n"});
+    EXPECT_EQ(chain.rootServer.Requests(), std::vector<std::string>{"google.com\r\n"});
+    EXPECT_EQ(chain.registryServer.Requests(), std::vector<std::string>{"domain google.com\r\n"});
 }
 
 TEST_F(LookupTest, WindowStaysBusyWhileFinishedIsOpen) {
@@ -116,19 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Lookup, FailedLookup, testing::ValuesIn(kFailureCases),
 TEST_F(LookupTest, StopBeforeTheFirstPassShowsOnlyTheCancelText) {
     const FakeWhoisServer server(ServerScript::Reply("never shown\n"));
     routes.Route(kRoot, server);
-    // The worker is started only after the Stop click.
-    unsigned (*proc)(void*) = nullptr;
-    void* param = nullptr;
-    dlg->SetThreadStarterForTesting([&](unsigned (*p)(void*), void* a) {
-        proc = p;
-        param = a;
-        return true;
-    });
+    HoldNextWorker();  // started only after the Stop click
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
     Click(*dlg, IDC_BUTTON_WHOIS);
     EXPECT_FALSE(dlg->IsBusy()) << "idle at once, before the worker ends";
-    ASSERT_TRUE(BeginThread(proc, param));
+    ASSERT_TRUE(StartHeldWorker());
 
     ASSERT_TRUE(WaitFor([&] { return BoxText() == L"\r\n\r\nUser canceled\r\n"; }))
         << QString::fromStdWString(BoxText()).toStdString();

@@ -10,6 +10,7 @@
 #include "FailureCases.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
+#include "GoogleChain.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
 #include "TestSockets.h"
@@ -50,30 +51,25 @@ class LookupWorkerTest : public testing::Test {
 };
 
 TEST_F(LookupWorkerTest, ThreeServerChainOfRealReplies) {
-    const std::string root = ReadReplyFile("iana_com-tld-query_2017.txt");
-    const std::string registry = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
-    const std::string registrar = ReadReplyFile("registrar_markmonitor_google.com_2017.txt");
-    const FakeWhoisServer rootServer(ServerScript::Reply(root));
-    const FakeWhoisServer registryServer(ServerScript::Reply(registry));
-    const FakeWhoisServer registrarServer(ServerScript::Reply(registrar));
-    routes.Route(kRoot, rootServer)
-        .Route(kRegistry, registryServer)
-        .Route(kRegistrar, registrarServer);
+    const GoogleChain chain;
+    routes.Route(kRoot, chain.rootServer)
+        .Route(kRegistry, chain.registryServer)
+        .Route(kRegistrar, chain.registrarServer);
 
     Run(Job("google.com"));
 
     // The registrar names itself: the chain ends there, as finished.
     const Calls expected = Join({Banner(kRoot),
-                                 ReplyLines(root),
+                                 ReplyLines(chain.root),
                                  Banner(kRegistry),
-                                 ReplyLines(registry),
+                                 ReplyLines(chain.registry),
                                  Banner(kRegistrar),
-                                 ReplyLines(registrar),
+                                 ReplyLines(chain.registrar),
                                  {FakeSink::kFinished, FakeSink::kIdle}});
     EXPECT_EQ(sink->Calls(), expected);
-    EXPECT_EQ(rootServer.Requests(), Calls{"google.com\r\n"});
-    EXPECT_EQ(registryServer.Requests(), Calls{"domain google.com\r\n"});
-    EXPECT_EQ(registrarServer.Requests(), Calls{"google.com\r\n"});
+    EXPECT_EQ(chain.rootServer.Requests(), Calls{"google.com\r\n"});
+    EXPECT_EQ(chain.registryServer.Requests(), Calls{"domain google.com\r\n"});
+    EXPECT_EQ(chain.registrarServer.Requests(), Calls{"google.com\r\n"});
 
     // The transcript byte for byte: every line followed by CR LF, so the
     // registry's CRLF lines stand as CR CR LF.
