@@ -20,14 +20,24 @@ class Socket {
     explicit Socket(SocketHandle fd) : m_fd(fd) {}
     ~Socket() { Close(); }
     Socket(Socket&& other) noexcept : m_fd(other.Release()) {}
-    Socket& operator=(Socket&& other) noexcept;
+    Socket& operator=(Socket&& other) noexcept {
+        if (this != &other) {
+            Close();
+            m_fd = other.Release();
+        }
+        return *this;
+    }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
     SocketHandle Get() const { return m_fd; }  // kNoSocket when closed
     bool IsOpen() const { return m_fd != kNoSocket; }
-    SocketHandle Release();
-    void Close();
+    SocketHandle Release() {
+        const SocketHandle fd = m_fd;
+        m_fd = kNoSocket;
+        return fd;
+    }
+    void Close();  // the system's own close
 
   private:
     SocketHandle m_fd = kNoSocket;

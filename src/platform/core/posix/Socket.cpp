@@ -15,20 +15,6 @@ int Descriptor(SocketHandle handle) {
 
 }  // namespace
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_fd = other.Release();
-    }
-    return *this;
-}
-
-SocketHandle Socket::Release() {
-    const SocketHandle fd = m_fd;
-    m_fd = kNoSocket;
-    return fd;
-}
-
 void Socket::Close() {
     if (m_fd != kNoSocket) {
         ::close(Descriptor(m_fd));

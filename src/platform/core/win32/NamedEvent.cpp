@@ -32,28 +32,6 @@ std::shared_ptr<NamedEventState> Adopt(HANDLE handle) {
 
 }  // namespace
 
-NamedEvent::NamedEvent(std::string name, std::shared_ptr<NamedEventState> state)
-    : m_name(std::move(name)), m_state(std::move(state)) {}
-
-NamedEvent::~NamedEvent() {
-    Close();
-}
-
-NamedEvent::NamedEvent(NamedEvent&& other) noexcept
-    : m_name(std::move(other.m_name)), m_state(std::move(other.m_state)) {
-    other.m_state = nullptr;
-}
-
-NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_name = std::move(other.m_name);
-        m_state = std::move(other.m_state);
-        other.m_state = nullptr;
-    }
-    return *this;
-}
-
 NamedEvent NamedEvent::CreateOrOpen(std::string_view name) {
     // Manual reset, created clear; an existing event keeps its state.
     auto state = Adopt(CreateEventW(nullptr, TRUE, FALSE, KernelName(name).c_str()));

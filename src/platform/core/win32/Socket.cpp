@@ -25,20 +25,6 @@ int SelectOne(const Socket& socket, bool forWrite, int sliceMs) {
 
 }  // namespace
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_fd = other.Release();
-    }
-    return *this;
-}
-
-SocketHandle Socket::Release() {
-    const SocketHandle fd = m_fd;
-    m_fd = kNoSocket;
-    return fd;
-}
-
 void Socket::Close() {
     if (m_fd != kNoSocket) {
         ::closesocket(Native(m_fd));

@@ -1,5 +1,9 @@
 #include "platform/core/FormatText.h"
 
+// The C99 vsnprintf on every system. On Windows, mingw's own printf family
+// follows the old Microsoft library (%zu unknown, %ls and %s swapped in wide
+// forms); the build defines __USE_MINGW_ANSI_STDIO for the whole program, so
+// <cstdio> maps vsnprintf to the C99 one there too.
 #include <cstdio>
 
 std::string FormatTextV(const char* format, va_list args) {
