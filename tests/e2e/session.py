@@ -409,11 +409,15 @@ class Session:
         self.click("copy")
         return self.clipboard()
 
+    def as_on_clipboard(self, text):
+        """The transcript's bytes as the clipboard hands them on."""
+        return self.clipboard_form(text) if self.clipboard_form else text
+
     def expect_transcript(self, expected, seconds=10):
         """Clicks Copy until the clipboard holds exactly `expected` (text) or
         the time is up; then fails showing where the two part."""
         want = expected.encode("utf-8")
-        shown = self.clipboard_form(want) if self.clipboard_form else want
+        shown = self.as_on_clipboard(want)
         got = [None]
 
         def matches():
@@ -428,8 +432,7 @@ class Session:
 
     def wait_for_in_transcript(self, part, seconds=10):
         """Clicks Copy until the transcript holds `part` (text) somewhere."""
-        want = part.encode("utf-8")
-        shown = self.clipboard_form(want) if self.clipboard_form else want
+        shown = self.as_on_clipboard(part.encode("utf-8"))
         wait_until(lambda: shown in (self.copy_transcript() or b""), seconds,
                    f"{part!r} in the transcript", step=0.3)
 

@@ -155,9 +155,9 @@ std::string EncodeToNarrow(const char* from, std::string_view text,
     static constexpr char defaultCharacter[] = {kDefaultCharacter};
     const std::string codePage = LocaleCodePage();
     const Converter& converter = CachedConverter(codePage.c_str(), from);
-    // Four bytes are the longest character of the code pages in use.
-    const std::size_t perByte = std::string_view(from) == kWide ? 1 : 4;
-    return std::string(Convert(converter, text, perByte, [&](std::string_view rest, bool) {
+    // As many bytes out as in is right for wide text and ASCII; a code page
+    // that needs more grows the thread's buffer once, which then stays.
+    return std::string(Convert(converter, text, 1, [&](std::string_view rest, bool) {
         return Substitution{characterLength(rest), std::string_view(defaultCharacter, 1)};
     }));
 }
