@@ -1,10 +1,11 @@
+// Name resolution through getaddrinfo, which both systems offer alike; the
+// folder of the system's own (posix/ or win32/) supplies its header.
 #include "platform/core/SocketAddress.h"
-
-#include <netdb.h>
-#include <sys/socket.h>
 
 #include <cstring>
 #include <memory>
+
+#include "AddrInfo.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int ResolveIPv4(const char* host, const char* service, AddressList& out) {
     // (stream, datagram, raw), and a datagram "connect" would succeed
     // without a server.
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
     addrinfo* raw = nullptr;
     const int code = getaddrinfo(host, service, &hints, &raw);
     if (code != 0) {
@@ -37,7 +39,7 @@ int ResolveIPv4(const char* host, const char* service, AddressList& out) {
         address.socketType = entry->ai_socktype;
         address.protocol = entry->ai_protocol;
         std::memcpy(&address.address, entry->ai_addr, entry->ai_addrlen);
-        address.length = entry->ai_addrlen;
+        address.length = static_cast<std::uint32_t>(entry->ai_addrlen);
         out.push_back(address);
     }
     return 0;
