@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/dialog/BackendControls.h"
 #include "platform/dialog/DialogGate.h"
 #include "platform/qt/DialogImpl.h"
 
@@ -147,4 +148,8 @@ DialogImpl& ImplOf(const CDialogBase& dialog) {
 
 std::shared_ptr<CallGate> GateOf(const CDialogBase& dialog) {
     return ImplOf(dialog).gate;
+}
+
+const DialogTemplate& backend::TemplateOf(const DialogImpl& dialog) {
+    return dialog.dialogTemplate;
 }

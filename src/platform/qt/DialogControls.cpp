@@ -1,5 +1,5 @@
-// Control access by identifier. Each public function runs its work on the
-// window's thread through the gate, so it is safe from any thread.
+// The controls' text and state, on the window's thread; the dialog's calls
+// reach these through the gate (DialogControlCalls.cpp).
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "platform/dialog/BackendControls.h"
 #include "platform/qt/DialogImpl.h"
 #include "platform/qt/DialogWidgets.h"
 #include "platform/qt/MultiLineText.h"
@@ -29,8 +30,8 @@ bool EndsWithCarriageReturn(const std::wstring& text) {
 
 }  // namespace
 
-bool DialogImpl::GetText(int id, std::wstring& text) const {
-    const ControlRecord* control = Find(id);
+bool backend::GetControlText(const DialogImpl& dialog, int id, std::wstring& text) {
+    const ControlRecord* control = dialog.Find(id);
     if (!control) return false;
     QWidget* widget = control->widget;
     if (qobject_cast<QPlainTextEdit*>(widget)) {
@@ -51,8 +52,8 @@ bool DialogImpl::GetText(int id, std::wstring& text) const {
     return true;
 }
 
-bool DialogImpl::SetText(int id, std::wstring_view text) {
-    ControlRecord* control = Find(id);
+bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text) {
+    ControlRecord* control = dialog.Find(id);
     if (!control) return false;
     QWidget* widget = control->widget;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -81,8 +82,8 @@ bool DialogImpl::SetText(int id, std::wstring_view text) {
     return true;
 }
 
-bool DialogImpl::AppendToEdit(int id, std::wstring_view text) {
-    ControlRecord* control = Find(id);
+bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text) {
+    ControlRecord* control = dialog.Find(id);
     if (!control) return false;
     auto* edit = qobject_cast<QPlainTextEdit*>(control->widget);
     if (!edit) return false;
@@ -98,109 +99,55 @@ bool DialogImpl::AppendToEdit(int id, std::wstring_view text) {
     return true;
 }
 
-bool CDialogBase::GetDlgItemText(int id, std::wstring& text) const {
-    bool ok = false;
-    std::wstring result;
-    const bool ran = RunOnWindowThread([&] { ok = m_impl->GetText(id, result); });
-    if (!ran || !ok) return false;
-    text = std::move(result);
+bool backend::EnableControl(DialogImpl& dialog, int id, bool enable) {
+    ControlRecord* control = dialog.Find(id);
+    if (!control) return false;
+    control->widget->setEnabled(enable);
     return true;
 }
 
-std::wstring CDialogBase::GetDlgItemText(int id) const {
-    std::wstring text;
-    GetDlgItemText(id, text);
-    return text;
+bool backend::IsControlEnabled(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    return control && control->widget->isEnabled();
 }
 
-bool CDialogBase::SetDlgItemText(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->SetText(id, text); }) && ok;
+bool backend::IsButtonChecked(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->widget) : nullptr;
+    return button && button->isChecked();
 }
 
-bool CDialogBase::AppendText(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->AppendToEdit(id, text); }) && ok;
+bool backend::SetButtonChecked(DialogImpl& dialog, int id, bool checked) {
+    const ControlRecord* control = dialog.Find(id);
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->widget) : nullptr;
+    if (!button || !button->isCheckable()) return false;
+    // setChecked emits toggled, never clicked: no handler runs.
+    button->setChecked(checked);
+    return true;
 }
 
-bool CDialogBase::EnableWindow(int id, bool enable) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               if (ControlRecord* control = m_impl->Find(id)) {
-                   control->widget->setEnabled(enable);
-                   ok = true;
-               }
-           }) &&
-           ok;
+bool backend::AppendComboItem(DialogImpl& dialog, int id, std::wstring_view text) {
+    const ControlRecord* control = dialog.Find(id);
+    auto* combo = control ? qobject_cast<QComboBox*>(control->widget) : nullptr;
+    if (!combo) return false;
+    // The field keeps its text: adding the first entry would otherwise make
+    // it the current one.
+    const QString field = combo->currentText();
+    combo->insertItem(combo->count(), ToQt(text));
+    if (combo->lineEdit()) combo->lineEdit()->setText(field);
+    return true;
 }
 
-bool CDialogBase::IsWindowEnabled(int id) const {
-    bool enabled = false;
-    RunOnWindowThread([&] {
-        if (const ControlRecord* control = m_impl->Find(id)) enabled = control->widget->isEnabled();
-    });
-    return enabled;
+bool backend::IsMinimized(const DialogImpl& dialog) {
+    return dialog.window && dialog.window->isMinimized();
 }
 
-int CDialogBase::IsDlgButtonChecked(int id) const {
-    bool checked = false;
-    RunOnWindowThread([&] {
-        if (const ControlRecord* control = m_impl->Find(id)) {
-            if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
-                checked = button->isChecked();
-            }
-        }
-    });
-    return checked ? BST_CHECKED : BST_UNCHECKED;
+void backend::Repaint(DialogImpl& dialog) {
+    if (dialog.window) dialog.window->update();
 }
 
-bool CDialogBase::CheckDlgButton(int id, int check) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               const ControlRecord* control = m_impl->Find(id);
-               auto* button = control ? qobject_cast<QAbstractButton*>(control->widget) : nullptr;
-               if (!button || !button->isCheckable()) return;
-               // setChecked emits toggled, never clicked: no handler runs.
-               button->setChecked(check == BST_CHECKED);
-               ok = true;
-           }) &&
-           ok;
-}
-
-bool CDialogBase::AppendComboString(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               const ControlRecord* control = m_impl->Find(id);
-               auto* combo = control ? qobject_cast<QComboBox*>(control->widget) : nullptr;
-               if (!combo) return;
-               // The field keeps its text: adding the first entry would
-               // otherwise make it the current one.
-               const QString field = combo->currentText();
-               combo->insertItem(combo->count(), ToQt(text));
-               if (combo->lineEdit()) combo->lineEdit()->setText(field);
-               ok = true;
-           }) &&
-           ok;
-}
-
-bool CDialogBase::IsIconic() const {
-    bool iconic = false;
-    RunOnWindowThread([&] { iconic = m_impl->window && m_impl->window->isMinimized(); });
-    return iconic;
-}
-
-bool CDialogBase::Invalidate() {
-    return RunOnWindowThread([&] {
-        if (m_impl->window) m_impl->window->update();
-    });
-}
-
-int CDialogBase::GetFocusId() const {
-    int id = 0;
-    RunOnWindowThread([&] {
-        if (m_impl->window) id = m_impl->IdOf(m_impl->window->focusWidget());
-    });
-    return id;
+int backend::FocusedControlId(const DialogImpl& dialog) {
+    return dialog.window ? dialog.IdOf(dialog.window->focusWidget()) : 0;
 }
 
 QWidget* DialogWindowWidget(const CDialogBase& dialog) {

@@ -55,19 +55,12 @@ struct DialogImpl {
     QSize LayOut(const std::vector<DialogItemTemplate>& items);
     // The message map: first entry for id from the most derived class up.
     bool DispatchCommand(int id);
-    // The base class's keyboard interface; see DialogKeyboard.cpp.
-    bool DefaultKeyHandling(const DialogMessage& msg);
     // Gives a key message to the dialog before the control; true: consumed.
     bool PreTranslate(const QKeyEvent& event);
     // Window's thread, once the window exists; see DialogKeyboard.cpp.
     void InstallKeyFilter();
     void Paint(QWidget& surface);
     bool Close();
-
-    // Window's thread only: the control operations themselves.
-    bool GetText(int id, std::wstring& text) const;
-    bool SetText(int id, std::wstring_view text);
-    bool AppendToEdit(int id, std::wstring_view text);
 };
 
 DialogImpl& ImplOf(const CDialogBase& dialog);

@@ -1,9 +1,11 @@
 // The dialog's keyboard interface: every key message of the window passes
-// PreTranslateMessage first; the base turns Enter and Escape into commands.
+// PreTranslateMessage first; the base (DialogControlCalls.cpp) turns Enter
+// and Escape into commands.
+#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QWindow>
 
+#include "platform/dialog/BackendControls.h"
 #include "platform/qt/DialogImpl.h"
 
 namespace {
@@ -71,32 +73,9 @@ bool DialogImpl::PreTranslate(const QKeyEvent& event) {
     return owner.PreTranslateMessage(msg);
 }
 
-bool DialogImpl::DefaultKeyHandling(const DialogMessage& msg) {
-    if (msg.message != kMsgKeyDown) return false;
-    if (msg.virtualKey == VkEscape) {
-        DispatchCommand(IDCANCEL);
-        return true;
-    }
-    if (msg.virtualKey != VkReturn) return false;
-
-    if (const ControlRecord* focused = Find(msg.controlId)) {
-        if (auto* button = qobject_cast<QPushButton*>(focused->widget)) {
-            button->click();
-            return true;
-        }
-        if (focused->style & DialogStyle::WantReturn) return false;
-    }
-    for (const ControlRecord& control : controls) {
-        if (control.style & DialogStyle::DefPushButton) {
-            // A disabled default button takes no click, from Enter either.
-            if (auto* button = qobject_cast<QPushButton*>(control.widget)) button->click();
-            return true;
-        }
-    }
-    DispatchCommand(IDOK);
-    return true;
-}
-
-bool CDialogBase::PreTranslateMessage(const DialogMessage& msg) {
-    return m_impl->DefaultKeyHandling(msg);
+void backend::ClickButton(DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    // A disabled button takes no click, from the keyboard either.
+    if (auto* button = control ? qobject_cast<QAbstractButton*>(control->widget) : nullptr)
+        button->click();
 }

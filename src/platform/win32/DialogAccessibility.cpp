@@ -5,6 +5,7 @@
 // control without the name.
 #include <vector>
 
+#include "platform/dialog/BackendControls.h"
 #include "platform/win32/DialogImpl.h"
 // clang-format off
 // After the framework's headers, which the system's would otherwise rename.
@@ -59,25 +60,21 @@ struct AccessibleNames {
     AccessibleNames& operator=(const AccessibleNames&) = delete;
 };
 
-bool DialogImpl::SetAccessibleNameOf(int id, std::wstring_view name) {
-    const ControlRecord* control = Find(id);
-    if (!control || !window || !control->window) return false;
-    if (!accessibleNames) accessibleNames = std::make_shared<AccessibleNames>();
-    if (!accessibleNames->service) return false;
+bool backend::SetAccessibleName(DialogImpl& dialog, int id, std::wstring_view name) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control || !dialog.window || !control->window) return false;
+    std::shared_ptr<AccessibleNames>& names = dialog.accessibleNames;
+    if (!names) names = std::make_shared<AccessibleNames>();
+    if (!names->service) return false;
     const std::wstring terminated(name);
     const HRESULT set =
-        accessibleNames->service->SetHwndPropStr(control->window, static_cast<DWORD>(OBJID_CLIENT),
-                                                 CHILDID_SELF, kNameProperty, terminated.c_str());
+        names->service->SetHwndPropStr(control->window, static_cast<DWORD>(OBJID_CLIENT),
+                                       CHILDID_SELF, kNameProperty, terminated.c_str());
     if (FAILED(set)) return false;
-    accessibleNames->named.push_back(control->window);
+    names->named.push_back(control->window);
     return true;
 }
 
 void DialogImpl::ReleaseAccessibleNames() {
     accessibleNames.reset();
-}
-
-bool CDialogBase::SetAccessibleName(int id, std::wstring_view name) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->SetAccessibleNameOf(id, name); }) && ok;
 }

@@ -1,5 +1,6 @@
 // The life of a dialog window: made by the dialog manager from its template,
 // initialised, shown, ended and destroyed.
+#include "platform/dialog/BackendControls.h"
 #include "platform/dialog/DialogGate.h"
 #include "platform/win32/DialogImpl.h"
 #include "platform/win32/ScreenFit.h"
@@ -168,4 +169,8 @@ DialogImpl& ImplOf(const CDialogBase& dialog) {
 
 std::shared_ptr<CallGate> GateOf(const CDialogBase& dialog) {
     return ImplOf(dialog).gate;
+}
+
+const DialogTemplate& backend::TemplateOf(const DialogImpl& dialog) {
+    return dialog.dialogTemplate;
 }

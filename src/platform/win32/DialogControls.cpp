@@ -1,5 +1,6 @@
-// Control access by identifier. Each public function runs its work on the
-// window's thread through the gate, so it is safe from any thread.
+// The controls' text and state, on the window's thread; the dialog's calls
+// reach these through the gate (DialogControlCalls.cpp).
+#include "platform/dialog/BackendControls.h"
 #include "platform/win32/DialogImpl.h"
 
 namespace {
@@ -15,22 +16,22 @@ std::wstring WindowText(HWND window) {
 
 }  // namespace
 
-bool DialogImpl::GetText(int id, std::wstring& text) const {
-    const ControlRecord* control = Find(id);
+bool backend::GetControlText(const DialogImpl& dialog, int id, std::wstring& text) {
+    const ControlRecord* control = dialog.Find(id);
     if (!control || !control->window) return false;
     text = WindowText(control->window);
     return true;
 }
 
-bool DialogImpl::SetText(int id, std::wstring_view text) {
-    const ControlRecord* control = Find(id);
+bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text) {
+    const ControlRecord* control = dialog.Find(id);
     if (!control || !control->window) return false;
     const std::wstring terminated(text);
     return SetWindowTextW(control->window, terminated.c_str()) != FALSE;
 }
 
-bool DialogImpl::AppendToEdit(int id, std::wstring_view text) {
-    const ControlRecord* control = Find(id);
+bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text) {
+    const ControlRecord* control = dialog.Find(id);
     if (!control || control->controlClass != ControlClass::Edit ||
         !(control->style & DialogStyle::MultiLine))
         return false;
@@ -57,108 +58,52 @@ bool DialogImpl::AppendToEdit(int id, std::wstring_view text) {
     return GetWindowTextLengthW(edit) == before + static_cast<int>(text.size());
 }
 
-bool CDialogBase::GetDlgItemText(int id, std::wstring& text) const {
-    bool ok = false;
-    std::wstring result;
-    const bool ran = RunOnWindowThread([&] { ok = m_impl->GetText(id, result); });
-    if (!ran || !ok) return false;
-    text = std::move(result);
+bool backend::EnableControl(DialogImpl& dialog, int id, bool enable) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control) return false;
+    ::EnableWindow(control->window, enable ? TRUE : FALSE);
     return true;
 }
 
-std::wstring CDialogBase::GetDlgItemText(int id) const {
-    std::wstring text;
-    GetDlgItemText(id, text);
-    return text;
+bool backend::IsControlEnabled(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    return control && ::IsWindowEnabled(control->window) != FALSE;
 }
 
-bool CDialogBase::SetDlgItemText(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->SetText(id, text); }) && ok;
+bool backend::IsButtonChecked(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    return control && SendMessageW(control->window, BM_GETCHECK, 0, 0) == 1;
 }
 
-bool CDialogBase::AppendText(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->AppendToEdit(id, text); }) && ok;
+bool backend::SetButtonChecked(DialogImpl& dialog, int id, bool checked) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control) return false;
+    constexpr std::uint32_t kCheckable = DialogStyle::AutoCheckBox | DialogStyle::AutoRadioButton;
+    if (!(control->style & kCheckable)) return false;
+    // BM_SETCHECK sends no click notification: no handler runs.
+    SendMessageW(control->window, BM_SETCHECK, checked ? 1 : 0, 0);
+    return true;
 }
 
-bool CDialogBase::EnableWindow(int id, bool enable) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               if (const ControlRecord* control = m_impl->Find(id)) {
-                   ::EnableWindow(control->window, enable ? TRUE : FALSE);
-                   ok = true;
-               }
-           }) &&
-           ok;
+bool backend::AppendComboItem(DialogImpl& dialog, int id, std::wstring_view text) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control || control->controlClass != ControlClass::ComboBox) return false;
+    const std::wstring terminated(text);
+    // By position: the sort style does not move it, and the field keeps its
+    // text.
+    const LRESULT index = SendMessageW(control->window, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(terminated.c_str()));
+    return index >= 0;
 }
 
-bool CDialogBase::IsWindowEnabled(int id) const {
-    bool enabled = false;
-    RunOnWindowThread([&] {
-        if (const ControlRecord* control = m_impl->Find(id))
-            enabled = ::IsWindowEnabled(control->window) != FALSE;
-    });
-    return enabled;
+bool backend::IsMinimized(const DialogImpl& dialog) {
+    return dialog.window && ::IsIconic(dialog.window);
 }
 
-int CDialogBase::IsDlgButtonChecked(int id) const {
-    bool checked = false;
-    RunOnWindowThread([&] {
-        if (const ControlRecord* control = m_impl->Find(id)) {
-            checked = SendMessageW(control->window, BM_GETCHECK, 0, 0) == 1;
-        }
-    });
-    return checked ? BST_CHECKED : BST_UNCHECKED;
+void backend::Repaint(DialogImpl& dialog) {
+    if (dialog.window) InvalidateRect(dialog.window, nullptr, TRUE);
 }
 
-bool CDialogBase::CheckDlgButton(int id, int check) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               const ControlRecord* control = m_impl->Find(id);
-               if (!control) return;
-               constexpr std::uint32_t kCheckable =
-                   DialogStyle::AutoCheckBox | DialogStyle::AutoRadioButton;
-               if (!(control->style & kCheckable)) return;
-               // BM_SETCHECK sends no click notification: no handler runs.
-               SendMessageW(control->window, BM_SETCHECK, check == BST_CHECKED ? 1 : 0, 0);
-               ok = true;
-           }) &&
-           ok;
-}
-
-bool CDialogBase::AppendComboString(int id, std::wstring_view text) {
-    bool ok = false;
-    return RunOnWindowThread([&] {
-               const ControlRecord* control = m_impl->Find(id);
-               if (!control || control->controlClass != ControlClass::ComboBox) return;
-               const std::wstring terminated(text);
-               // By position: the sort style does not move it, and the field
-               // keeps its text.
-               const LRESULT index =
-                   SendMessageW(control->window, CB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                reinterpret_cast<LPARAM>(terminated.c_str()));
-               ok = index >= 0;
-           }) &&
-           ok;
-}
-
-bool CDialogBase::IsIconic() const {
-    bool iconic = false;
-    RunOnWindowThread([&] { iconic = m_impl->window && ::IsIconic(m_impl->window); });
-    return iconic;
-}
-
-bool CDialogBase::Invalidate() {
-    return RunOnWindowThread([&] {
-        if (m_impl->window) InvalidateRect(m_impl->window, nullptr, TRUE);
-    });
-}
-
-int CDialogBase::GetFocusId() const {
-    int id = 0;
-    RunOnWindowThread([&] {
-        if (m_impl->window) id = m_impl->IdOf(GetFocus());
-    });
-    return id;
+int backend::FocusedControlId(const DialogImpl& dialog) {
+    return dialog.window ? dialog.IdOf(GetFocus()) : 0;
 }

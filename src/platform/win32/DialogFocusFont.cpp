@@ -1,5 +1,6 @@
 // Moving the keyboard focus as the dialog's keyboard interface does, and the
 // fixed-width font for text in columns.
+#include "platform/dialog/BackendControls.h"
 #include "platform/win32/DialogImpl.h"
 
 namespace {
@@ -47,40 +48,32 @@ HFONT CreateFixedPitchLike(HWND dialog) {
 
 }  // namespace
 
-bool DialogImpl::GotoControl(int id) {
-    const ControlRecord* control = Find(id);
-    if (!control || !window || !control->window) return false;
+bool backend::FocusControl(DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control || !dialog.window || !control->window) return false;
     if (!::IsWindowEnabled(control->window) || !IsWindowVisible(control->window)) return false;
     // The dialog manager moves the focus, the default-button frame and, for
     // an edit box, the selection as Tab does.
-    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->window), TRUE);
+    SendMessageW(dialog.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->window), TRUE);
     // A combo box's field is not told to select by the message above.
     if (control->controlClass == ControlClass::ComboBox) {
         SendMessageW(control->window, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
     } else if (control->controlClass == ControlClass::Edit) {
         SendMessageW(control->window, EM_SETSEL, 0, -1);
     }
-    return IdOf(GetFocus()) == id;
+    return dialog.IdOf(GetFocus()) == id;
 }
 
-bool DialogImpl::SetFixedPitch(int id) {
-    const ControlRecord* control = Find(id);
-    if (!control || !window || !control->window) return false;
-    if (!fixedPitchFont) {
-        HFONT made = CreateFixedPitchLike(window);
+bool backend::SetFixedPitchFont(DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control || !dialog.window || !control->window) return false;
+    if (!dialog.fixedPitchFont) {
+        HFONT made = CreateFixedPitchLike(dialog.window);
         if (!made) return false;
-        fixedPitchFont.reset(made, [](void* font) { DeleteObject(static_cast<HFONT>(font)); });
+        dialog.fixedPitchFont.reset(made,
+                                    [](void* font) { DeleteObject(static_cast<HFONT>(font)); });
     }
-    SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fixedPitchFont.get()), TRUE);
+    SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(dialog.fixedPitchFont.get()),
+                 TRUE);
     return true;
-}
-
-bool CDialogBase::GotoDlgCtrl(int id) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->GotoControl(id); }) && ok;
-}
-
-bool CDialogBase::SetFixedPitchFont(int id) {
-    bool ok = false;
-    return RunOnWindowThread([&] { ok = m_impl->SetFixedPitch(id); }) && ok;
 }

@@ -47,8 +47,6 @@ struct DialogImpl {
     void RunModalLoop();
     // The message map: first entry for id from the most derived class up.
     bool DispatchCommand(int id);
-    // The base class's keyboard interface; see DialogKeyboard.cpp.
-    bool DefaultKeyHandling(const DialogMessage& msg);
     // Gives a key message to the dialog before the dialog manager; true:
     // consumed.
     bool PreTranslate(const MSG& msg);
@@ -56,14 +54,6 @@ struct DialogImpl {
     void Close();
     // Window's thread only: withdraws the names before the controls go.
     void ReleaseAccessibleNames();
-
-    // Window's thread only: the control operations themselves.
-    bool GetText(int id, std::wstring& text) const;
-    bool SetText(int id, std::wstring_view text);
-    bool AppendToEdit(int id, std::wstring_view text);
-    bool GotoControl(int id);
-    bool SetFixedPitch(int id);
-    bool SetAccessibleNameOf(int id, std::wstring_view name);
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
