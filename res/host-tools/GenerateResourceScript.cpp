@@ -24,7 +24,7 @@ namespace {
 // else would depend on the resource compiler's code page, so it stops the
 // build instead of coming out wrong.
 bool Quote(const wchar_t* text, std::string& quoted) {
-    quoted = "\"";
+    quoted.assign(1, '"');
     for (; text && *text; ++text) {
         const wchar_t c = *text;
         if (c < 0x20 || c > 0x7E) return false;
