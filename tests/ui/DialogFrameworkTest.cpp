@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GuiTest.h"
 #include "TestDialog.h"
@@ -331,6 +333,38 @@ TEST(ShownTextTest, CarriageReturnBeforeTheFirstPieceCompletesABreak) {
     EXPECT_EQ(ShownText(L"\nx", true), L"\nx");
     EXPECT_EQ(ShownText(L"\nx", false), L"x");
     EXPECT_EQ(ShownText(L"a\r\r\r\nb\n\rc", false), L"a\nbc");
+}
+
+// The kept text is held in blocks; pieces that end exactly at a block's end,
+// cross one or span several must come back whole and in order, and the last
+// character must be seen wherever it fell.
+TEST(KeptTextTest, PiecesAcrossBlockBoundariesComeBackWhole) {
+    constexpr std::size_t kBlock = KeptText::kBlockChars;
+    const std::vector<std::wstring> pieces = {
+        std::wstring(kBlock - 1, L'a') + L"\r",  // fills the first block, ends in CR
+        L"\n",                                   // starts the second
+        std::wstring(kBlock - 2, L'b') + L"xy",  // crosses into the third
+        std::wstring(2 * kBlock + 5, L'c'),      // spans whole blocks
+        L"",
+        L"end\r",
+    };
+    KeptText kept;
+    std::wstring expected;
+    for (const std::wstring& piece : pieces) {
+        kept.Append(piece);
+        expected += piece;
+        ASSERT_EQ(kept.Size(), expected.size());
+        EXPECT_EQ(kept.EndsWithCarriageReturn(), !expected.empty() && expected.back() == L'\r');
+    }
+    EXPECT_EQ(kept.Whole(), expected);
+
+    kept.Assign(L"");
+    EXPECT_EQ(kept.Whole(), L"");
+    EXPECT_FALSE(kept.EndsWithCarriageReturn());
+    kept.Assign(std::wstring(kBlock, L'z'));
+    kept.Append(L"\r");
+    EXPECT_TRUE(kept.EndsWithCarriageReturn());
+    EXPECT_EQ(kept.Whole(), std::wstring(kBlock, L'z') + L"\r");
 }
 
 }  // namespace

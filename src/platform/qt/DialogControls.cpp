@@ -24,10 +24,6 @@ QString ToQt(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool EndsWithCarriageReturn(const std::wstring& text) {
-    return !text.empty() && text.back() == L'\r';
-}
-
 }  // namespace
 
 bool backend::GetControlText(const DialogImpl& dialog, int id, std::wstring& text) {
@@ -35,7 +31,7 @@ bool backend::GetControlText(const DialogImpl& dialog, int id, std::wstring& tex
     if (!control) return false;
     QWidget* widget = control->widget;
     if (qobject_cast<QPlainTextEdit*>(widget)) {
-        text = control->keptText;
+        text = control->keptText.Whole();
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         text = ToWide(line->text());
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -57,7 +53,7 @@ bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text)
     if (!control) return false;
     QWidget* widget = control->widget;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        control->keptText.assign(text);
+        control->keptText.Assign(text);
         edit->setPlainText(ToQt(ShownText(text, false)));
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(ToQt(text));
@@ -87,8 +83,8 @@ bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text
     if (!control) return false;
     auto* edit = qobject_cast<QPlainTextEdit*>(control->widget);
     if (!edit) return false;
-    const std::wstring shown = ShownText(text, EndsWithCarriageReturn(control->keptText));
-    control->keptText.append(text);
+    const std::wstring shown = ShownText(text, control->keptText.EndsWithCarriageReturn());
+    control->keptText.Append(text);
     // A cursor of our own inserts at the end without disturbing what the
     // user has selected, and without laying out the earlier text again.
     QTextCursor end(edit->document());

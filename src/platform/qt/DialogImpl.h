@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialog/DialogBase.h"
+#include "platform/qt/MultiLineText.h"
 #include "platform/qt/WindowGate.h"
 
 class QEventLoop;
@@ -23,7 +24,7 @@ struct ControlRecord {
     QWidget* widget;
     // A multi-line edit keeps its text exactly as given; the widget shows it
     // with the line breaks rendered.
-    std::wstring keptText;
+    KeptText keptText;
 };
 
 class DialogWindow;

@@ -4,10 +4,31 @@
 // edit boxes the program was written for.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The shown form of piece, which follows kept text whose last character was
 // a carriage return when afterCarriageReturn is true (then a line feed at the
 // start of piece completes a line break). Line breaks come out as "\n".
 std::wstring ShownText(std::wstring_view piece, bool afterCarriageReturn);
+
+// The text a multi-line edit box keeps, exactly as given. It is held in
+// blocks of fixed room, so an append never copies what is kept already: a
+// line added to a transcript of megabytes costs what it costs in an empty
+// box, where one string would now and then copy the whole transcript to grow.
+class KeptText {
+  public:
+    static constexpr std::size_t kBlockChars = 64 * 1024;
+
+    void Assign(std::wstring_view text);
+    void Append(std::wstring_view text);
+    bool EndsWithCarriageReturn() const;
+    std::size_t Size() const { return m_size; }
+    std::wstring Whole() const;
+
+  private:
+    std::vector<std::wstring> m_blocks;  // each full but the last
+    std::size_t m_size = 0;
+};
