@@ -244,11 +244,24 @@ class Session:
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
         self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         wm_log = open(os.path.join(self.artifacts, "openbox.log"), "wb")
-        self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                               stdout=wm_log, stderr=wm_log,
-                                               preexec_fn=die_with_parent))
-        wait_until(lambda: self.x(["wmctrl", "-m"], check=False).returncode == 0, 20,
-                   "openbox to manage the display")
+
+        def start_openbox():
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=wm_log,
+                                  stderr=wm_log, preexec_fn=die_with_parent)
+            self.processes.append(wm)
+            return wm
+        window_manager = [start_openbox()]
+
+        def managed():
+            if self.x(["wmctrl", "-m"], check=False).returncode == 0:
+                return True
+            # Once seen on a loaded machine: openbox could not open the
+            # display it was given, and exited. It is started again; its log
+            # keeps what each try said.
+            if window_manager[0].poll() is not None:
+                window_manager[0] = start_openbox()
+            return False
+        wait_until(managed, 20, "openbox to manage the display (see openbox.log)")
 
     def x(self, args, timeout=10, check=True):
         return run(args, timeout=timeout, check=check, env=self.env)
