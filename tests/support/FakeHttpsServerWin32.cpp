@@ -90,8 +90,52 @@ bool ChangeRootStore(const std::vector<BYTE>& der, bool add) {
             CertFreeCertificateContext(wanted);
         }
     }
+    // The store writes to the registry as it closes; a failed write would
+    // leave the change in memory only.
+    return CertCloseStore(store, 0) != FALSE && done;
+}
+
+// Whether the user's root store, read afresh from the registry, holds the
+// certificate.
+bool RootStoreHolds(const std::vector<BYTE>& der) {
+    HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+    if (store == nullptr) {
+        return false;
+    }
+    bool held = false;
+    PCCERT_CONTEXT wanted =
+        CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()));
+    if (wanted != nullptr) {
+        PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
+                                                          CERT_FIND_EXISTING, wanted, nullptr);
+        held = found != nullptr;
+        if (found != nullptr) {
+            CertFreeCertificateContext(found);
+        }
+        CertFreeCertificateContext(wanted);
+    }
     CertCloseStore(store, 0);
-    return done;
+    return held;
+}
+
+// The trust problems of the certificate as this process's default chain
+// engine (the one WinHTTP asks) sees it: 0 when it is a trusted root here.
+DWORD ChainErrorsOf(const std::vector<BYTE>& der) {
+    PCCERT_CONTEXT cert =
+        CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()));
+    if (cert == nullptr) {
+        return CERT_TRUST_IS_NOT_SIGNATURE_VALID;
+    }
+    CERT_CHAIN_PARA para{};
+    para.cbSize = sizeof(para);
+    PCCERT_CHAIN_CONTEXT chain = nullptr;
+    DWORD errors = CERT_TRUST_IS_UNTRUSTED_ROOT;
+    if (CertGetCertificateChain(nullptr, cert, nullptr, nullptr, &para, 0, nullptr, &chain)) {
+        errors = chain->TrustStatus.dwErrorStatus;
+        CertFreeCertificateChain(chain);
+    }
+    CertFreeCertificateContext(cert);
+    return errors;
 }
 
 void RemoveTree(const std::string& folder) {
@@ -131,13 +175,36 @@ class SharedCa {
 
     const std::string& Folder() const { return m_folder; }
 
-    // Adds the CA in `caFile` to the root store, once.
-    bool Trust(const std::string& caFile) {
-        if (!m_trusted) {
-            m_der = DerOfPem(ReadWholeFile(caFile));
-            m_trusted = ChangeRootStore(m_der, true);
+    // Adds the CA in `caFile` to the root store, once, and checks that this
+    // process trusts it. Empty, or what went wrong.
+    std::string Trust(const std::string& caFile) {
+        if (m_trusted) {
+            return {};
         }
-        return m_trusted;
+        m_der = DerOfPem(ReadWholeFile(caFile));
+        if (m_der.empty()) {
+            return "the test CA " + caFile + " could not be read";
+        }
+        // Once seen on a freshly made Wine prefix: every handshake of a test
+        // program failed as if its CA were unknown. The add is therefore
+        // read back from the registry, and tried again until it holds.
+        for (const DWORD start = GetTickCount();; Sleep(kPollMs)) {
+            if (ChangeRootStore(m_der, true) && RootStoreHolds(m_der)) {
+                break;
+            }
+            if (GetTickCount() - start >= kStartDeadlineMs) {
+                return "the test CA could not be added to the root store";
+            }
+        }
+        m_trusted = true;
+        const DWORD errors = ChainErrorsOf(m_der);
+        if (errors != 0) {
+            char hex[16];
+            std::snprintf(hex, sizeof(hex), "0x%lx", static_cast<unsigned long>(errors));
+            return "the root store holds the test CA, but this process's chain engine reports " +
+                   std::string(hex) + " for it";
+        }
+        return {};
     }
 
   private:
@@ -209,9 +276,12 @@ void FakeHttpsServer::Start(std::vector<std::string> extra,
         m_problem = "fake_https_server.py did not report ready: \"" + line + "\"";
         return;
     }
-    if (m_trustCa && !TheSharedCa().Trust(m_caFile)) {
-        m_port = 0;
-        m_problem = "the test CA could not be added to the root store";
+    if (m_trustCa) {
+        const std::string problem = TheSharedCa().Trust(m_caFile);
+        if (!problem.empty()) {
+            m_port = 0;
+            m_problem = problem;
+        }
     }
 }
 
