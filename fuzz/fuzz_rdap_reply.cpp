@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "whois/RdapBootstrap.h"
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapBootstrap.h"
+#include "whois/rdap/RdapReply.h"
 
 namespace {
 

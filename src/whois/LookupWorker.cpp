@@ -14,7 +14,7 @@
 #include "whois/LookupFailure.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
-#include "whois/RdapLookup.h"
+#include "whois/rdap/RdapLookup.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"

@@ -6,7 +6,7 @@
 
 #include "CaseName.h"
 #include "RdapSamples.h"
-#include "whois/RdapBootstrap.h"
+#include "whois/rdap/RdapBootstrap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "CaseName.h"
 #include "RdapSamples.h"
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapReply.h"
 
 namespace {
 

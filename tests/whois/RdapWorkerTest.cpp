@@ -18,8 +18,8 @@
 #include "platform/core/NamedEvent.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
-#include "whois/RdapBootstrapCache.h"
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapReply.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 

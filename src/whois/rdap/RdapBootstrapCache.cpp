@@ -1,4 +1,4 @@
-#include "whois/RdapBootstrapCache.h"
+#include "whois/rdap/RdapBootstrapCache.h"
 
 #include <settings/BuildSettings.h>
 

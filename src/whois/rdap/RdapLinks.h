@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "whois/RdapJson.h"
+#include "whois/rdap/RdapJson.h"
 
 // The absolute target of a link object: its "href" when absolute, else the
 // href resolved against the link's "value" when that is absolute; nullopt

@@ -1,4 +1,4 @@
-#include "whois/RdapLookup.h"
+#include "whois/rdap/RdapLookup.h"
 
 #include <settings/BuildSettings.h>
 
@@ -11,8 +11,8 @@
 #include "whois/Banner.h"
 #include "whois/FailureText.h"
 #include "whois/LookupFailure.h"
-#include "whois/RdapBootstrapCache.h"
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapReply.h"
 #include "whois/RenderReply.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "whois/RdapJson.h"
+#include "whois/rdap/RdapJson.h"
 
 #include <utility>
 #include <vector>
 
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapReply.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "whois/RdapLinks.h"
+#include "whois/rdap/RdapLinks.h"
 
 #include <algorithm>
 #include <vector>

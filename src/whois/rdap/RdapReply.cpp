@@ -1,11 +1,11 @@
-#include "whois/RdapReply.h"
+#include "whois/rdap/RdapReply.h"
 
 #include <array>
 #include <utility>
 
 #include "whois/AsciiText.h"
-#include "whois/RdapJson.h"
-#include "whois/RdapLinks.h"
+#include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapLinks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/HttpsGet.h"
-#include "whois/RdapBootstrap.h"
+#include "whois/rdap/RdapBootstrap.h"
 
 // What asking for the registry gave: the registry, or the failed request
 // (its outcome, or its status and body when it answered but not with a

@@ -1,7 +1,7 @@
-#include "whois/RdapBootstrap.h"
+#include "whois/rdap/RdapBootstrap.h"
 
 #include "whois/AsciiText.h"
-#include "whois/RdapJson.h"
+#include "whois/rdap/RdapJson.h"
 
 namespace {
 
