@@ -17,19 +17,31 @@ inline constexpr int kHttpsMaxRedirects = 5;
 // Longest wait between two stop tests.
 inline constexpr int kHttpsStopTestMs = 40;
 
+// How a request ended. Each failure is told apart so that the user reads
+// what happened: an untrusted certificate is not a cable fault.
 enum class HttpsOutcome {
-    Ok,             // a response arrived whole: see status and body
-    TimedOut,       // no whole response within the time limit
-    ConnectFailed,  // name, connection, TLS or certificate failure, bad redirect
-    Canceled,       // the stop test said stop
-    TooLarge,       // the body passed kMaxHttpsBodyBytes
+    Ok,                   // a response arrived whole: see status and body
+    TimedOut,             // no whole response within the time limit
+    ConnectFailed,        // the name did not resolve or the connection failed
+    Canceled,             // the stop test said stop
+    TooLarge,             // the body passed kMaxHttpsBodyBytes
+    NotHttps,             // the address is not https: never asked
+    CertificateUntrusted, // the server's chain leads to no trusted authority
+    CertificateWrongName, // the certificate is issued to another name
+    RedirectNotHttps,     // a redirect led away from https: not followed
+    TooManyRedirects,     // more than kHttpsMaxRedirects redirects
+    ReceiveFailed,        // the connection broke or TLS failed mid-reply
 };
 
 struct HttpsReply {
     HttpsOutcome outcome = HttpsOutcome::ConnectFailed;
-    long status = 0;     // the final response's HTTP status (Ok only)
-    std::string reason;  // its reason phrase; empty when the server sent none
-    std::string body;    // its body, at most kMaxHttpsBodyBytes
+    long status = 0;         // the final response's HTTP status (Ok only)
+    std::string reason;      // its reason phrase; empty when the server sent none
+    std::string retryAfter;  // its Retry-After header as sent; empty without one
+    std::string body;        // its body, at most kMaxHttpsBodyBytes
+    // The host the failure happened at (a redirect's target included); empty
+    // for Ok.
+    std::string host;
 };
 
 // Points where tests steer a request. The program leaves them empty.
@@ -45,7 +57,8 @@ struct HttpsSeams {
     std::uint32_t timeLimitMs = 0;
 };
 
-// GETs url with "Accept: application/rdap+json". isStopped is asked at least
+// GETs url with "Accept: application/rdap+json, application/json;q=0.9".
+// isStopped is asked at least
 // every kHttpsStopTestMs while the request runs, on the caller's thread.
 // Safe to call from several threads at once.
 HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,

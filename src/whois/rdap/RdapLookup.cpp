@@ -86,6 +86,12 @@ std::string RdapFailureLine(const HttpsReply& reply) {
         case HttpsOutcome::TimedOut:
             return FailureText(LookupFailure::Timeout);
         case HttpsOutcome::ConnectFailed:
+        case HttpsOutcome::NotHttps:
+        case HttpsOutcome::CertificateUntrusted:
+        case HttpsOutcome::CertificateWrongName:
+        case HttpsOutcome::RedirectNotHttps:
+        case HttpsOutcome::TooManyRedirects:
+        case HttpsOutcome::ReceiveFailed:
             return FailureText(LookupFailure::SocketError);
         case HttpsOutcome::Canceled:
             return FailureText(LookupFailure::Canceled);
