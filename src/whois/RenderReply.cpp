@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/CodePage.h"
+#include "whois/VisibleText.h"
 
 namespace {
 
@@ -22,8 +23,12 @@ std::string ReplyLineToNarrow(std::string_view line) {
         return std::string(line);
     }
     // A line is read as UTF-8 when it is valid UTF-8, else as ISO 8859-1,
-    // where every byte is a character.
-    return IsValidUtf8(line) ? Utf8ToNarrow(line) : Latin1ToNarrow(line);
+    // where every byte is a character and none is a hidden control. The marks
+    // are ASCII, so they show in every code page.
+    if (!IsValidUtf8(line)) {
+        return Latin1ToNarrow(line);
+    }
+    return HasHiddenControls(line) ? Utf8ToNarrow(MarkHiddenControls(line)) : Utf8ToNarrow(line);
 }
 
 bool RenderReply(const char* replyText, LookupSink& sink) {

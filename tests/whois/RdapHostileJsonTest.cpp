@@ -73,8 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"TrailingGarbage", R"({"ldhName":"a.example"} x)", false, {}},
         HostileCase{"RawZeroByteInString", std::string("{\"handle\":\"a\0b\"}", 16), false, {}},
         HostileCase{"ZeroByteAfterObject", std::string("{}\0", 3), false, {}},
-        HostileCase{"InvalidUtf8", "{\"handle\":\"Reykjav\xedk\"}", false, {}},
-        HostileCase{"OverlongUtf8", "{\"handle\":\"\xc0\xaf\"}", false, {}},
+        // A byte that is no UTF-8 costs one character, not the record.
+        HostileCase{
+            "InvalidUtf8", "{\"handle\":\"Reykjav\xedk\"}", true, {"Handle: Reykjav\xef\xbf\xbdk"}},
+        HostileCase{"OverlongUtf8",
+                    "{\"handle\":\"\xc0\xaf\"}",
+                    true,
+                    {"Handle: \xef\xbf\xbd\xef\xbf\xbd"}},
+        // One replacement for each byte that starts no character.
+        HostileCase{"CutOffSequenceInAKey",
+                    "{\"x\xe2\x80\":1}",
+                    true,
+                    {"Other members:", "x\xef\xbf\xbd\xef\xbf\xbd: 1"}},
+        HostileCase{"EncodedSurrogate",
+                    "{\"name\":\"\xed\xa0\x80\"}",
+                    true,
+                    {"Name: \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}},
+        HostileCase{"InvalidByteOutsideStrings", "{\"handle\":\"a\"}\xff", false, {}},
+        HostileCase{"InvalidByteAsMemberSeparator", "{\"a\":1\xff\"b\":2}", false, {}},
         HostileCase{"LoneSurrogateEscape", R"({"handle":"\ud800"})", false, {}},
         HostileCase{"EscapedZeroByte", R"({"handle":"a\u0000b"})", true, {"Handle: a b"}}),
     CaseName());
@@ -112,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {"Handle: " + std::string(kMaxRdapBodyBytes - 13, 'a')},
             [] { return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, 'a') + R"("})"; }},
+        // The cap is on what the server sent: replacement characters are
+        // three bytes each, and a body at the cap is still read.
+        HostileCase{"InvalidBytesAtTheCap",
+                    "",
+                    true,
+                    {"Handle: " + Repeat("\xef\xbf\xbd", kMaxRdapBodyBytes - 13)},
+                    [] {
+                        return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, '\xff') +
+                               R"("})";
+                    }},
         HostileCase{
             "JustOverTheCap",
             "",
@@ -224,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"RedactedNameString",
                     R"({"redacted":[{"name":"x","method":"removal"}]})",
                     true,
-                    {"Redacted:; method: removal", "Other members:", R"(redacted[0].name: "x")"}},
+                    {"Redacted field: redacted", "Other members:", R"(redacted[0].name: "x")"}},
         HostileCase{"ConformanceString", R"({"rdapConformance":"rdap_level_0"})", true,
                     Listed(R"(rdapConformance: "rdap_level_0")")},
         HostileCase{"NetworkArray", R"({"network":[]})", true, Listed("network: []")},

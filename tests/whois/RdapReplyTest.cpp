@@ -3,8 +3,12 @@
 // the registrar's record, and error titles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaseName.h"
@@ -28,196 +32,192 @@ Lines OtherMemberPaths(const Lines& lines) {
     return paths;
 }
 
+// The expected rendering of a real reply, kept under tests/whois/rdap-golden
+// and read by eye when it changes.
+Lines GoldenLines(const std::string& sample) {
+    std::ifstream file(std::string(TARNBY_RDAP_GOLDEN_DIR) + "/" + sample + ".txt",
+                       std::ios::binary);
+    EXPECT_TRUE(file.good()) << "missing golden file for " << sample;
+    Lines lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The first place two renderings part, for a message that shows it.
+std::string FirstDifference(const Lines& actual, const Lines& expected) {
+    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const std::string got = i < actual.size() ? actual[i] : "(no line)";
+        const std::string want = i < expected.size() ? expected[i] : "(no line)";
+        if (got != want) {
+            return "line " + std::to_string(i + 1) + ": got \"" + got + "\", expected \"" + want +
+                   "\"";
+        }
+    }
+    return "";
+}
+
 struct SampleCase {
     const char* name;
-    const char* file;
-    Lines expected;                     // in this order, other lines may sit between them
-    std::optional<Lines> otherMembers;  // nullopt: checked on its own below
+    const char* sample;  // file name without ".json"
     std::optional<std::string> registrarUrl;
 };
 
 class RealReply : public testing::TestWithParam<SampleCase> {};
 
-TEST_P(RealReply, ShowsItsFieldsInOrder) {
-    const std::optional<RdapReply> reply = RenderRdapReply(ReadRdapSample(GetParam().file));
+TEST_P(RealReply, RendersAsItsGoldenFile) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
     ASSERT_TRUE(reply.has_value());
-    EXPECT_TRUE(ContainsInOrder(reply->lines, GetParam().expected));
-    if (GetParam().otherMembers) {
-        EXPECT_EQ(OtherMemberPaths(reply->lines), *GetParam().otherMembers);
-    }
+    EXPECT_EQ(FirstDifference(reply->lines, GoldenLines(GetParam().sample)), "");
     EXPECT_EQ(reply->registrarUrl, GetParam().registrarUrl);
     ExpectSingleLines(reply->lines);
+}
+
+// The value with every object's members in the opposite order.
+nlohmann::ordered_json Reversed(const nlohmann::ordered_json& value) {
+    if (value.is_array()) {
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        for (const auto& item : value) {
+            items.push_back(Reversed(item));
+        }
+        return items;
+    }
+    if (!value.is_object()) {
+        return value;
+    }
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> members;
+    for (const auto& [key, member] : value.items()) {
+        members.emplace_back(key, Reversed(member));
+    }
+    nlohmann::ordered_json reversed = nlohmann::ordered_json::object();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        reversed[it->first] = it->second;
+    }
+    return reversed;
+}
+
+// The key facts lead whatever order the server wrote its members in; only
+// the list of members the renderer does not know follows the reply's order.
+TEST_P(RealReply, OrderDoesNotDependOnTheMembersOrder) {
+    const std::string body = ReadRdapSample(std::string(GetParam().sample) + ".json");
+    const std::optional<RdapReply> reply = RenderRdapReply(body);
+    const std::optional<RdapReply> reversed =
+        RenderRdapReply(Reversed(nlohmann::ordered_json::parse(body)).dump());
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_TRUE(reversed.has_value());
+    const auto known = [](const Lines& lines) {
+        return Lines(lines.begin(), std::find(lines.begin(), lines.end(), "Other members:"));
+    };
+    EXPECT_EQ(FirstDifference(known(reversed->lines), known(reply->lines)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RdapReply, RealReply,
     testing::Values(
-        SampleCase{"VerisignRegistry",
-                   "verisign-domain-google.com.json",
-                   {"Domain Handle: 2138514_DOMAIN_COM-VRSN",
-                    "Domain Name: GOOGLE.COM",
-                    "Link (self): https://rdap.verisign.com/com/v1/domain/GOOGLE.COM",
-                    "Link (related): https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM",
-                    "Domain Status: client delete prohibited",
-                    "Domain Status: server update prohibited",
-                    "",
-                    "Registrar Handle: 292",
-                    "Registrar IANA ID: 292",
-                    "Registrar: MarkMonitor Inc.",
-                    "Registrar Abuse Contact Phone (voice): tel:+1.2086851750",
-                    "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
-                    "",
-                    "Registration Date: 1997-09-15T04:00:00Z",
-                    "Expiration Date: 2028-09-14T04:00:00Z",
-                    "Last Changed Date: 2019-09-09T15:39:04Z",
-                    "Last update of RDAP database: 2024-07-29T17:23:53Z",
-                    "DNSSEC: unsigned",
-                    "Name Server: NS1.GOOGLE.COM",
-                    "Name Server: NS2.GOOGLE.COM",
-                    "Name Server: NS3.GOOGLE.COM",
-                    "Name Server: NS4.GOOGLE.COM",
-                    "RDAP Conformance: rdap_level_0, icann_rdap_technical_implementation_guide_0, "
-                    "icann_rdap_response_profile_0",
-                    "",
-                    "Notice: Terms of Use",
-                    "Service subject to Terms of Use.",
-                    "Link: https://www.verisign.com/domain-names/"
-                    "registration-data-access-protocol/terms-service/index.xhtml",
-                    "",
-                    "Notice: RDDS Inaccuracy Complaint Form",
-                    "URL of the ICANN RDDS Inaccuracy Complaint Form: https://icann.org/wicf",
-                    "Link: https://icann.org/wicf"},
-                   Lines{},
+        SampleCase{"VerisignRegistry", "verisign-domain-google.com",
                    "https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM"},
-        SampleCase{
-            "MarkMonitorRegistrar",
-            "markmonitor-domain-google.com.json",
-            {"Domain Name: google.com",
-             "Domain Handle: 2138514_DOMAIN_COM-VRSN",
-             "Expiration Date: 2028-09-13T07:00:00.000+0000",
-             "Registration Date: 1997-09-15T07:00:00.000+0000",
-             "Last update: 2019-09-09T15:39:04.000+0000",
-             "Domain Status: client update prohibited",
-             "Name Server: ns1.google.com",
-             "Name Server Status: active",
-             "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
-             "Name Server: ns4.google.com",
-             "Name Server Last Changed Date: 2008-06-08T04:46:19.000+0000",
-             "DNSSEC: unsigned",
-             "Admin Remark: REDACTED FOR PRIVACY [Object truncated due to authorization]",
-             "Some of the data in this object has been removed.",
-             "Admin State/Province: CA",
-             "Admin Country: US",
-             "Registrant Organization: Google LLC",
-             "Registrant Country: US",
-             "Tech Country: US",
-             "Registrar Handle: 292",
-             "Registrar Registrar expiration: 2020-09-14T04:00:00.000+0000",
-             "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
-             "Registrar Abuse Contact Phone (voice): +1.2086851750",
-             "Registrar IANA ID: 292",
-             "Registrar Organization: MarkMonitor Inc.",
-             "Registrar Street: 3540 E Longwing Ln",
-             "Registrar City: Meridian",
-             "Registrar State/Province: ID",
-             "Registrar Postal Code: 83646",
-             "Registrar Country: US",
-             "Notice: Terms of Use",
-             "By submitting an RDAP query, you agree that you will use this data only for",
-             "In Europe, at +44.02032062220",
-             "Link (related): "
-             "https://www.markmonitor.com/legal/domain-management-terms-and-conditions",
-             "Link (self): https://rdap.markmonitor.com/rdap/domain/google.com",
-             "Whois Server: whois.markmonitor.com",
-             "",
-             "Other members:",
-             "entities[0].contact_URI: \"https://domains.markmonitor.com/whois/\""},
-            Lines{"entities[0].contact_URI", "entities[1].contact_URI", "entities[2].contact_URI"},
-            std::nullopt},
-        SampleCase{"NicFrWithUtf8AndTwoRegistrars",
-                   "nicfr-domain-airport.fr.json",
-                   {"Domain Handle: DOM000000001670-FRNIC",
-                    "Registrant/Admin Handle: ANO00-FRNIC",
-                    "Registrant/Admin Remark: [contact type]",
-                    "PERSON",
-                    "-------------- WARNING --------------",
-                    "Registrant/Admin Name: Ano Nymous",
-                    "Tech Name: Exceptionnel",
-                    "Tech Street: 231, rue Saint Honor\xc3\xa9",
-                    "Tech City: Paris",
-                    "Tech Postal Code: 75001",
-                    "Tech Country: FR",
-                    "Tech Phone: +33.183625369",
-                    "Registrar: PG",
-                    "Registrar URL: http://exceptionnel.fr/e/acces-clients/",
-                    "Registrar Street: 7 Rue de la Grande Chaumi\xc3\xa8re",
-                    "Registrar IANA ID: 84259",
-                    "Registrar/Sponsor Name: EXCEPTIONNEL",
-                    "Registrar/Sponsor Fax (fax): +33.134876301",
-                    "Registrar/Sponsor IANA ID: 82909",
-                    "Domain Status: inactive",
-                    "Expiration Date: 2023-01-27T00:33:10Z",
-                    "Domain Name: airport.fr"},
-                   Lines{},
-                   std::nullopt},
-        SampleCase{
-            "NicCzWithNonStandardMember",
-            "niccz-domain-example.cz.json",
-            {"Domain Status: active", "Domain Handle: example.cz", "Whois Server: whois.nic.cz",
-             "Name Server: ns2.pipni.cz", "Domain Name: example.cz",
-             "Registrant Handle: SB:EXAMPLE", "Registrar Handle: REG-INTERNET-CZ",
-             "Admin Handle: EXAMPLE", "RDAP Conformance: rdap_level_0, fred_version_0",
-             "Notice: Disclaimer", "(c) 2015 CZ.NIC, z.s.p.o.", "",
-             "Intended use of supplied data and information",
-             "Registration Date: 2004-08-30T22:55:00+00:00",
-             "Expiration Date: 2019-08-30T12:00:00+00:00",
-             "Transfer Date: 2007-01-25T02:05:00+00:00"},
-            Lines{"fred_nsset"},
-            std::nullopt},
-        SampleCase{"ArinIpNetwork",
-                   "arin-ip-8.8.8.8.json",
-                   {"Notice: Terms of Service",
-                    "Link (terms-of-service): https://www.arin.net/resources/registry/whois/tou/",
-                    "Network Handle: NET-8-8-8-0-1", "Network Start Address: 8.8.8.0",
-                    "Network End Address: 8.8.8.255", "Network IP Version: v4",
-                    "Network Name: LVLT-GOGL-8-8-8", "Network Type: ALLOCATION",
-                    "Network Parent Handle: NET-8-0-0-0-1",
-                    "Last Changed Date: 2014-03-14T16:52:05-04:00", "Registrant Handle: GOGL",
-                    "Registrant Name: Google LLC", "Registrant Address: 1600 Amphitheatre Parkway",
-                    "Registrant Address: Mountain View", "Registrant Address: United States",
-                    "Registrant Abuse Contact Email: network-abuse@google.com",
-                    "Registrant Abuse Contact Phone (work, voice): +1-650-253-0000",
-                    "Network Status: active"},
-                   Lines{"cidr0_cidrs", "arin_originas0_originautnums"},
-                   std::nullopt},
-        SampleCase{"CentralNicErrorBody",
-                   "centralnic-error-404.json",
-                   {"Notice: Status Codes", "Error Code: 404", "Title: Object not found",
-                    "Object not found", "Language: en"},
-                   Lines{},
-                   std::nullopt},
-        SampleCase{"ArinDomainSearch",
-                   "arin-domains-search-ns1.arin.net.json",
-                   {"Domain Name: 252.149.192.in-addr.arpa.", "Name Server: NS1.ARIN.NET.",
-                    "Domain DNSSEC: signedDelegation",
-                    "Domain DNSSEC DS Data: 48616 8 2 "
-                    "aac284d67ad1f149f167631e962a2fc4e99e82b059e2eb127165cf33da8f1b0e",
-                    "Network Handle: NET-192-149-252-0-1", "Network Name: ARIN-CHA-1"},
-                   std::nullopt,
-                   std::nullopt}),
+        SampleCase{"MarkMonitorRegistrar", "markmonitor-domain-google.com", std::nullopt},
+        SampleCase{"NicFrWithUtf8AndTwoRegistrars", "nicfr-domain-airport.fr", std::nullopt},
+        SampleCase{"NicCzWithNonStandardMember", "niccz-domain-example.cz", std::nullopt},
+        SampleCase{"ArinIpNetwork", "arin-ip-8.8.8.8", std::nullopt},
+        SampleCase{"CentralNicErrorBody", "centralnic-error-404", std::nullopt}),
     CaseName());
 
-// The search reply lists each result's non-standard extensions.
-TEST(RdapReply, SearchResultsListTheirExtensionsWithTheirPaths) {
+// What a reader looks for first, said once more without the golden files:
+// the facts in their order, ahead of the first contact's block.
+struct KeyFactsCase {
+    const char* name;
+    const char* sample;
+    Lines keyFacts;  // the reply's first lines, up to its first blank line
+};
+
+class KeyFacts : public testing::TestWithParam<KeyFactsCase> {};
+
+TEST_P(KeyFacts, LeadTheReply) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
+    ASSERT_TRUE(reply.has_value());
+    const Lines head(reply->lines.begin(), std::find(reply->lines.begin(), reply->lines.end(), ""));
+    EXPECT_EQ(head, GetParam().keyFacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, KeyFacts,
+    testing::Values(
+        KeyFactsCase{
+            "NicFrNameFirst",
+            "nicfr-domain-airport.fr",
+            {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
+             "Domain Status: inactive", "Registration Date: 2016-01-27T00:33:10Z",
+             "Expiration Date: 2023-01-27T00:33:10Z", "Last Changed Date: 2022-01-27T00:35:28Z",
+             "Registrar: PG", "Registrar IANA ID: 84259", "Registrar/Sponsor Name: EXCEPTIONNEL",
+             "Registrar/Sponsor IANA ID: 82909"}},
+        KeyFactsCase{"MarkMonitorRegistrarBeforeContacts",
+                     "markmonitor-domain-google.com",
+                     {"Domain Name: google.com",
+                      "Domain Handle: 2138514_DOMAIN_COM-VRSN",
+                      "Domain Status: client update prohibited",
+                      "Domain Status: client transfer prohibited",
+                      "Domain Status: client delete prohibited",
+                      "Domain Status: server update prohibited",
+                      "Domain Status: server transfer prohibited",
+                      "Domain Status: server delete prohibited",
+                      "Registration Date: 1997-09-15T07:00:00.000+0000",
+                      "Expiration Date: 2028-09-13T07:00:00.000+0000",
+                      "Last update of RDAP database: 2024-07-29T17:23:48.000+0000",
+                      "Last Update Date: 2019-09-09T15:39:04.000+0000",
+                      "Registrar: MarkMonitor Inc.",
+                      "Registrar IANA ID: 292",
+                      "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                      "Registrar Abuse Contact Phone (voice): +1.2086851750",
+                      "Name Server: ns1.google.com",
+                      "Name Server Status: active",
+                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
+                      "Name Server: ns2.google.com",
+                      "Name Server Status: active",
+                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
+                      "Name Server: ns3.google.com",
+                      "Name Server Status: active",
+                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
+                      "Name Server: ns4.google.com",
+                      "Name Server Status: active",
+                      "Name Server Last Changed Date: 2008-06-08T04:46:19.000+0000",
+                      "DNSSEC: unsigned",
+                      "Whois Server: whois.markmonitor.com"}},
+        KeyFactsCase{
+            "ArinNetworkRangeAndAbuseFirst",
+            "arin-ip-8.8.8.8",
+            {"Network Range: 8.8.8.0 - 8.8.8.255", "Network CIDR: 8.8.8.0/24",
+             "Network Name: LVLT-GOGL-8-8-8", "Network Handle: NET-8-8-8-0-1",
+             "Network Type: ALLOCATION", "Network Parent Handle: NET-8-0-0-0-1",
+             "Network IP Version: v4", "Network Status: active", "Abuse Contact Name: Abuse",
+             "Abuse Contact Organization: Abuse", "Abuse Contact Email: network-abuse@google.com",
+             "Abuse Contact Phone (work, voice): +1-650-253-0000",
+             "Registration Date: 2014-03-14T16:52:05-04:00",
+             "Last Changed Date: 2014-03-14T16:52:05-04:00", "Whois Server: whois.arin.net"}}),
+    CaseName());
+
+// Each result of a search reads as a reply of its own, its network with its
+// range, CIDR and origin AS.
+TEST(RdapReply, SearchResultsShowTheirNetworks) {
     const std::optional<RdapReply> reply =
         RenderRdapReply(ReadRdapSample("arin-domains-search-ns1.arin.net.json"));
     ASSERT_TRUE(reply.has_value());
-    const Lines paths = OtherMemberPaths(reply->lines);
-    ASSERT_EQ(paths.size(), 60u);  // 30 results with two extensions each
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        EXPECT_EQ(paths[i], "domainSearchResults[" + std::to_string(i / 2) + "].network." +
-                                (i % 2 == 0 ? "cidr0_cidrs" : "arin_originas0_originautnums"));
-    }
+    EXPECT_TRUE(ContainsInOrder(
+        reply->lines, {"Domain Name: 252.149.192.in-addr.arpa.", "Name Server: NS1.ARIN.NET.",
+                       "Domain DNSSEC: signedDelegation",
+                       "Domain DNSSEC DS Data: 48616 8 2 "
+                       "aac284d67ad1f149f167631e962a2fc4e99e82b059e2eb127165cf33da8f1b0e",
+                       "", "Network Range: 192.149.252.0 - 192.149.252.255",
+                       "Network CIDR: 192.149.252.0/24", "Network Name: ARIN-CHA-1",
+                       "Network Handle: NET-192-149-252-0-1", "Network Origin AS: AS10745"}));
+    EXPECT_EQ(
+        std::count_if(reply->lines.begin(), reply->lines.end(),
+                      [](const std::string& line) { return line.starts_with("Network CIDR: "); }),
+        30);
+    EXPECT_EQ(OtherMemberPaths(reply->lines), Lines{});
     ExpectSingleLines(reply->lines);
 }
 
@@ -261,9 +261,20 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"redacted":[{"name":{"type":"Registrant Phone"},"prePath":"$.x",)"
                    R"("method":"removal","reason":{"type":"Server policy"}},)"
                    R"({"name":{"description":"Registrant Name"},"method":"emptyValue"}]})",
-                   {"Redacted: Registrant Phone; prePath: $.x; method: removal; reason: Server "
-                    "policy",
-                    "Redacted: Registrant Name; method: emptyValue"}},
+                   {"Registrant Phone: redacted (Server policy)", "Registrant Name: redacted"}},
+        // Servers from before the redaction extension wrote a placeholder
+        // where the value was.
+        RenderCase{
+            "PlaceholderTextsReadAsRedacted",
+            R"({"entities":[{"roles":["registrant"],"vcardArray":["vcard",[)"
+            R"(["fn",{},"text","REDACTED FOR PRIVACY"],)"
+            R"(["email",{},"text","Redacted | EU Data Subject"],)"
+            R"(["tel",{},"text","Redacted"],["org",{},"text","Redactor Ltd"]]],)"
+            R"("remarks":[{"title":"REDACTED FOR PRIVACY",)"
+            R"("type":"object truncated due to authorization"}]}]})",
+            {"Registrant Name: redacted (for privacy)", "Registrant Organization: Redactor Ltd",
+             "Registrant Email: redacted (EU Data Subject)", "Registrant Phone: redacted",
+             "Registrant: redacted (for privacy; object truncated due to authorization)"}},
         RenderCase{"ContactCard",
                    R"({"entities":[{"roles":["registrant"],"vcardArray":["vcard",[)"
                    R"(["version",{},"text","4.0"],["fn",{},"text","Ann Example"],)"
@@ -297,13 +308,118 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"EntityReply",
                    R"({"objectClassName":"entity","handle":"H","roles":["registrar"],)"
                    R"("vcardArray":["vcard",[["fn",{},"text","R Inc."]]]})",
-                   {"Registrar Handle: H", "Registrar: R Inc."}},
+                   {"Registrar: R Inc.", "Registrar Handle: H"}},
         RenderCase{"AutnumReply",
                    R"({"objectClassName":"autnum","handle":"AS15169","startAutnum":15169,)"
                    R"("endAutnum":15169,"name":"GOOGLE"})",
-                   {"Autnum Handle: AS15169", "Autnum Start: 15169", "Autnum End: 15169",
-                    "Autnum Name: GOOGLE"}},
+                   {"Autnum Start: 15169", "Autnum End: 15169", "Autnum Name: GOOGLE",
+                    "Autnum Handle: AS15169"}},
+        RenderCase{
+            "UnicodeFormOnlyWhereItDiffers",
+            R"({"objectClassName":"domain","unicodeName":"a.example","ldhName":"A.EXAMPLE"})",
+            {"Domain Name: A.EXAMPLE"}},
+        RenderCase{"NoLinesForConformanceLanguageOrSelfLinks",
+                   R"({"rdapConformance":["rdap_level_0"],"lang":"en","links":[)"
+                   R"({"rel":"self","href":"https://a.example/"},)"
+                   R"({"rel":"alternate","href":"https://b.example/"},)"
+                   R"({"rel":"related","href":"https://c.example/d"}]})",
+                   {"Link (related): https://c.example/d"}},
+        RenderCase{"RegistrarExpirationSaidOnce",
+                   R"({"objectClassName":"domain","entities":[{"roles":["registrar"],)"
+                   R"("events":[{"eventAction":"registrar expiration","eventDate":"d"}]}],)"
+                   R"("ldhName":"a.example"})",
+                   {"Domain Name: a.example", "", "Registrar Expiration Date: d"}},
+        RenderCase{"DatesInTheirOrder",
+                   R"({"events":[{"eventAction":"transfer","eventDate":"t"},)"
+                   R"({"eventAction":"last update of RDAP database","eventDate":"u"},)"
+                   R"({"eventAction":"last changed","eventDate":"c"},)"
+                   R"({"eventAction":"expiration","eventDate":"e"},)"
+                   R"({"eventAction":"registration","eventDate":"r"}]})",
+                   {"Registration Date: r", "Expiration Date: e", "Last Changed Date: c",
+                    "Last update of RDAP database: u", "Transfer Date: t"}},
+        // The contacts come after the key facts, by role, whatever their order.
+        RenderCase{
+            "ContactsByRole",
+            R"({"entities":[{"roles":["technical"],"handle":"T"},)"
+            R"({"roles":["registrar"],"handle":"R","publicIds":[{"type":"IANA Registrar ID",)"
+            R"("identifier":"9"}],"entities":[{"roles":["abuse"],"vcardArray":["vcard",)"
+            R"([["email",{},"text","abuse@r.example"]]]}]},)"
+            R"({"roles":["administrative"],"handle":"A"},{"roles":["registrant"],"handle":"O"}],)"
+            R"("nameservers":[{"ldhName":"ns.example"}],"objectClassName":"domain"})",
+            {"Registrar IANA ID: 9", "Registrar Abuse Contact Email: abuse@r.example",
+             "Name Server: ns.example", "", "Registrant Handle: O", "", "Admin Handle: A", "",
+             "Tech Handle: T", "", "Registrar Handle: R"}},
+        // A network's abuse contact is a key fact, wherever it is nested.
+        RenderCase{
+            "NetworkKeyFacts",
+            R"({"objectClassName":"ip network","events":[{"eventAction":"registration",)"
+            R"("eventDate":"r"}],"entities":[{"roles":["registrant"],"handle":"O",)"
+            R"("entities":[{"roles":["abuse"],"handle":"AB","vcardArray":["vcard",[)"
+            R"(["fn",{},"text","Abuse Desk"],["email",{},"text","abuse@o.example"],)"
+            R"(["adr",{"label":"1 Road"},"text",""]]]}]}],"country":"NL",)"
+            R"("arin_originas0_originautnums":[64500,"x"],"parentHandle":"P","type":"T",)"
+            R"("name":"N","cidr0_cidrs":[{"v6prefix":"2001:db8::","length":32}],)"
+            R"("endAddress":"2001:db8:ffff:ffff:ffff:ffff:ffff:ffff",)"
+            R"("startAddress":"2001:db8::"})",
+            {"Network Range: 2001:db8:: - 2001:db8:ffff:ffff:ffff:ffff:ffff:ffff",
+             "Network CIDR: 2001:db8::/32", "Network Name: N", "Network Type: T",
+             "Network Country: NL", "Network Parent Handle: P", "Network Origin AS: AS64500",
+             "Abuse Contact Name: Abuse Desk", "Abuse Contact Email: abuse@o.example",
+             "Registration Date: r", "", "Registrant Handle: O",
+             "Registrant Abuse Contact Address: 1 Road", "Registrant Abuse Contact Handle: AB", "",
+             "Other members:", R"(arin_originas0_originautnums[1]: "x")"}},
+        // The mutations a one-line value and a public ID must not survive.
+        RenderCase{"DeleteCharacterIsABlank",
+                   "{\"handle\":\"a\x7f"
+                   "b\",\"name\":\"c\\u007fd\"}",
+                   {"Name: c d", "Handle: a b"}},
+        RenderCase{"PublicIdWithAnExtraMember",
+                   R"({"publicIds":[{"type":"IANA Registrar ID","identifier":"292","x":1},)"
+                   R"({"type":"Other ID","identifier":"7"},{"identifier":"8"}]})",
+                   {"IANA ID: 292", "Other ID: 7", "", "Other members:", "publicIds[0].x: 1",
+                    R"(publicIds[2]: {"identifier":"8"})"}},
         RenderCase{"EmptyObject", "{}", {}}),
+    CaseName());
+
+// Characters that would act instead of showing (a line break where none
+// was sent, a web address shown backwards) are shown as marks in every line,
+// values, remarks and the list of unknown members alike.
+struct HiddenCase {
+    const char* name;
+    std::string text;  // a JSON string's contents
+    std::string shown;
+};
+
+class HiddenControls : public testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenControls, ShowAsMarks) {
+    const std::string& text = GetParam().text;
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(R"({"handle":")" + text + R"(","remarks":[{"description":[")" + text +
+                        R"("]}],"x":")" + text + R"("})");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->lines, (Lines{"Handle: " + GetParam().shown, "", "Remark:", GetParam().shown,
+                                   "", "Other members:", "x: \"" + GetParam().shown + "\""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, HiddenControls,
+    testing::Values(HiddenCase{"LineSeparator",
+                               "a\xe2\x80\xa8"
+                               "b",
+                               "a[U+2028]b"},
+                    HiddenCase{"ParagraphSeparatorEscaped", "a\\u2029b", "a[U+2029]b"},
+                    HiddenCase{"RightToLeftOverride",
+                               "https://\xe2\x80\xae"
+                               "moc.elpmaxe",
+                               "https://[U+202E]moc.elpmaxe"},
+                    HiddenCase{"EmbeddingsAndIsolates",
+                               "\xe2\x80\xaa\xe2\x80\xac\xe2\x81\xa6\xe2\x81\xa9",
+                               "[U+202A][U+202C][U+2066][U+2069]"},
+                    // Their neighbours in the same block are ordinary text.
+                    HiddenCase{"NeighboursUntouched",
+                               "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+                               "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"}),
     CaseName());
 
 struct LinkCase {

@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "whois/rdap/RdapReply.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Utf8Decoder.h"
+#include "whois/VisibleText.h"
 
 namespace {
 
@@ -125,10 +127,47 @@ class BoundedBuilder {
     string_t m_key;
 };
 
+void AppendUtf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0u | (point >> 6));
+        out += static_cast<char>(0x80u | (point & 0x3Fu));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0u | (point >> 12));
+        out += static_cast<char>(0x80u | ((point >> 6) & 0x3Fu));
+        out += static_cast<char>(0x80u | (point & 0x3Fu));
+    } else {
+        out += static_cast<char>(0xF0u | (point >> 18));
+        out += static_cast<char>(0x80u | ((point >> 12) & 0x3Fu));
+        out += static_cast<char>(0x80u | ((point >> 6) & 0x3Fu));
+        out += static_cast<char>(0x80u | (point & 0x3Fu));
+    }
+}
+
+// The text with each invalid sequence replaced by U+FFFD. Outside strings
+// such a byte is a syntax error either way; inside one it should cost the
+// reader one character, not the record.
+std::string RepairedUtf8(std::string_view text) {
+    std::string repaired;
+    repaired.reserve(text.size() + 16);
+    DecodeUtf8(text, [&](char32_t point) { AppendUtf8(repaired, point); });
+    return repaired;
+}
+
 }  // namespace
 
 std::optional<RdapJson> ParseRdapJson(std::string_view text) {
-    if (text.size() > kMaxRdapBodyBytes || !WellFormedOutline(text, kMaxRdapDepth)) {
+    // The size limit is the server's: it holds before any repair.
+    if (text.size() > kMaxRdapBodyBytes) {
+        return std::nullopt;
+    }
+    std::string repaired;
+    if (!IsValidUtf8(text)) {
+        repaired = RepairedUtf8(text);
+        text = repaired;
+    }
+    if (!WellFormedOutline(text, kMaxRdapDepth)) {
         return std::nullopt;
     }
     BoundedBuilder builder;
@@ -139,7 +178,7 @@ std::optional<RdapJson> ParseRdapJson(std::string_view text) {
 }
 
 std::string OneLine(std::string_view text) {
-    std::string line(text);
+    std::string line = MarkHiddenControls(text);
     for (char& c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20u || byte == 0x7Fu) {
@@ -162,4 +201,34 @@ std::string CompactJson(const RdapJson& value, std::size_t maxBytes) {
     }
     // Strings are escaped by the dump; this only guards the invariant.
     return OneLine(text);
+}
+
+const std::string* AsString(const RdapJson& value) {
+    return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+}
+
+const RdapJson* Member(const RdapJson& object, std::string_view name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const std::string* StringMember(const RdapJson& object, std::string_view name) {
+    const RdapJson* member = Member(object, name);
+    return member == nullptr ? nullptr : AsString(*member);
+}
+
+std::optional<std::string> ScalarText(const RdapJson& value) {
+    if (value.is_string()) {
+        return OneLine(value.get_ref<const std::string&>());
+    }
+    if (value.is_boolean()) {
+        return std::string(value.get<bool>() ? "yes" : "no");
+    }
+    if (value.is_number()) {
+        return value.dump();
+    }
+    return std::nullopt;
 }

@@ -1,187 +1,19 @@
 #include "whois/rdap/RdapReply.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "whois/AsciiText.h"
-#include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapLinks.h"
+#include "whois/rdap/RdapVcard.h"
 
 namespace {
-
-constexpr std::size_t kMaxLines = kMaxRdapLines;
-// Members we do not know are shown in this many bytes of JSON at most.
-constexpr std::size_t kMaxOtherValueBytes = 200;
-
-std::string Join(const std::string& noun, std::string_view label) {
-    return noun.empty() ? std::string(label) : noun + " " + std::string(label);
-}
-
-std::string Capitalized(std::string_view text) {
-    std::string result = OneLine(text);
-    if (!result.empty() && result[0] >= 'a' && result[0] <= 'z') {
-        result[0] = static_cast<char>(result[0] - 'a' + 'A');
-    }
-    return result;
-}
-
-const std::string* AsString(const RdapJson& value) {
-    return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
-}
-
-const RdapJson* Member(const RdapJson& object, const char* name) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
-}
-
-const std::string* StringMember(const RdapJson& object, const char* name) {
-    const RdapJson* member = Member(object, name);
-    return member == nullptr ? nullptr : AsString(*member);
-}
-
-// A scalar as text; nullopt for objects and arrays.
-std::optional<std::string> ScalarText(const RdapJson& value) {
-    if (value.is_string()) {
-        return OneLine(value.get_ref<const std::string&>());
-    }
-    if (value.is_boolean()) {
-        return std::string(value.get<bool>() ? "yes" : "no");
-    }
-    if (value.is_number()) {
-        return value.dump();
-    }
-    return std::nullopt;
-}
-
-// A vCard value as text: a string, or the non-empty parts of a structured
-// value joined by ", ".
-std::optional<std::string> VcardText(const RdapJson& value) {
-    if (!value.is_array()) {
-        return ScalarText(value);
-    }
-    std::string joined;
-    for (const RdapJson& part : value) {
-        std::optional<std::string> text = part.is_array() ? VcardText(part) : ScalarText(part);
-        if (!text) {
-            return std::nullopt;
-        }
-        if (!text->empty()) {
-            joined += joined.empty() ? *text : ", " + *text;
-        }
-    }
-    return joined;
-}
-
-std::string EventLabel(std::string_view action) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kKnown{{
-        {"registration", "Registration Date"},
-        {"reregistration", "Reregistration Date"},
-        {"last changed", "Last Changed Date"},
-        {"expiration", "Expiration Date"},
-        {"deletion", "Deletion Date"},
-        {"reinstantiation", "Reinstantiation Date"},
-        {"transfer", "Transfer Date"},
-        {"locked", "Locked Date"},
-        {"unlocked", "Unlocked Date"},
-    }};
-    for (const auto& [known, label] : kKnown) {
-        if (EqualsIgnoringAsciiCase(action, known)) {
-            return std::string(label);
-        }
-    }
-    return Capitalized(action);
-}
-
-std::string RoleLabel(std::string_view role) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kKnown{{
-        {"registrant", "Registrant"},
-        {"technical", "Tech"},
-        {"administrative", "Admin"},
-        {"abuse", "Abuse Contact"},
-        {"billing", "Billing"},
-        {"registrar", "Registrar"},
-        {"reseller", "Reseller"},
-        {"sponsor", "Sponsor"},
-        {"proxy", "Proxy"},
-        {"notifications", "Notifications"},
-        {"noc", "NOC"},
-    }};
-    for (const auto& [known, label] : kKnown) {
-        if (EqualsIgnoringAsciiCase(role, known)) {
-            return std::string(label);
-        }
-    }
-    return Capitalized(role);
-}
-
-// The vCard properties shown under a label of their own; the rest are shown
-// as "vCard <name>".
-std::string VcardLabel(std::string_view property) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kKnown{{
-        {"kind", "Kind"},
-        {"title", "Title"},
-        {"role", "Role"},
-        {"url", "URL"},
-        {"contact-uri", "Contact URI"},
-        {"lang", "Language"},
-        {"nickname", "Nickname"},
-        {"note", "Note"},
-    }};
-    for (const auto& [known, label] : kKnown) {
-        if (EqualsIgnoringAsciiCase(property, known)) {
-            return std::string(label);
-        }
-    }
-    return "vCard " + OneLine(property);
-}
-
-// Members of a simple value shown under a plain label after the object's noun.
-std::optional<std::string_view> ScalarLabel(std::string_view member) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kKnown{{
-        {"name", "Name"},
-        {"type", "Type"},
-        {"country", "Country"},
-        {"parentHandle", "Parent Handle"},
-        {"startAddress", "Start Address"},
-        {"endAddress", "End Address"},
-        {"ipVersion", "IP Version"},
-        {"startAutnum", "Start"},
-        {"endAutnum", "End"},
-    }};
-    for (const auto& [known, label] : kKnown) {
-        if (member == known) {
-            return label;
-        }
-    }
-    return std::nullopt;
-}
-
-// The noun an object's lines start with, from its class.
-std::string ClassNoun(const RdapJson& object) {
-    const std::string* name = StringMember(object, "objectClassName");
-    if (name == nullptr) {
-        return "";
-    }
-    if (EqualsIgnoringAsciiCase(*name, "domain")) {
-        return "Domain";
-    }
-    if (EqualsIgnoringAsciiCase(*name, "nameserver")) {
-        return "Name Server";
-    }
-    if (EqualsIgnoringAsciiCase(*name, "ip network")) {
-        return "Network";
-    }
-    if (EqualsIgnoringAsciiCase(*name, "autnum")) {
-        return "Autnum";
-    }
-    if (EqualsIgnoringAsciiCase(*name, "entity")) {
-        return "Entity";
-    }
-    return Capitalized(*name);
-}
 
 // Where an object sits and how its lines are labelled.
 struct Scope {
@@ -190,6 +22,76 @@ struct Scope {
     std::string path;       // "entities[0]", for members listed at the end
     bool topLevel = false;
     bool entity = false;
+    bool network = false;  // an IP network, whose abuse contact is a key fact
+};
+
+// One member as a handler sees it.
+struct MemberView {
+    const RdapJson& object;  // the object it belongs to
+    const RdapJson& value;
+    const std::string& path;
+    const Scope& scope;
+    std::string_view label;  // for handlers of plain values
+};
+
+bool HasRole(const RdapJson& entity, std::string_view wanted) {
+    const RdapJson* roles = Member(entity, "roles");
+    return roles != nullptr && roles->is_array() &&
+           std::any_of(roles->begin(), roles->end(), [&](const RdapJson& role) {
+               const std::string* text = AsString(role);
+               return text != nullptr && EqualsIgnoringAsciiCase(*text, wanted);
+           });
+}
+
+// Where an entity goes among the contacts: by its first-ranked role.
+std::size_t ContactRank(const RdapJson& entity) {
+    std::size_t rank = RoleRank("");
+    if (const RdapJson* roles = Member(entity, "roles"); roles != nullptr && roles->is_array()) {
+        for (const RdapJson& role : *roles) {
+            if (const std::string* text = AsString(role)) {
+                rank = std::min(rank, RoleRank(*text));
+            }
+        }
+    }
+    return rank;
+}
+
+// The scope of an entity: its roles make the noun, after the noun of the
+// entity it sits in.
+Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path) {
+    std::string roles;
+    if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
+        for (const RdapJson& role : *list) {
+            if (const std::string* text = AsString(role)) {
+                roles += (roles.empty() ? "" : "/") + RoleLabel(*text);
+            }
+        }
+    }
+    Scope scope;
+    scope.noun = Join(outerNoun, roles.empty() ? "Contact" : roles);
+    scope.plainNoun = scope.noun;
+    scope.path = path;
+    scope.entity = true;
+    return scope;
+}
+
+bool IsRel(const RdapJson& link, std::string_view rel) {
+    const std::string* text = StringMember(link, "rel");
+    return text != nullptr && EqualsIgnoringAsciiCase(*text, rel);
+}
+
+class Renderer;
+using Handler = bool (Renderer::*)(const MemberView&);
+
+// A member the walker knows: its name, what renders it and, for plain
+// values, the label. A member may have several handlers (the entities of a
+// domain: the registrar among the key facts, the others as contacts); each
+// renders its own share, and the member is listed at the end when one of
+// them finds it in a shape it does not expect.
+struct MemberHandler {
+    std::string_view member;
+    Handler handler;
+    std::string_view label = {};
 };
 
 class Renderer {
@@ -197,95 +99,90 @@ class Renderer {
     RdapReply Render(const RdapJson& root) {
         Scope scope;
         scope.noun = ClassNoun(root);
-        if (scope.noun == "Entity") {
+        const bool entity = scope.noun == "Entity";
+        if (entity) {
             scope = EntityScope(root, "", "");
         }
+        scope.network = scope.noun == "Network";
         scope.plainNoun.clear();
         scope.topLevel = true;
-        Object(root, scope);
-        if (!m_others.empty()) {
-            BeginBlock();
-            Line("Other members:");
-            for (const std::string& other : m_others) {
-                Line(other);
-            }
-        }
-        if (m_dropped > 0) {
-            m_reply.lines.push_back("[" + std::to_string(m_dropped) + " more lines not shown]");
-        }
-        m_reply.registrarUrl = RegistrarRecordUrl(root);
-        return std::move(m_reply);
+        Walk(root, scope, entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
+        RdapReply reply;
+        reply.lines = std::move(m_out).Finish();
+        reply.registrarUrl = RegistrarRecordUrl(root);
+        return reply;
     }
 
   private:
-    void Line(std::string text) {
-        if (m_reply.lines.size() >= kMaxLines) {
-            ++m_dropped;
-            return;
-        }
-        if (m_blankPending) {
-            m_blankPending = false;
-            Blank();
-            if (m_reply.lines.size() >= kMaxLines) {
-                ++m_dropped;
-                return;
-            }
-        }
-        m_reply.lines.push_back(std::move(text));
-    }
-    void Field(const std::string& label, const std::string& value) {
-        if (!value.empty()) {
-            Line(label + ": " + value);
-        }
-    }
-    void Blank() {
-        if (!m_reply.lines.empty() && !m_reply.lines.back().empty() &&
-            m_reply.lines.size() < kMaxLines) {
-            m_reply.lines.emplace_back();
-        }
-    }
-    void BeginBlock() {
-        m_blankPending = false;
-        Blank();
-    }
-    void EndBlock() { m_blankPending = true; }
+    static const std::array<MemberHandler, 41> kObjectMembers;
+    static const std::array<MemberHandler, 3> kEntitySummary;
+    static const std::array<MemberHandler, 2> kEntityShownBefore;
+    static const std::array<MemberHandler, 16> kEntityDetails;
 
-    void Other(const std::string& path, const RdapJson& value) {
-        if (m_others.size() >= kMaxLines) {
-            ++m_dropped;
-            return;
-        }
-        m_others.push_back(OneLine(path) + ": " + CompactJson(value, kMaxOtherValueBytes));
-    }
+    using Tables = std::initializer_list<std::span<const MemberHandler>>;
 
-    static std::string Path(const std::string& base, std::string_view member) {
-        return base.empty() ? std::string(member) : base + "." + std::string(member);
-    }
-    static std::string Path(const std::string& base, std::size_t index) {
-        return base + "[" + std::to_string(index) + "]";
-    }
-
-    // The scope of an entity: its roles make the noun, after the noun of the
-    // entity it sits in.
-    static Scope EntityScope(const RdapJson& entity, const std::string& outerNoun,
-                             const std::string& path) {
-        std::string roles;
-        if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
-            for (const RdapJson& role : *list) {
-                if (const std::string* text = AsString(role)) {
-                    roles += (roles.empty() ? "" : "/") + RoleLabel(*text);
+    // Renders the members the tables know, in the tables' order, then lists
+    // the rest in the reply's order (unless another walk over the same
+    // object lists them).
+    void Walk(const RdapJson& object, const Scope& scope, Tables tables, bool listRest = true) {
+        std::vector<std::string_view> misshapen;
+        for (const std::span<const MemberHandler> table : tables) {
+            for (const MemberHandler& entry : table) {
+                const RdapJson* value = Member(object, entry.member);
+                if (value == nullptr) {
+                    continue;
+                }
+                const std::string path = MemberPath(scope.path, entry.member);
+                if (!(this->*entry.handler)(MemberView{object, *value, path, scope, entry.label})) {
+                    misshapen.push_back(entry.member);
                 }
             }
         }
-        Scope scope;
-        scope.noun = Join(outerNoun, roles.empty() ? "Contact" : roles);
-        scope.plainNoun = scope.noun;
-        scope.path = path;
-        scope.entity = true;
-        return scope;
+        if (!listRest) {
+            return;
+        }
+        const auto known = [&](const std::string& key) {
+            return std::any_of(tables.begin(), tables.end(), [&](std::span<const MemberHandler> t) {
+                return std::any_of(t.begin(), t.end(),
+                                   [&](const MemberHandler& entry) { return entry.member == key; });
+            });
+        };
+        for (const auto& [key, value] : object.items()) {
+            if (!known(key) ||
+                std::find(misshapen.begin(), misshapen.end(), key) != misshapen.end()) {
+                m_out.Other(MemberPath(scope.path, key), value);
+            }
+        }
     }
 
-    std::string NameLabel(const Scope& scope) const {
+    // Members shown by their presence elsewhere, or not at all: the class is
+    // in the noun, conformance and language tell a reader nothing.
+    bool Silent(const MemberView& m) { return m.value.is_string(); }
+    bool Conformance(const MemberView& m) {
+        return m.value.is_array() && std::all_of(m.value.begin(), m.value.end(),
+                                                 [](const RdapJson& v) { return v.is_string(); });
+    }
+    bool Roles(const MemberView& m) { return m.scope.entity && m.value.is_array(); }
+    // Shown by an earlier walk over the same object.
+    bool ShownBefore(const MemberView& m) { return m.value.is_array(); }
+
+    bool Scalar(const MemberView& m) {
+        const std::optional<std::string> text = ScalarText(m.value);
+        if (text) {
+            m_out.Field(Join(m.scope.noun, m.label), *text);
+        }
+        return text.has_value();
+    }
+    bool PlainScalar(const MemberView& m) {
+        const std::optional<std::string> text = ScalarText(m.value);
+        if (text) {
+            m_out.Field(Join(m.scope.plainNoun, m.label), *text);
+        }
+        return text.has_value();
+    }
+    bool TopLevelScalar(const MemberView& m) { return m.scope.topLevel && PlainScalar(m); }
+
+    static std::string NameLabel(const Scope& scope) {
         if (scope.noun == "Domain") {
             return "Domain Name";
         }
@@ -294,181 +191,140 @@ class Renderer {
         }
         return Join(scope.noun, "Name");
     }
-
-    void Object(const RdapJson& object, const Scope& scope) {
-        for (const auto& [key, value] : object.items()) {
-            if (!KnownMember(key, value, scope)) {
-                Other(Path(scope.path, key), value);
-            }
+    bool LdhName(const MemberView& m) {
+        const std::string* text = AsString(m.value);
+        if (text != nullptr) {
+            m_out.Field(NameLabel(m.scope), OneLine(*text));
         }
+        return text != nullptr;
+    }
+    // The Unicode form is news only where it differs from the letters.
+    bool UnicodeName(const MemberView& m) {
+        const std::string* text = AsString(m.value);
+        const std::string* ldh = StringMember(m.object, "ldhName");
+        if (text != nullptr && (ldh == nullptr || !EqualsIgnoringAsciiCase(*ldh, *text))) {
+            m_out.Field(NameLabel(m.scope) + " (Unicode)", OneLine(*text));
+        }
+        return text != nullptr;
     }
 
-    // Renders one member; false when the renderer does not know it or its
-    // value has a shape it does not expect.
-    bool KnownMember(const std::string& key, const RdapJson& value, const Scope& scope) {
-        const std::string path = Path(scope.path, key);
-        if (key == "objectClassName") {
-            return value.is_string();
+    // "Network Range: 8.8.8.0 - 8.8.8.255" when both ends are there.
+    bool StartAddress(const MemberView& m) {
+        const std::string* start = AsString(m.value);
+        const std::string* end = StringMember(m.object, "endAddress");
+        if (start != nullptr && end != nullptr) {
+            m_out.Field(Join(m.scope.noun, "Range"), OneLine(*start) + " - " + OneLine(*end));
+        } else if (start != nullptr) {
+            m_out.Field(Join(m.scope.noun, "Start Address"), OneLine(*start));
         }
-        if (key == "roles") {
-            return scope.entity && value.is_array();  // in the noun already
+        return start != nullptr;
+    }
+    bool EndAddress(const MemberView& m) {
+        const std::string* end = AsString(m.value);
+        if (end != nullptr && StringMember(m.object, "startAddress") == nullptr) {
+            m_out.Field(Join(m.scope.noun, "End Address"), OneLine(*end));
         }
-        if (key == "ldhName" || key == "unicodeName") {
-            const std::string* text = AsString(value);
-            if (text != nullptr) {
-                Field(NameLabel(scope) + (key == "unicodeName" ? " (Unicode)" : ""),
-                      OneLine(*text));
-            }
-            return text != nullptr;
-        }
-        if (key == "handle") {
-            return SimpleField(Join(scope.noun, "Handle"), value);
-        }
-        if (key == "port43") {
-            return SimpleField(Join(scope.plainNoun, "Whois Server"), value);
-        }
-        if (key == "lang") {
-            return SimpleField(Join(scope.plainNoun, "Language"), value);
-        }
-        if (const std::optional<std::string_view> label = ScalarLabel(key)) {
-            return SimpleField(Join(scope.noun, *label), value);
-        }
-        if (key == "status") {
-            return EachString(value, path, [&](const std::string& status) {
-                Field(Join(scope.noun, "Status"), status);
-            });
-        }
-        if (key == "rdapConformance") {
-            return Conformance(value, path);
-        }
-        if (key == "events" || key == "asEventActor") {
-            return Events(value, path, scope, key == "asEventActor");
-        }
-        if (key == "links") {
-            return Links(value, path, scope.plainNoun);
-        }
-        if (key == "notices" || key == "remarks") {
-            return Remarks(value, path, scope, key == "notices" ? "Notice" : "Remark");
-        }
-        if (key == "entities") {
-            return Entities(value, path, scope);
-        }
-        if (key == "nameservers") {
-            return Nested(
-                value, path, [](const RdapJson&) { return std::string("Name Server"); }, false);
-        }
-        if (key == "domainSearchResults" || key == "nameserverSearchResults" ||
-            key == "entitySearchResults" || key == "ipSearchResults" ||
-            key == "autnumSearchResults") {
-            return Nested(value, path, ClassNoun, true);
-        }
-        if (key == "network") {
-            if (!value.is_object()) {
-                return false;
-            }
-            BeginBlock();
-            Object(value, Scope{"Network", "Network", path, false, false});
-            EndBlock();
-            return true;
-        }
-        if (key == "secureDNS") {
-            return SecureDns(value, path, scope);
-        }
-        if (key == "publicIds") {
-            return PublicIds(value, path, scope);
-        }
-        if (key == "vcardArray") {
-            return Vcard(value, path, scope);
-        }
-        if (key == "ipAddresses") {
-            return IpAddresses(value, path, scope);
-        }
-        if (key == "redacted") {
-            return Redactions(value, path);
-        }
-        if (key == "errorCode") {
-            return scope.topLevel && SimpleField("Error Code", value);
-        }
-        if (key == "title") {
-            return scope.topLevel && SimpleField("Title", value);
-        }
-        if (key == "description") {
-            return scope.topLevel && Descriptions(value, path);
-        }
-        return false;
+        return end != nullptr;
     }
 
-    bool SimpleField(const std::string& label, const RdapJson& value) {
-        const std::optional<std::string> text = ScalarText(value);
-        if (text) {
-            Field(label, *text);
-        }
-        return text.has_value();
-    }
-
-    // Calls show for each string of an array; the items of other types are
-    // listed at the end. False when the value is no array.
-    template <typename Show>
-    bool EachString(const RdapJson& value, const std::string& path, Show show) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (const std::string* text = AsString(value[i])) {
-                show(OneLine(*text));
-            } else {
-                Other(Path(path, i), value[i]);
+    bool Cidrs(const MemberView& m) {
+        return EachObject(m.value, m.path, [&](const RdapJson& cidr, const std::string& itemPath) {
+            const std::string* prefix = StringMember(cidr, "v4prefix");
+            if (prefix == nullptr) {
+                prefix = StringMember(cidr, "v6prefix");
             }
-        }
-        return true;
-    }
-
-    bool Conformance(const RdapJson& value, const std::string& path) {
-        std::string joined;
-        const bool isArray = EachString(value, path, [&](const std::string& level) {
-            joined += joined.empty() ? level : ", " + level;
-        });
-        Field("RDAP Conformance", joined);
-        return isArray;
-    }
-
-    bool Events(const RdapJson& value, const std::string& path, const Scope& scope, bool asActor) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& event = value[i];
-            const std::string* action = StringMember(event, "eventAction");
-            const std::string* date = StringMember(event, "eventDate");
-            if (action == nullptr || date == nullptr) {
-                Other(Path(path, i), event);
-                continue;
+            const RdapJson* length = Member(cidr, "length");
+            if (prefix == nullptr || length == nullptr || !length->is_number_unsigned()) {
+                m_out.Other(itemPath, cidr);
+                return;
             }
-            std::string line = Join(scope.plainNoun, EventLabel(*action)) + ": " + OneLine(*date);
-            if (const std::string* actor = StringMember(event, "eventActor")) {
-                line += " by " + OneLine(*actor);
-            }
-            if (asActor) {
-                line += " (as actor)";
-            }
-            Line(line);
-            for (const auto& [key, member] : event.items()) {
-                if (key != "eventAction" && key != "eventDate" &&
-                    !(key == "eventActor" && member.is_string())) {
-                    if (key == "links" &&
-                        Links(member, Path(Path(path, i), key), scope.plainNoun)) {
-                        continue;
-                    }
-                    Other(Path(Path(path, i), key), member);
+            m_out.Field(Join(m.scope.noun, "CIDR"), OneLine(*prefix) + "/" + length->dump());
+            for (const auto& [key, member] : cidr.items()) {
+                if (key != "v4prefix" && key != "v6prefix" && key != "length") {
+                    m_out.Other(MemberPath(itemPath, key), member);
                 }
             }
+        });
+    }
+
+    bool OriginAutnums(const MemberView& m) {
+        if (!m.value.is_array()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < m.value.size(); ++i) {
+            if (m.value[i].is_number_unsigned()) {
+                m_out.Field(Join(m.scope.noun, "Origin AS"), "AS" + m.value[i].dump());
+            } else {
+                m_out.Other(MemberPath(m.path, i), m.value[i]);
+            }
         }
         return true;
+    }
+
+    bool Status(const MemberView& m) {
+        return EachString(m.value, m.path, [&](const std::string& status) {
+            m_out.Field(Join(m.scope.noun, "Status"), status);
+        });
+    }
+
+    // The key dates first, the others after them in the reply's order.
+    bool Events(const MemberView& m) {
+        if (!m.value.is_array()) {
+            return false;
+        }
+        std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
+        for (std::size_t i = 0; i < m.value.size(); ++i) {
+            const std::string* action = StringMember(m.value[i], "eventAction");
+            const std::string* date = StringMember(m.value[i], "eventDate");
+            if (action == nullptr || date == nullptr) {
+                m_out.Other(MemberPath(m.path, i), m.value[i]);
+            } else {
+                order.emplace_back(EventRank(*action), i);
+            }
+        }
+        std::stable_sort(order.begin(), order.end());
+        for (const auto& [rank, i] : order) {
+            Event(m.value[i], MemberPath(m.path, i), m.scope, m.label);
+        }
+        return true;
+    }
+    void Event(const RdapJson& event, const std::string& path, const Scope& scope,
+               std::string_view note) {
+        std::string line = Join(scope.plainNoun, EventLabel(*StringMember(event, "eventAction"))) +
+                           ": " + OneLine(*StringMember(event, "eventDate"));
+        if (const std::string* actor = StringMember(event, "eventActor")) {
+            line += " by " + OneLine(*actor);
+        }
+        if (!note.empty()) {
+            line += " ";
+            line += note;
+        }
+        m_out.Line(std::move(line));
+        for (const auto& [key, member] : event.items()) {
+            if (key == "eventAction" || key == "eventDate" ||
+                (key == "eventActor" && member.is_string())) {
+                continue;
+            }
+            if (key != "links" ||
+                !LinkLines(member, MemberPath(path, key), scope.plainNoun, true)) {
+                m_out.Other(MemberPath(path, key), member);
+            }
+        }
+    }
+
+    // An object's own links: only those to related records help a reader;
+    // its self link and the alternate forms are noise.
+    bool Links(const MemberView& m) {
+        if (m.scope.topLevel) {
+            m_out.EndBlock();  // a block of their own, if any is shown
+        }
+        return LinkLines(m.value, m.path, m.scope.plainNoun, true);
     }
 
     // One line per link: "Link (rel): target - title". A link with no target
     // we can show is listed at the end.
-    bool Links(const RdapJson& value, const std::string& path, const std::string& noun) {
+    bool LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
+                   bool relatedOnly) {
         if (!value.is_array()) {
             return false;
         }
@@ -476,7 +332,10 @@ class Renderer {
             const RdapJson& link = value[i];
             const std::string* href = StringMember(link, "href");
             if (href == nullptr) {
-                Other(Path(path, i), link);
+                m_out.Other(MemberPath(path, i), link);
+                continue;
+            }
+            if (IsRel(link, "self") || (relatedOnly && !IsRel(link, "related"))) {
                 continue;
             }
             const std::optional<std::string> target = AbsoluteLinkTarget(link);
@@ -488,11 +347,71 @@ class Renderer {
             if (const std::string* title = StringMember(link, "title")) {
                 line += " - " + OneLine(*title);
             }
-            Line(line);
+            m_out.Line(std::move(line));
         }
         return true;
     }
 
+    bool Remarks(const MemberView& m) { return RemarkBlocks(m, "Remark"); }
+    bool Notices(const MemberView& m) { return RemarkBlocks(m, "Notice"); }
+    bool RemarkBlocks(const MemberView& m, std::string_view kind) {
+        return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
+            if (m.scope.topLevel) {
+                m_out.BeginBlock();
+            }
+            Remark(remark, path, m.scope, kind);
+            if (m.scope.topLevel) {
+                m_out.EndBlock();
+            }
+        });
+    }
+    void Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
+                std::string_view kind) {
+        const std::string* title = StringMember(remark, "title");
+        const std::string* type = StringMember(remark, "type");
+        // Older servers say "REDACTED FOR PRIVACY" in a remark where they
+        // withheld an entity's data.
+        const std::optional<std::string> redaction =
+            title == nullptr ? std::nullopt : RedactionReason(*title);
+        std::string heading;
+        if (redaction) {
+            std::string reason = *redaction;
+            if (type != nullptr) {
+                reason += (reason.empty() ? "" : "; ") + OneLine(*type);
+            }
+            const std::string& noun = scope.plainNoun.empty() ? scope.noun : scope.plainNoun;
+            heading = (noun.empty() ? std::string("Record") : noun) + ": " + RedactedValue(reason);
+        } else {
+            heading = Join(scope.plainNoun, kind) + ":";
+            if (title != nullptr) {
+                heading += " " + OneLine(*title);
+            }
+            if (type != nullptr) {
+                heading += " [" + OneLine(*type) + "]";
+            }
+        }
+        m_out.Line(std::move(heading));
+        // The words, then where to read more, whatever the server's order.
+        const RdapJson* description = Member(remark, "description");
+        const bool descriptionShown =
+            description != nullptr && Descriptions(*description, MemberPath(path, "description"));
+        const RdapJson* links = Member(remark, "links");
+        const bool linksShown =
+            links != nullptr && LinkLines(*links, MemberPath(path, "links"), "", false);
+        for (const auto& [key, member] : remark.items()) {
+            const bool shown = (key == "title" || key == "type") ? member.is_string()
+                               : key == "description"            ? descriptionShown
+                               : key == "links"                  ? linksShown
+                                                                 : false;
+            if (!shown) {
+                m_out.Other(MemberPath(path, key), member);
+            }
+        }
+    }
+
+    bool Description(const MemberView& m) {
+        return m.scope.topLevel && Descriptions(m.value, m.path);
+    }
     bool Descriptions(const RdapJson& value, const std::string& path) {
         return EachStringRaw(value, path, [&](const std::string& text) {
             // A description may hold several lines of its own.
@@ -503,7 +422,7 @@ class Renderer {
                 if (!piece.empty() && piece.back() == '\r') {
                     piece.pop_back();
                 }
-                Line(OneLine(piece));
+                m_out.Line(OneLine(piece));
                 if (end == std::string::npos) {
                     break;
                 }
@@ -512,124 +431,175 @@ class Renderer {
         });
     }
 
-    template <typename Show>
-    bool EachStringRaw(const RdapJson& value, const std::string& path, Show show) {
-        if (!value.is_array()) {
+    // The entities of an object are rendered in shares: the network's abuse
+    // contact and the domain's registrar among the key facts, the rest as
+    // contacts by role. Each is rendered once.
+    bool AbuseContact(const MemberView& m) {
+        if (!m.value.is_array()) {
             return false;
         }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (const std::string* text = AsString(value[i])) {
-                show(*text);
-            } else {
-                Other(Path(path, i), value[i]);
+        if (!m.scope.network) {
+            return true;
+        }
+        // The network's own abuse contact, else the one of its registrant
+        // or other contacts, as ARIN nests it.
+        const RdapJson* abuse = nullptr;
+        std::string path;
+        for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
+            if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
+                abuse = &m.value[i];
+                path = MemberPath(m.path, i);
             }
         }
-        return true;
-    }
-
-    bool Remarks(const RdapJson& value, const std::string& path, const Scope& scope,
-                 const char* kind) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& remark = value[i];
-            const std::string itemPath = Path(path, i);
-            if (!remark.is_object()) {
-                Other(itemPath, remark);
-                continue;
-            }
-            if (scope.topLevel) {
-                BeginBlock();
-            }
-            std::string heading = Join(scope.plainNoun, kind) + ":";
-            if (const std::string* title = StringMember(remark, "title")) {
-                heading += " " + OneLine(*title);
-            }
-            if (const std::string* type = StringMember(remark, "type")) {
-                heading += " [" + OneLine(*type) + "]";
-            }
-            Line(heading);
-            for (const auto& [key, member] : remark.items()) {
-                const bool shown = (key == "title" || key == "type") ? member.is_string()
-                                   : key == "description"
-                                       ? Descriptions(member, Path(itemPath, key))
-                                   : key == "links" ? Links(member, Path(itemPath, key), "")
-                                                    : false;
-                if (!shown) {
-                    Other(Path(itemPath, key), member);
+        for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
+            const RdapJson* nested = Member(m.value[i], "entities");
+            for (std::size_t k = 0;
+                 nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
+                 ++k) {
+                if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
+                    abuse = &(*nested)[k];
+                    path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
                 }
             }
-            if (scope.topLevel) {
-                EndBlock();
+        }
+        if (abuse != nullptr) {
+            Summarize(*abuse, Scope{"Abuse Contact", "Abuse Contact", path, false, true},
+                      kVcardNames | kVcardReach);
+        }
+        return true;
+    }
+    // A registrar's name, IANA ID and abuse contact are key facts; the rest
+    // of it comes with the contacts.
+    bool RegistrarEntities(const MemberView& m) {
+        if (!m.value.is_array()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < m.value.size() && !m.scope.entity; ++i) {
+            const RdapJson& entity = m.value[i];
+            if (entity.is_object() && HasRole(entity, "registrar")) {
+                Summarize(entity, EntityScope(entity, "", MemberPath(m.path, i)), kVcardNames);
             }
         }
         return true;
     }
-
-    bool Entities(const RdapJson& value, const std::string& path, const Scope& scope) {
-        if (!value.is_array()) {
+    // A registrar's abuse contact is one of its key facts; any other
+    // entity's comes with its contacts.
+    bool NestedAbuseEntities(const MemberView& m) {
+        return m.value.is_array() &&
+               (!HasRole(m.object, "registrar") ||
+                ShowEntities(
+                    m, [](const RdapJson& e) { return HasRole(e, "abuse"); }, false));
+    }
+    bool Contacts(const MemberView& m) {
+        if (!m.value.is_array()) {
             return false;
         }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& entity = value[i];
-            const std::string itemPath = Path(path, i);
-            if (!entity.is_object()) {
-                Other(itemPath, entity);
-                continue;
+        std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
+        for (std::size_t i = 0; i < m.value.size(); ++i) {
+            if (!m.value[i].is_object()) {
+                m_out.Other(MemberPath(m.path, i), m.value[i]);
+            } else if (!m_shown.contains(&m.value[i])) {
+                order.emplace_back(ContactRank(m.value[i]), i);
             }
-            const bool block = !scope.entity;
-            if (block) {
-                BeginBlock();
+        }
+        std::stable_sort(order.begin(), order.end());
+        const bool blocks = !m.scope.entity;
+        for (const auto& [rank, i] : order) {
+            if (blocks) {
+                m_out.BeginBlock();
             }
-            Object(entity, EntityScope(entity, scope.entity ? scope.noun : "", itemPath));
-            if (block) {
-                EndBlock();
+            ShowEntity(m.value[i], EntityScope(m.value[i], m.scope.entity ? m.scope.noun : "",
+                                               MemberPath(m.path, i)));
+            if (blocks) {
+                m_out.EndBlock();
             }
         }
         return true;
     }
-
-    template <typename NounOf>
-    bool Nested(const RdapJson& value, const std::string& path, NounOf nounOf, bool blocks) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& item = value[i];
-            const std::string itemPath = Path(path, i);
-            if (!item.is_object()) {
-                Other(itemPath, item);
+    template <typename Wanted>
+    bool ShowEntities(const MemberView& m, Wanted wanted, bool blocks) {
+        for (std::size_t i = 0; i < m.value.size(); ++i) {
+            const RdapJson& entity = m.value[i];
+            if (!entity.is_object() || m_shown.contains(&entity) || !wanted(entity)) {
                 continue;
             }
             if (blocks) {
-                BeginBlock();
+                m_out.BeginBlock();
             }
-            const std::string noun = nounOf(item);
-            Object(item, Scope{noun, noun, itemPath, false, false});
-            if (blocks) {
-                EndBlock();
-            }
+            ShowEntity(entity, EntityScope(entity, m.scope.entity ? m.scope.noun : "",
+                                           MemberPath(m.path, i)));
         }
         return true;
     }
+    // An entity's key facts, among the object's; the rest of it comes with
+    // the contacts.
+    void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts) {
+        m_summarized[&entity] = vcardParts;
+        m_summaryParts = vcardParts;
+        Walk(entity, scope, {kEntitySummary}, false);
+    }
+    void ShowEntity(const RdapJson& entity, const Scope& scope) {
+        m_shown.insert(&entity);
+        if (m_summarized.contains(&entity)) {
+            Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
+        } else {
+            m_summaryParts = kVcardNames;
+            Walk(entity, scope, {kEntitySummary, kEntityDetails});
+        }
+    }
 
-    bool SecureDns(const RdapJson& value, const std::string& path, const Scope& scope) {
-        if (!value.is_object()) {
+    bool VcardSummary(const MemberView& m) {
+        return RenderVcard(m.value, m.path, m.scope.noun, m_summaryParts, m_out);
+    }
+    bool VcardRest(const MemberView& m) {
+        const auto summarized = m_summarized.find(&m.object);
+        const unsigned shown = summarized == m_summarized.end() ? kVcardNames : summarized->second;
+        return RenderVcard(m.value, m.path, m.scope.noun, kVcardAll & ~shown, m_out);
+    }
+
+    bool Nameservers(const MemberView& m) {
+        return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
+            Walk(item, Scope{"Name Server", "Name Server", path}, {kObjectMembers});
+        });
+    }
+    bool SearchResults(const MemberView& m) {
+        return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
+            m_out.BeginBlock();
+            const std::string noun = ClassNoun(item);
+            const bool entity = noun == "Entity";
+            Walk(item, entity ? EntityScope(item, "", path) : Scope{noun, noun, path},
+                 entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
+            m_out.EndBlock();
+        });
+    }
+    bool Network(const MemberView& m) {
+        if (!m.value.is_object()) {
             return false;
         }
-        const std::string label = Join(scope.plainNoun, "DNSSEC");
-        for (const auto& [key, member] : value.items()) {
-            const std::string memberPath = Path(path, key);
+        m_out.BeginBlock();
+        Scope scope{"Network", "Network", m.path};
+        scope.network = true;
+        Walk(m.value, scope, {kObjectMembers});
+        m_out.EndBlock();
+        return true;
+    }
+
+    bool SecureDns(const MemberView& m) {
+        if (!m.value.is_object()) {
+            return false;
+        }
+        const std::string label = Join(m.scope.plainNoun, "DNSSEC");
+        for (const auto& [key, member] : m.value.items()) {
+            const std::string memberPath = MemberPath(m.path, key);
             bool shown = false;
             if (key == "delegationSigned" && member.is_boolean()) {
-                Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
+                m_out.Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
                 shown = true;
             } else if (key == "zoneSigned" && member.is_boolean()) {
-                Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
+                m_out.Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
                 shown = true;
             } else if (key == "maxSigLife" && member.is_number()) {
-                Field(label + " Max Signature Life", member.dump());
+                m_out.Field(label + " Max Signature Life", member.dump());
                 shown = true;
             } else if (key == "dsData") {
                 shown = KeyRecords(member, memberPath, label + " DS Data",
@@ -639,7 +609,7 @@ class Renderer {
                                    {"flags", "protocol", "algorithm", "publicKey"});
             }
             if (!shown) {
-                Other(memberPath, member);
+                m_out.Other(memberPath, member);
             }
         }
         return true;
@@ -648,16 +618,7 @@ class Renderer {
     // DS or DNSKEY records, one line each in zone-file order.
     bool KeyRecords(const RdapJson& value, const std::string& path, const std::string& label,
                     const std::array<const char*, 4>& fields) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& record = value[i];
-            const std::string itemPath = Path(path, i);
-            if (!record.is_object()) {
-                Other(itemPath, record);
-                continue;
-            }
+        return EachObject(value, path, [&](const RdapJson& record, const std::string& itemPath) {
             std::string line;
             for (const char* field : fields) {
                 const RdapJson* member = Member(record, field);
@@ -667,213 +628,217 @@ class Renderer {
                     line += (line.empty() ? "" : " ") + *text;
                 }
             }
-            Field(label, line);
+            m_out.Field(label, line);
             for (const auto& [key, member] : record.items()) {
-                bool shown = false;
-                for (const char* field : fields) {
-                    shown = shown || (key == field && ScalarText(member).has_value());
-                }
+                const bool shown = std::any_of(fields.begin(), fields.end(), [&](const char* f) {
+                    return key == f && ScalarText(member).has_value();
+                });
                 if (!shown) {
-                    Other(Path(itemPath, key), member);
+                    m_out.Other(MemberPath(itemPath, key), member);
                 }
             }
-        }
-        return true;
+        });
     }
 
-    bool PublicIds(const RdapJson& value, const std::string& path, const Scope& scope) {
-        if (!value.is_array()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const std::string* type = StringMember(value[i], "type");
-            const std::string* identifier = StringMember(value[i], "identifier");
-            if (type == nullptr || identifier == nullptr || value[i].size() != 2) {
-                Other(Path(path, i), value[i]);
-                continue;
+    // "Registrar IANA ID: 292"; members beside the type and the identifier
+    // are listed at the end.
+    bool PublicIds(const MemberView& m) {
+        return EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
+            const std::string* type = StringMember(id, "type");
+            const std::string* identifier = StringMember(id, "identifier");
+            if (type == nullptr || identifier == nullptr) {
+                m_out.Other(path, id);
+                return;
             }
             const bool ianaId = EqualsIgnoringAsciiCase(*type, "IANA Registrar ID");
-            Field(Join(scope.noun, ianaId ? "IANA ID" : OneLine(*type)), OneLine(*identifier));
-        }
-        return true;
+            m_out.Field(Join(m.scope.noun, ianaId ? "IANA ID" : OneLine(*type)),
+                        OneLine(*identifier));
+            for (const auto& [key, member] : id.items()) {
+                if (key != "type" && key != "identifier") {
+                    m_out.Other(MemberPath(path, key), member);
+                }
+            }
+        });
     }
 
-    bool IpAddresses(const RdapJson& value, const std::string& path, const Scope& scope) {
-        if (!value.is_object()) {
+    bool IpAddresses(const MemberView& m) {
+        if (!m.value.is_object()) {
             return false;
         }
-        for (const auto& [key, member] : value.items()) {
-            const std::string memberPath = Path(path, key);
+        for (const auto& [key, member] : m.value.items()) {
+            const std::string memberPath = MemberPath(m.path, key);
             const bool known = key == "v4" || key == "v6";
-            const std::string label = Join(scope.noun, key == "v4" ? "IPv4" : "IPv6");
-            if (!known || !EachString(member, memberPath,
-                                      [&](const std::string& address) { Field(label, address); })) {
-                Other(memberPath, member);
+            const std::string label = Join(m.scope.noun, key == "v4" ? "IPv4" : "IPv6");
+            if (!known || !EachString(member, memberPath, [&](const std::string& address) {
+                    m_out.Field(label, address);
+                })) {
+                m_out.Other(memberPath, member);
             }
         }
         return true;
     }
 
-    bool Redactions(const RdapJson& value, const std::string& path) {
+    // RFC 9537: "Registrant Phone: redacted (Server policy)". The paths say
+    // where in the JSON the value was; a reader has no use for them.
+    bool Redactions(const MemberView& m) {
+        if (m.scope.topLevel) {
+            m_out.EndBlock();
+        }
+        const bool shown =
+            EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
+                std::string name = "Redacted field";
+                std::string reason;
+                for (const auto& [key, member] : redaction.items()) {
+                    const bool text = key == "name" || key == "reason";
+                    const std::string* words = text ? StringMember(member, "description") : nullptr;
+                    if (text && words == nullptr) {
+                        words = StringMember(member, "type");
+                    }
+                    if (words != nullptr) {
+                        (key == "name" ? name : reason) = OneLine(*words);
+                    } else if (text || !member.is_string() ||
+                               (key != "method" && key != "prePath" && key != "postPath" &&
+                                key != "replacementPath" && key != "pathLang")) {
+                        m_out.Other(MemberPath(path, key), member);
+                    }
+                }
+                m_out.Field(name, RedactedValue(reason));
+            });
+        if (m.scope.topLevel) {
+            m_out.EndBlock();
+        }
+        return shown;
+    }
+
+    // Calls show(item, path) for each object of an array; the items of other
+    // types are listed at the end. False when the value is no array.
+    template <typename Show>
+    bool EachObject(const RdapJson& value, const std::string& path, Show show) {
         if (!value.is_array()) {
             return false;
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
-            const RdapJson& redaction = value[i];
-            const std::string itemPath = Path(path, i);
-            if (!redaction.is_object()) {
-                Other(itemPath, redaction);
-                continue;
-            }
-            std::string line = "Redacted:";
-            std::string details;
-            for (const auto& [key, member] : redaction.items()) {
-                if (key == "name" || key == "reason") {
-                    // {"description": ...} or {"type": ...}
-                    const std::string* text = StringMember(member, "description");
-                    if (text == nullptr) {
-                        text = StringMember(member, "type");
-                    }
-                    if (text == nullptr) {
-                        Other(Path(itemPath, key), member);
-                    } else if (key == "name") {
-                        line += " " + OneLine(*text);
-                    } else {
-                        details += "; reason: " + OneLine(*text);
-                    }
-                } else if ((key == "method" || key == "prePath" || key == "postPath" ||
-                            key == "replacementPath" || key == "pathLang") &&
-                           member.is_string()) {
-                    details += "; " + key + ": " + OneLine(member.get_ref<const std::string&>());
-                } else {
-                    Other(Path(itemPath, key), member);
-                }
-            }
-            Line(line + details);
-        }
-        return true;
-    }
-
-    bool Vcard(const RdapJson& value, const std::string& path, const Scope& scope) {
-        // ["vcard", [ [name, params, type, value...], ... ]]
-        if (!value.is_array() || value.size() != 2 || !value[0].is_string() ||
-            !value[1].is_array()) {
-            return false;
-        }
-        const std::string propertiesPath = Path(path, 1);
-        for (std::size_t i = 0; i < value[1].size(); ++i) {
-            const RdapJson& property = value[1][i];
-            if (!VcardProperty(property, scope)) {
-                Other(Path(propertiesPath, i), property);
+            if (value[i].is_object()) {
+                show(value[i], MemberPath(path, i));
+            } else {
+                m_out.Other(MemberPath(path, i), value[i]);
             }
         }
         return true;
     }
 
-    bool VcardProperty(const RdapJson& property, const Scope& scope) {
-        if (!property.is_array() || property.size() < 4 || !property[0].is_string() ||
-            !property[1].is_object() || !property[2].is_string()) {
+    // Calls show for each string of an array, as one line; the items of
+    // other types are listed at the end. False when the value is no array.
+    template <typename Show>
+    bool EachString(const RdapJson& value, const std::string& path, Show show) {
+        return EachStringRaw(value, path, [&](const std::string& text) { show(OneLine(text)); });
+    }
+    template <typename Show>
+    bool EachStringRaw(const RdapJson& value, const std::string& path, Show show) {
+        if (!value.is_array()) {
             return false;
         }
-        const std::string& name = property[0].get_ref<const std::string&>();
-        const RdapJson& params = property[1];
-        // Several values of one property are shown together.
-        RdapJson values = RdapJson::array();
-        for (std::size_t k = 3; k < property.size(); ++k) {
-            values.push_back(property[k]);
-        }
-        const RdapJson& single = property[3];
-        if (EqualsIgnoringAsciiCase(name, "version")) {
-            return true;
-        }
-        if (EqualsIgnoringAsciiCase(name, "adr")) {
-            return Address(params, single, scope);
-        }
-        const std::optional<std::string> text = VcardText(property.size() == 4 ? single : values);
-        if (!text) {
-            return false;
-        }
-        if (EqualsIgnoringAsciiCase(name, "fn")) {
-            Field(scope.noun == "Registrar" ? "Registrar" : Join(scope.noun, "Name"), *text);
-        } else if (EqualsIgnoringAsciiCase(name, "org")) {
-            Field(Join(scope.noun, "Organization"), *text);
-        } else if (EqualsIgnoringAsciiCase(name, "email")) {
-            Field(Join(scope.noun, "Email"), *text);
-        } else if (EqualsIgnoringAsciiCase(name, "tel")) {
-            Telephone(params, *text, scope);
-        } else {
-            Field(Join(scope.noun, VcardLabel(name)), *text);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (const std::string* text = AsString(value[i])) {
+                show(*text);
+            } else {
+                m_out.Other(MemberPath(path, i), value[i]);
+            }
         }
         return true;
     }
 
-    void Telephone(const RdapJson& params, const std::string& number, const Scope& scope) {
-        std::string types;
-        bool fax = false;
-        if (const RdapJson* type = Member(params, "type")) {
-            const std::optional<std::string> text = VcardText(*type);
-            types = text.value_or(CompactJson(*type, kMaxOtherValueBytes));
-            const auto isFax = [](const RdapJson& item) {
-                return item.is_string() &&
-                       EqualsIgnoringAsciiCase(item.get_ref<const std::string&>(), "fax");
-            };
-            fax = isFax(*type);
-            if (type->is_array()) {
-                for (const RdapJson& item : *type) {
-                    fax = fax || isFax(item);
-                }
-            }
-        }
-        std::string label = Join(scope.noun, fax ? "Fax" : "Phone");
-        if (!types.empty()) {
-            label += " (" + types + ")";
-        }
-        Field(label, number);
-    }
-
-    // The label parameter when the server sent one, else the components.
-    bool Address(const RdapJson& params, const RdapJson& value, const Scope& scope) {
-        const std::string label = Join(scope.noun, "Address");
-        if (const std::string* text = StringMember(params, "label")) {
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t end = text->find('\n', start);
-                Field(label, OneLine(text->substr(start, end - start)));
-                if (end == std::string::npos) {
-                    break;
-                }
-                start = end + 1;
-            }
-        } else if (value.is_array()) {
-            static constexpr std::array<std::string_view, 7> kParts{
-                "PO Box",         "Extended Address", "Street", "City",
-                "State/Province", "Postal Code",      "Country"};
-            if (value.size() > kParts.size()) {
-                return false;
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const std::optional<std::string> part = VcardText(value[i]);
-                if (!part) {
-                    return false;
-                }
-                Field(Join(scope.noun, kParts[i]), *part);
-            }
-        } else if (const std::optional<std::string> scalar = ScalarText(value)) {
-            Field(label, *scalar);
-        } else {
-            return false;
-        }
-        if (const std::string* cc = StringMember(params, "cc")) {
-            Field(Join(scope.noun, "Country Code"), OneLine(*cc));
-        }
-        return true;
-    }
-
-    RdapReply m_reply;
-    std::vector<std::string> m_others;
-    std::size_t m_dropped = 0;
-    bool m_blankPending = false;
+    RdapLines m_out{kMaxRdapLines};
+    // Entities already rendered in an earlier share of their array.
+    std::unordered_set<const RdapJson*> m_shown;
+    // Entities whose key facts are shown, with the parts of their card
+    // shown: the rest of them is still to come.
+    std::unordered_map<const RdapJson*, unsigned> m_summarized;
+    // The parts of a card the walk over an entity's key facts shows.
+    unsigned m_summaryParts = kVcardNames;
 };
+
+using R = Renderer;
+
+// Domains, name servers, networks, autonomous system numbers and error
+// bodies: the order of their lines. An error's words come first; then the
+// key facts (the name and handle, a network's range, the status, the dates,
+// a domain's registrar, name servers and DNSSEC); the contacts by role; the
+// remarks and notices; related links.
+const std::array<MemberHandler, 41> Renderer::kObjectMembers{{
+    {"errorCode", &R::TopLevelScalar, "Error Code"},
+    {"title", &R::TopLevelScalar, "Title"},
+    {"description", &R::Description},
+    {"ldhName", &R::LdhName},
+    {"unicodeName", &R::UnicodeName},
+    {"startAddress", &R::StartAddress},
+    {"endAddress", &R::EndAddress},
+    {"cidr0_cidrs", &R::Cidrs},
+    {"startAutnum", &R::Scalar, "Start"},
+    {"endAutnum", &R::Scalar, "End"},
+    {"name", &R::Scalar, "Name"},
+    {"handle", &R::Scalar, "Handle"},
+    {"type", &R::Scalar, "Type"},
+    {"country", &R::Scalar, "Country"},
+    {"parentHandle", &R::Scalar, "Parent Handle"},
+    {"arin_originas0_originautnums", &R::OriginAutnums},
+    {"ipVersion", &R::Scalar, "IP Version"},
+    {"ipAddresses", &R::IpAddresses},
+    {"status", &R::Status},
+    {"entities", &R::AbuseContact},
+    {"events", &R::Events},
+    {"asEventActor", &R::Events, "(as actor)"},
+    {"entities", &R::RegistrarEntities},
+    {"nameservers", &R::Nameservers},
+    {"secureDNS", &R::SecureDns},
+    {"publicIds", &R::PublicIds},
+    {"port43", &R::PlainScalar, "Whois Server"},
+    {"network", &R::Network},
+    {"entities", &R::Contacts},
+    {"redacted", &R::Redactions},
+    {"domainSearchResults", &R::SearchResults},
+    {"nameserverSearchResults", &R::SearchResults},
+    {"entitySearchResults", &R::SearchResults},
+    {"ipSearchResults", &R::SearchResults},
+    {"autnumSearchResults", &R::SearchResults},
+    {"remarks", &R::Remarks},
+    {"notices", &R::Notices},
+    {"links", &R::Links},
+    {"objectClassName", &R::Silent},
+    {"rdapConformance", &R::Conformance},
+    {"lang", &R::Silent},
+}};
+
+// Entities: the name, the IANA ID and the abuse contact first (a
+// registrar's key facts), then the rest of the card, the handle and the
+// dates.
+const std::array<MemberHandler, 3> Renderer::kEntitySummary{{
+    {"vcardArray", &R::VcardSummary},
+    {"publicIds", &R::PublicIds},
+    {"entities", &R::NestedAbuseEntities},
+}};
+const std::array<MemberHandler, 2> Renderer::kEntityShownBefore{{
+    {"vcardArray", &R::ShownBefore},
+    {"publicIds", &R::ShownBefore},
+}};
+const std::array<MemberHandler, 16> Renderer::kEntityDetails{{
+    {"errorCode", &R::TopLevelScalar, "Error Code"},
+    {"title", &R::TopLevelScalar, "Title"},
+    {"description", &R::Description},
+    {"vcardArray", &R::VcardRest},
+    {"handle", &R::Scalar, "Handle"},
+    {"roles", &R::Roles},
+    {"status", &R::Status},
+    {"events", &R::Events},
+    {"asEventActor", &R::Events, "(as actor)"},
+    {"port43", &R::PlainScalar, "Whois Server"},
+    {"entities", &R::Contacts},
+    {"remarks", &R::Remarks},
+    {"notices", &R::Notices},
+    {"links", &R::Links},
+    {"objectClassName", &R::Silent},
+    {"lang", &R::Silent},
+}};
 
 }  // namespace
 

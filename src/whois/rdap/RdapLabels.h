@@ -1,0 +1,46 @@
+// The words RDAP lines are labelled with: event actions, contact roles, vCard
+// properties and object classes, and the placeholder texts older servers put
+// where a value was withheld.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "whois/rdap/RdapJson.h"
+
+// "Registration Date" for "registration"; an unknown action capitalized.
+std::string EventLabel(std::string_view action);
+// Where an event's line goes among the object's dates: registration,
+// expiration, last changed and last update of the database first, in that
+// order; the rest after them.
+std::size_t EventRank(std::string_view action);
+
+// "Tech" for "technical"; an unknown role capitalized.
+std::string RoleLabel(std::string_view role);
+// Where a contact of this role goes among the contacts: registrant,
+// administrative, technical, billing, abuse first; unknown roles last.
+std::size_t RoleRank(std::string_view role);
+
+// The label of a vCard property without one of its own ("URL" for "url");
+// "vCard <name>" for the rest.
+std::string VcardLabel(std::string_view property);
+
+// The noun an object's lines start with, from its class ("Name Server").
+std::string ClassNoun(const RdapJson& object);
+
+// The text with its first letter in upper case, on one line.
+std::string Capitalized(std::string_view text);
+
+// "Registrar Handle": the label after the noun of the object it belongs to.
+// A label that already starts with the noun ("Registrar Expiration Date" for
+// a registrar) is not given it twice.
+std::string Join(std::string_view noun, std::string_view label);
+
+// When the text is a placeholder for a withheld value ("REDACTED FOR
+// PRIVACY", "Redacted | EU data subject"), the reason it gives, possibly
+// empty; nullopt for any other text.
+std::optional<std::string> RedactionReason(std::string_view text);
+// "redacted" with the reason beside it: "redacted (for privacy)".
+std::string RedactedValue(std::string_view reason);

@@ -1,0 +1,199 @@
+#include "whois/rdap/RdapVcard.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "whois/AsciiText.h"
+#include "whois/rdap/RdapLabels.h"
+
+namespace {
+
+// Members we cannot show as text are shown in this many bytes of JSON.
+constexpr std::size_t kMaxParameterBytes = 200;
+
+bool IsCard(const RdapJson& card) {
+    // ["vcard", [ [name, params, type, value...], ... ]]
+    return card.is_array() && card.size() == 2 && card[0].is_string() && card[1].is_array();
+}
+
+bool IsProperty(const RdapJson& property) {
+    return property.is_array() && property.size() >= 4 && property[0].is_string() &&
+           property[1].is_object() && property[2].is_string();
+}
+
+bool NameOf(const RdapJson& property, std::string_view name) {
+    return IsProperty(property) &&
+           EqualsIgnoringAsciiCase(property[0].get_ref<const std::string&>(), name);
+}
+
+bool HasProperty(const RdapJson& card, std::string_view name) {
+    return std::any_of(card[1].begin(), card[1].end(),
+                       [&](const RdapJson& property) { return NameOf(property, name); });
+}
+
+// A vCard value as text: a string, or the non-empty parts of a structured
+// value joined by ", ".
+std::optional<std::string> VcardText(const RdapJson& value) {
+    if (!value.is_array()) {
+        return ScalarText(value);
+    }
+    std::string joined;
+    for (const RdapJson& part : value) {
+        std::optional<std::string> text = VcardText(part);
+        if (!text) {
+            return std::nullopt;
+        }
+        if (!text->empty()) {
+            joined += joined.empty() ? *text : ", " + *text;
+        }
+    }
+    return joined;
+}
+
+// A value a server withheld reads as "redacted", with its reason.
+std::string Shown(const std::string& text) {
+    const std::optional<std::string> reason = RedactionReason(text);
+    return reason ? RedactedValue(*reason) : text;
+}
+
+unsigned PartOf(std::string_view name) {
+    if (EqualsIgnoringAsciiCase(name, "fn") || EqualsIgnoringAsciiCase(name, "org")) {
+        return kVcardNames;
+    }
+    if (EqualsIgnoringAsciiCase(name, "email") || EqualsIgnoringAsciiCase(name, "tel")) {
+        return kVcardReach;
+    }
+    return kVcardOther;
+}
+
+class CardRenderer {
+  public:
+    CardRenderer(const RdapJson& card, const std::string& noun, RdapLines& out)
+        : m_card(card), m_noun(noun), m_out(out) {}
+
+    bool Property(const RdapJson& property, unsigned parts) {
+        if (!IsProperty(property)) {
+            return (parts & kVcardOther) == 0;  // listed once, by that part
+        }
+        const std::string& name = property[0].get_ref<const std::string&>();
+        if ((parts & PartOf(name)) == 0 || EqualsIgnoringAsciiCase(name, "version")) {
+            return true;
+        }
+        const RdapJson& params = property[1];
+        const RdapJson& single = property[3];
+        if (EqualsIgnoringAsciiCase(name, "adr")) {
+            return Address(params, single);
+        }
+        // Several values of one property are shown together.
+        RdapJson values = RdapJson::array();
+        for (std::size_t k = 3; k < property.size(); ++k) {
+            values.push_back(property[k]);
+        }
+        const std::optional<std::string> text = VcardText(property.size() == 4 ? single : values);
+        if (!text) {
+            return false;
+        }
+        // "Registrar: MarkMonitor Inc.", as whois says it. A registrar known
+        // only by its organization is named by it.
+        const bool registrar = m_noun == "Registrar";
+        if (EqualsIgnoringAsciiCase(name, "fn")) {
+            m_out.Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
+        } else if (EqualsIgnoringAsciiCase(name, "org")) {
+            const bool named = registrar && !HasProperty(m_card, "fn");
+            m_out.Field(named ? m_noun : Join(m_noun, "Organization"), Shown(*text));
+        } else if (EqualsIgnoringAsciiCase(name, "email")) {
+            m_out.Field(Join(m_noun, "Email"), Shown(*text));
+        } else if (EqualsIgnoringAsciiCase(name, "tel")) {
+            Telephone(params, Shown(*text));
+        } else {
+            m_out.Field(Join(m_noun, VcardLabel(name)), Shown(*text));
+        }
+        return true;
+    }
+
+  private:
+    void Telephone(const RdapJson& params, const std::string& number) {
+        std::string types;
+        bool fax = false;
+        if (const RdapJson* type = Member(params, "type")) {
+            const std::optional<std::string> text = VcardText(*type);
+            types = text.value_or(CompactJson(*type, kMaxParameterBytes));
+            const auto isFax = [](const RdapJson& item) {
+                return item.is_string() &&
+                       EqualsIgnoringAsciiCase(item.get_ref<const std::string&>(), "fax");
+            };
+            fax = isFax(*type);
+            if (type->is_array()) {
+                for (const RdapJson& item : *type) {
+                    fax = fax || isFax(item);
+                }
+            }
+        }
+        std::string label = Join(m_noun, fax ? "Fax" : "Phone");
+        if (!types.empty()) {
+            label += " (" + types + ")";
+        }
+        m_out.Field(label, number);
+    }
+
+    // The label parameter when the server sent one, else the components.
+    bool Address(const RdapJson& params, const RdapJson& value) {
+        const std::string label = Join(m_noun, "Address");
+        if (const std::string* text = StringMember(params, "label")) {
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = text->find('\n', start);
+                m_out.Field(label, Shown(OneLine(text->substr(start, end - start))));
+                if (end == std::string::npos) {
+                    break;
+                }
+                start = end + 1;
+            }
+        } else if (value.is_array()) {
+            static constexpr std::array<std::string_view, 7> kParts{
+                "PO Box",         "Extended Address", "Street", "City",
+                "State/Province", "Postal Code",      "Country"};
+            if (value.size() > kParts.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::optional<std::string> part = VcardText(value[i]);
+                if (!part) {
+                    return false;
+                }
+                m_out.Field(Join(m_noun, kParts[i]), Shown(*part));
+            }
+        } else if (const std::optional<std::string> scalar = ScalarText(value)) {
+            m_out.Field(label, Shown(*scalar));
+        } else {
+            return false;
+        }
+        if (const std::string* cc = StringMember(params, "cc")) {
+            m_out.Field(Join(m_noun, "Country Code"), OneLine(*cc));
+        }
+        return true;
+    }
+
+    const RdapJson& m_card;
+    const std::string& m_noun;
+    RdapLines& m_out;
+};
+
+}  // namespace
+
+bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
+                 unsigned parts, RdapLines& out) {
+    if (!IsCard(card)) {
+        return false;
+    }
+    CardRenderer renderer(card, noun, out);
+    const std::string propertiesPath = MemberPath(path, std::size_t{1});
+    for (std::size_t i = 0; i < card[1].size(); ++i) {
+        if (!renderer.Property(card[1][i], parts)) {
+            out.Other(MemberPath(propertiesPath, i), card[1][i]);
+        }
+    }
+    return true;
+}
