@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "platform/core/CodePage.h"
 #include "whois/rdap/RdapBootstrap.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -23,6 +24,20 @@ bool HasControlCharacter(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20u || byte == 0x7Fu;
     });
+}
+
+// U+2028, U+2029, U+202A..U+202E and U+2066..U+2069 in UTF-8.
+bool HasHiddenControl(std::string_view text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        if (b0 == 0xE2 && ((b1 == 0x80 && b2 >= 0xA8 && b2 <= 0xAE) ||
+                           (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool StartsWithHttpScheme(std::string_view url) {
@@ -53,6 +68,8 @@ void CheckRendering(std::string_view body) {
               "a reply is cut to the line limit plus one closing line");
     for (const std::string& line : reply->lines) {
         FuzzCheck(!HasLineBreakOrZero(line), "no line holds a line end or a zero byte");
+        FuzzCheck(IsValidUtf8(line), "every line is UTF-8, whatever bytes the reply held");
+        FuzzCheck(!HasHiddenControl(line), "no separator or bidirectional control acts in a line");
     }
     if (reply->registrarUrl) {
         FuzzCheck(StartsWithHttpScheme(*reply->registrarUrl), "the registrar's record is http(s)");

@@ -95,22 +95,45 @@ TARNBY_NOT_FUZZED void AppendUtf8(std::string& out, std::uint32_t point) {
 
 enum class Locale { Utf8, Ascii };
 
+// Line and paragraph separators and the bidirectional controls, which the
+// box shows as "[U+XXXX]" marks.
+TARNBY_NOT_FUZZED bool IsHiddenControl(std::uint32_t point) {
+    return point == 0x2028 || point == 0x2029 || (point >= 0x202A && point <= 0x202E) ||
+           (point >= 0x2066 && point <= 0x2069);
+}
+
+TARNBY_NOT_FUZZED void AppendMark(std::string& out, std::uint32_t point) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "[U+";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(point >> shift) & 0xFu];
+    }
+    out += ']';
+}
+
 // The line as the output box must show it in the locale's code page: the
 // piece's characters, read as UTF-8 when it is valid UTF-8 and as ISO 8859-1
 // otherwise. The C locale's code page is ASCII, with '?' for every
-// character it lacks. Plain ASCII, and valid UTF-8 in a UTF-8 locale, show
-// as their own bytes; any other line is spelt out in `scratch`.
+// character it lacks. A separator or bidirectional control in a UTF-8 line
+// shows as its mark in both. Plain ASCII, and valid UTF-8 without such a
+// character in a UTF-8 locale, show as their own bytes; any other line is
+// spelt out in `scratch`.
 TARNBY_NOT_FUZZED std::string_view Shown(std::string_view piece, Locale locale,
                                          std::string& scratch) {
     bool ascii = true;
-    const bool utf8 =
-        DecodeUtf8(piece, [&](std::uint32_t point) { ascii = ascii && point < 0x80; });
-    if (utf8 && (ascii || locale == Locale::Utf8)) {
+    bool hidden = false;
+    const bool utf8 = DecodeUtf8(piece, [&](std::uint32_t point) {
+        ascii = ascii && point < 0x80;
+        hidden = hidden || IsHiddenControl(point);
+    });
+    if (utf8 && !hidden && (ascii || locale == Locale::Utf8)) {
         return piece;
     }
     scratch.clear();
     const auto show = [&](std::uint32_t point) {
-        if (locale == Locale::Utf8) {
+        if (utf8 && IsHiddenControl(point)) {
+            AppendMark(scratch, point);
+        } else if (locale == Locale::Utf8) {
             AppendUtf8(scratch, point);
         } else {
             scratch += point < 0x80 ? static_cast<char>(point) : '?';

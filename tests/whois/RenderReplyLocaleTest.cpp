@@ -50,8 +50,46 @@ INSTANTIATE_TEST_SUITE_P(
         // ...but beside a byte that is not UTF-8 the whole line is ISO 8859-1.
         ConversionCase{"ReplacementCharacterBesideALatin1Byte", "C.UTF-8", "\xef\xbf\xbd\xe9",
                        "\xc3\xaf\xc2\xbf\xc2\xbd\xc3\xa9"},
-        ConversionCase{"AsciiUnchangedInUtf8Locale", "C.UTF-8", "% 100%s\t", "% 100%s\t"}),
+        ConversionCase{"AsciiUnchangedInUtf8Locale", "C.UTF-8", "% 100%s\t", "% 100%s\t"},
+        // Separators and bidirectional controls show as ASCII marks, so a
+        // remark cannot break the box's lines or turn an address around, in
+        // any locale.
+        ConversionCase{"LineSeparatorMarked", "C.UTF-8",
+                       "a\xe2\x80\xa8"
+                       "b",
+                       "a[U+2028]b"},
+        ConversionCase{"ParagraphSeparatorMarkedInAsciiLocale", "C",
+                       "a\xe2\x80\xa9"
+                       "b",
+                       "a[U+2029]b"},
+        ConversionCase{"OverrideMarkedBesideOtherLetters", "C.UTF-8",
+                       "\xc3\xa9\xe2\x80\xae"
+                       "moc.x",
+                       "\xc3\xa9[U+202E]moc.x"},
+        ConversionCase{"OverrideMarkedInAsciiLocale", "C",
+                       "\xc3\xa9\xe2\x80\xae"
+                       "moc.x",
+                       "?[U+202E]moc.x"},
+        ConversionCase{"IsolatesMarked", "C.UTF-8",
+                       "\xe2\x81\xa6"
+                       "a\xe2\x81\xa9",
+                       "[U+2066]a[U+2069]"},
+        // In a line that is not UTF-8 the same bytes are three Latin-1
+        // letters, and stay so.
+        ConversionCase{"SameBytesInALatin1LineUnmarked", "C.UTF-8", "\xe2\x80\xae\xff",
+                       "\xc3\xa2\xc2\x80\xc2\xae\xc3\xbf"}),
     CaseName());
+
+TEST(RenderReply, SeparatorInsideAReplyLineIsNoLineBreak) {
+    LocaleScope locale("C.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    FakeSink sink;
+    RenderReply(
+        "Registrar: A\xe2\x80\xa8"
+        "Registrar: B\nok\n",
+        sink);
+    EXPECT_EQ(sink.Calls(), (Lines{"Registrar: A[U+2028]Registrar: B", "ok", ""}));
+}
 
 // Lines are judged one by one: a Latin-1 line does not make its valid
 // neighbours Latin-1 too.

@@ -42,7 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadConversionCase{"JapaneseInJapaneseCodePage", kJapanese, "\xe6\x97\xa5\xe6\x9c\xac",
                              "\x93\xfa\x96\x7b"},
         ThreadConversionCase{"AsciiUnchanged", kEnglish, "Domain: EXAMPLE.COM\r",
-                             "Domain: EXAMPLE.COM\r"}),
+                             "Domain: EXAMPLE.COM\r"},
+        // Marks, not the characters the code page would turn into '?'.
+        ThreadConversionCase{"SeparatorsAndOverrideMarked", kEnglish,
+                             "\xc3\xad\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xae",
+                             "\xed[U+2028][U+2029][U+202E]"},
+        ThreadConversionCase{"OverrideMarkedInJapaneseCodePage", kJapanese,
+                             "\xe6\x97\xa5\xe2\x80\xae", "\x93\xfa[U+202E]"}),
     CaseName());
 
 TEST(RenderReply, RealLatin1ReplyKeepsItsAccentedLettersInWesternCodePage) {
