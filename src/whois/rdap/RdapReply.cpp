@@ -630,9 +630,10 @@ class Renderer {
             }
             m_out.Field(label, line);
             for (const auto& [key, member] : record.items()) {
-                const bool shown = std::any_of(fields.begin(), fields.end(), [&](const char* f) {
-                    return key == f && ScalarText(member).has_value();
-                });
+                bool shown = false;
+                for (const char* field : fields) {
+                    shown = shown || (key == field && ScalarText(member).has_value());
+                }
                 if (!shown) {
                     m_out.Other(MemberPath(itemPath, key), member);
                 }
