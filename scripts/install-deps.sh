@@ -38,17 +38,48 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
+# The Windows program links a libidn2 made from Debian's source of the
+# version the Linux program uses (cmake/Libidn2.cmake fetches it with
+# `apt-get source`): apt needs the source index for that.
+source_list=/etc/apt/sources.list.d/tarnby-deb-src.sources
+need_sources=
+if ! apt-cache showsrc libidn2 2>/dev/null | grep -q '^Package: libidn2$'; then
+  need_sources=1
+fi
+
+if ((${#missing[@]} == 0)) && [[ -z $need_sources ]]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 if [[ $(id -u) -ne 0 ]]; then
   sudo=sudo
 else
   sudo=
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ -n $need_sources ]]; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  echo "Adding Debian's source index ($codename) for apt-get source: $source_list"
+  $sudo tee "$source_list" >/dev/null <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $codename-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  $sudo apt-get update -qq
+fi
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
 # Wine runs the 32-bit Windows program with 32-bit libraries.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386

@@ -28,17 +28,12 @@ bool ToAsciiName(int queryType, const std::wstring& query, std::string& ascii, s
         return true;
     }
     const IdnConversion idn = DomainToAscii(query);
-    switch (idn.outcome) {
-        case IdnOutcome::Converted:
-            forms = "Query: " + idn.ascii + " (" + WideToNarrow(query) + ")";
-            ascii = idn.ascii;
-            return true;
-        case IdnOutcome::Rejected:
-            problem = "Cannot convert " + WideToNarrow(query) + " to an ASCII name: " + idn.reason;
-            return false;
-        case IdnOutcome::Unavailable:
-            break;  // sent as typed
+    if (idn.outcome != IdnOutcome::Converted) {
+        problem = "Cannot convert " + WideToNarrow(query) + " to an ASCII name: " + idn.reason;
+        return false;
     }
+    forms = "Query: " + idn.ascii + " (" + WideToNarrow(query) + ")";
+    ascii = idn.ascii;
     return true;
 }
 

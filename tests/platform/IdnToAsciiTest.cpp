@@ -1,8 +1,7 @@
-// The ASCII form of internationalized names, as each system's converter
-// gives it: libidn2 (IDNA2008 with the UTS #46 non-transitional mapping) on
-// Linux, IdnToAscii (IDNA2003) on Windows, here as Wine implements it, which
-// is where the Windows suites run. Where the two differ, both answers stand
-// in the row, so a difference is stated rather than hidden.
+// The ASCII form of internationalized names. Both programs convert with the
+// same libidn2 (IDNA2008 with the UTS #46 non-transitional mapping), so this
+// one table holds on Linux and under Wine alike: the same A-label, or a
+// refusal with the same reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,83 +11,114 @@
 
 namespace {
 
-// What one system makes of a name: the exact bytes, or a refusal (empty).
-struct Expected {
-    IdnOutcome outcome;
-    std::string ascii;
-};
-
-const Expected kRejected{IdnOutcome::Rejected, ""};
-
-Expected Converted(std::string ascii) {
-    return {IdnOutcome::Converted, std::move(ascii)};
-}
-
 struct IdnCase {
     const char* name;
     std::wstring typed;
-    Expected onLinux;
-    Expected onWindows;
+    std::string ascii;   // the A-label form; empty: refused
+    std::string reason;  // the refusal's words, when refused
 };
 
-#ifdef _WIN32
-const Expected& OnThisSystem(const IdnCase& c) {
-    return c.onWindows;
+IdnCase Sent(const char* name, std::wstring typed, std::string ascii) {
+    return {name, std::move(typed), std::move(ascii), ""};
 }
-#else
-const Expected& OnThisSystem(const IdnCase& c) {
-    return c.onLinux;
+
+IdnCase Refused(const char* name, std::wstring typed, std::string reason) {
+    return {name, std::move(typed), "", std::move(reason)};
 }
-#endif
 
 class DomainToAsciiCase : public testing::TestWithParam<IdnCase> {};
 
-TEST_P(DomainToAsciiCase, GivesTheSystemsAnswer) {
-    const Expected& expected = OnThisSystem(GetParam());
-    const IdnConversion result = DomainToAscii(GetParam().typed);
-    EXPECT_EQ(result.outcome, expected.outcome) << result.reason;
-    EXPECT_EQ(result.ascii, expected.ascii);
-    if (expected.outcome == IdnOutcome::Rejected) {
-        EXPECT_FALSE(result.reason.empty());
+TEST_P(DomainToAsciiCase, SendsTheTypedNameOrSaysWhyNot) {
+    const IdnCase& c = GetParam();
+    const IdnConversion result = DomainToAscii(c.typed);
+    if (c.ascii.empty()) {
+        EXPECT_EQ(result.outcome, IdnOutcome::Rejected) << result.ascii;
+        EXPECT_EQ(result.ascii, "");
+        EXPECT_EQ(result.reason, c.reason);
+    } else {
+        EXPECT_EQ(result.outcome, IdnOutcome::Converted) << result.reason;
+        EXPECT_EQ(result.ascii, c.ascii);
     }
 }
 
-const std::wstring kLabelOf70 = std::wstring(70, L'\u00E4') + L".example";
+const std::wstring kLabelOf63 = std::wstring(63, L'a');
+// 4 labels of 63 and the dots between them: 255 bytes.
+const std::wstring kNameOf255 =
+    L"\u00E4" + std::wstring(62, L'a') + L"." + kLabelOf63 + L"." + kLabelOf63 + L"." + kLabelOf63;
 
 INSTANTIATE_TEST_SUITE_P(
     Idn, DomainToAsciiCase,
     testing::Values(
-        // name, typed; Linux (IDNA2008 + UTS #46); Windows (IDNA2003)
-        IdnCase{"German", L"b\u00FCcher.example", Converted("xn--bcher-kva.example"),
-                Converted("xn--bcher-kva.example")},
-        IdnCase{"Cyrillic", L"\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444",
-                Converted("xn--e1afmkfd.xn--p1ai"), Converted("xn--e1afmkfd.xn--p1ai")},
-        IdnCase{"ALabelTypedAsSuch", L"xn--bcher-kva.example", Converted("xn--bcher-kva.example"),
-                Converted("xn--bcher-kva.example")},
-        IdnCase{"IdeographicFullStopEndsALabel", L"b\u00FCcher\u3002example",
-                Converted("xn--bcher-kva.example"), Converted("xn--bcher-kva.example")},
-        // IDNA2003 maps the final sigma to sigma and "ß" to "ss": the
-        // Windows name is another name than the one typed.
-        IdnCase{"GreekFinalSigma", L"\u03B2\u03CC\u03BB\u03BF\u03C2.example",
-                Converted("xn--nxasmm1c.example"), Converted("xn--nxasmq6b.example")},
-        IdnCase{"SharpS", L"fa\u00DF.example", Converted("xn--fa-hia.example"),
-                Converted("fass.example")},
-        // IDNA2003 folds case only in labels it converts.
-        IdnCase{"MixedCase", L"B\u00DCcher.Example", Converted("xn--bcher-kva.example"),
-                Converted("xn--bcher-kva.Example")},
-        // IDNA2008 refuses symbols; Wine's IdnToAscii converts them (Windows
-        // itself refuses those unassigned in Unicode 3.2, as this one).
-        IdnCase{"Emoji", L"\U0001F4A9.example", kRejected, Converted("xn--ls8h.example")},
-        // A joiner outside its context: refused by IDNA2008, dropped by
-        // IDNA2003's mapping.
-        IdnCase{"ZeroWidthJoiner", L"\u200Dx\u00FC.example", kRejected,
-                Converted("xn--x-eha.example")},
-        // Host-name rules are applied on Windows only.
-        IdnCase{"Underscore", L"a_b\u00FC.example", Converted("xn--a_b-joa.example"), kRejected},
-        IdnCase{"LeadingHyphen", L"-b\u00FC.example", kRejected, kRejected},
-        IdnCase{"EmptyLabel", L"\u00FC..example", Converted("xn--tda..example"), kRejected},
-        IdnCase{"LabelOver63Bytes", kLabelOf70, kRejected, kRejected}),
+        Sent("German", L"b\u00FCcher.de", "xn--bcher-kva.de"),
+        Sent("Cyrillic", L"\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444",
+             "xn--e1afmkfd.xn--p1ai"),
+        Sent("PureAsciiPassesThrough", L"example.com", "example.com"),
+        Sent("ALabelTypedAsSuch", L"xn--bcher-kva.de", "xn--bcher-kva.de"),
+        // Case is folded, in ASCII labels too.
+        Sent("Uppercase", L"B\u00DCCHER.DE", "xn--bcher-kva.de"),
+        Sent("UppercaseAscii", L"EXAMPLE.Com", "example.com"),
+        // "ß" and the final sigma are letters of their own, not "ss" and "σ":
+        // the other conversion would name another domain.
+        Sent("SharpS", L"fa\u00DF.de", "xn--fa-hia.de"),
+        Sent("GreekFinalSigma", L"\u03B2\u03CC\u03BB\u03BF\u03C2.de", "xn--nxasmm1c.de"),
+        // Joiners are kept where the script joins (after a virama) and
+        // refused elsewhere, never dropped.
+        Sent("ZeroWidthJoinerAfterVirama", L"\u0915\u094D\u200D\u0937.de", "xn--11b2ezcw70k.de"),
+        Sent("ZeroWidthNonJoinerAfterVirama", L"\u0915\u094D\u200C\u0937.de", "xn--11b2ezcs70k.de"),
+        Refused("ZeroWidthJoinerBetweenLatinLetters", L"a\u200Db\u00FC.de",
+                "a zero-width joiner or non-joiner stands where its script does not join letters"),
+        Refused("ZeroWidthNonJoinerAtStart", L"\u200Cx\u00FC.de",
+                "a zero-width joiner or non-joiner stands where its script does not join letters"),
+        Sent("TrailingDotKept", L"b\u00FCcher.de.", "xn--bcher-kva.de."),
+        Sent("IdeographicFullStopEndsALabel", L"b\u00FCcher\u3002de", "xn--bcher-kva.de"),
+        Refused("Emoji", L"\U0001F4A9.de", "a domain name cannot hold the character U+1F4A9"),
+        Refused("Unassigned", L"\u0378.de", "a domain name cannot hold the character U+0378"),
+        // Host-name rules: refused, never dropped ("a_b.de" is not "ab.de").
+        Refused("UnderscoreInAscii", L"a_b.de", "a domain name has no underscores"),
+        Refused("Underscore", L"b\u00FC_cher.de", "a domain name has no underscores"),
+        Refused("FullwidthUnderscore", L"b\u00FC\uFF3Fcher.de", "a domain name has no underscores"),
+        Refused("Blank", L"b\u00FCcher de", "a domain name has no blanks"),
+        Refused("IdeographicSpace", L"b\u00FCcher\u3000de", "a domain name has no blanks"),
+        Refused("Slash", L"b\u00FCcher.de/x", "a domain name has no slashes"),
+        Refused("OtherPunctuation", L"b\u00FCcher@de", "a domain name has no \"@\""),
+        Refused("ControlCharacter", L"b\u00FCcher\x01.de",
+                "a domain name has no control characters"),
+        // A character the mapping turns into ASCII a host name forbids.
+        Refused("ParenthesizedDigit", L"\u2474\u00FC.de",
+                "a domain name cannot hold the character U+2474"),
+        Refused("TwoDotsInARow", L"b\u00FCcher..de", "a domain name has no two dots in a row"),
+        Refused("TwoDotsAtTheEnd", L"b\u00FCcher.de..", "a domain name has no two dots in a row"),
+        Refused("LeadingDot", L".b\u00FCcher.de", "a domain name does not begin with a dot"),
+        Refused("OnlyADot", L".", "a domain name does not begin with a dot"),
+        Refused("Empty", L"", "the name is empty"),
+        Refused("LeadingHyphen", L"-b\u00FC.de", "a label begins or ends with a hyphen"),
+        Refused("TrailingHyphen", L"b\u00FC-.de", "a label begins or ends with a hyphen"),
+        Refused("HyphensInThirdAndFourthPlace", L"ab--c\u00FC.de",
+                "a label has hyphens in its third and fourth places, which only an ASCII form "
+                "beginning with \"xn--\" may have"),
+        Refused("BrokenALabel", L"xn--zz.de",
+                "a label beginning with \"xn--\" is not a valid ASCII form"),
+        Refused("LeadingCombiningMark", L"\u0301a.de",
+                "a label begins with a combining mark (an accent with no letter before it)"),
+        Refused("RightToLeftMixedWithLatin", L"\u05D0a.de",
+                "a label mixes right-to-left and left-to-right letters in a way domain names "
+                "do not allow"),
+        Sent("LabelOf63Bytes", kLabelOf63 + L".de", std::string(63, 'a') + ".de"),
+        Refused("AsciiLabelOver63Bytes", std::wstring(64, L'a') + L".de",
+                "a label would be longer than 63 bytes"),
+        Refused("ALabelOver63Bytes", std::wstring(60, L'\u00FC') + L".de",
+                "a label would be longer than 63 bytes"),
+        Refused("NameOver253Bytes", kNameOf255, "the name would be longer than 253 bytes")),
     CaseName());
+
+// Windows hands the form's text over as UTF-16: a character past U+FFFF
+// arrives as a surrogate pair and must count as one character.
+TEST(DomainToAscii, TakesCharactersPastTheBasicPlane) {
+    // U+20BB7, a CJK ideograph of the supplementary plane.
+    const IdnConversion result = DomainToAscii(std::wstring(L"\U00020BB7.jp"));
+    EXPECT_EQ(result.outcome, IdnOutcome::Converted) << result.reason;
+    EXPECT_EQ(result.ascii, "xn--7l3i.jp");
+}
 
 TEST(HasNonAsciiCharacter, TellsAsciiFromTheRest) {
     EXPECT_FALSE(HasNonAsciiCharacter(L"example.com"));

@@ -55,6 +55,8 @@ TEST(NamedEvent, MovedHandleStillCountsOnce) {
     first.Set();
     NamedEvent moved = std::move(first);
     EXPECT_FALSE(first.IsOpen());  // NOLINT(bugprone-use-after-move): checking the moved-from state
+    // Closing the moved-from handle closes nothing.
+    first.Close();
     EXPECT_TRUE(IsNamedEventSet("moved"));
     moved = NamedEvent();
     EXPECT_FALSE(IsNamedEventSet("moved"));

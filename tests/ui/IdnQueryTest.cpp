@@ -75,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         IdnCase{"EmojiRejected", "C.UTF-8", "\xF0\x9F\x92\xA9.example", IDC_RADIO_DOMAIN, "",
                 "Cannot convert \xF0\x9F\x92\xA9.example to an ASCII name: "
-                "string contains a disallowed character"},
+                "a domain name cannot hold the character U+1F4A9"},
+        // What a host name cannot hold is refused, not dropped or sent.
+        IdnCase{"BlankRejected", "C.UTF-8", "bücher de", IDC_RADIO_DOMAIN, "",
+                "Cannot convert bücher de to an ASCII name: a domain name has no blanks"},
+        IdnCase{"UnderscoreRejected", "C.UTF-8", "bü_cher.example", IDC_RADIO_DOMAIN, "",
+                "Cannot convert bü_cher.example to an ASCII name: a domain name has no "
+                "underscores"},
+        IdnCase{"EmptyLabelRejected", "C.UTF-8", "bücher..example", IDC_RADIO_DOMAIN, "",
+                "Cannot convert bücher..example to an ASCII name: a domain name has no two dots "
+                "in a row"},
         IdnCase{"LabelOver63BytesRejected", "C.UTF-8",
                 "ü"
                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.example",

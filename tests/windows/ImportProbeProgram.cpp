@@ -1,8 +1,8 @@
 // A console program that uses the core services and the engine's stop
 // signal, so that its import table shows what they pull in while tarnby.exe
 // does not exist. With an argument it also connects to 127.0.0.1:43. The
-// RDAP services are in it too: WinHTTP is imported, normaliz.dll must not be
-// (it is looked up at run time).
+// RDAP services are in it too (WinHTTP is imported), and the name converter,
+// whose libidn2 is linked in and imports nothing of its own.
 #include <cstdio>
 
 #include "platform/core/CodePage.h"

@@ -6,13 +6,12 @@
 #include <string_view>
 
 enum class IdnOutcome {
-    Converted,    // `ascii` holds the name's ASCII form
-    Rejected,     // the name has no ASCII form; `reason` says why
-    Unavailable,  // the system cannot convert names: send the name as typed
+    Converted,  // `ascii` holds the name's ASCII form
+    Rejected,   // the name has no ASCII form; `reason` says why
 };
 
 struct IdnConversion {
-    IdnOutcome outcome = IdnOutcome::Unavailable;
+    IdnOutcome outcome = IdnOutcome::Rejected;
     std::string ascii;
     std::string reason;
 };
@@ -28,7 +27,10 @@ inline bool HasNonAsciiCharacter(std::wstring_view text) {
 }
 
 // The ASCII form of a domain name by IDNA2008 with the UTS #46
-// non-transitional mapping (so case is folded and "ß" stays "ß"). Takes the
-// wide text of the form, never the narrow one, whose code page may already
-// have lost the name's letters.
+// non-transitional mapping (so case is folded and "ß" stays "ß"), the same on
+// every system. What a host name cannot hold ("_", blanks, "/", empty labels)
+// is refused, never dropped: the reason names it in words a user knows, and
+// in ASCII, so any code page can show it. Takes the wide text of the form,
+// never the narrow one, whose code page may already have lost the name's
+// letters.
 IdnConversion DomainToAscii(std::wstring_view name);

@@ -1,7 +1,10 @@
-// The test hook in front of the system's clock (posix/, win32/).
+// The test hook in front of the system's clock; the folder of the system's
+// own (posix/ or win32/) supplies the clock.
 #include "platform/core/LocalTime.h"
 
 #include <mutex>
+
+#include "SystemClock.h"
 
 namespace {
 

@@ -18,6 +18,3 @@ LocalTime GetLocalTime();
 
 // Test hook: while set, GetLocalTime returns this time instead of the clock's.
 void SetLocalTimeForTesting(std::optional<LocalTime> fixed);
-
-// The system's clock, which GetLocalTime asks when no test time is set.
-LocalTime SystemLocalTime();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 struct NamedEventState;
@@ -37,9 +36,10 @@ class NamedEvent {
     void Close();
 
   private:
-    NamedEvent(std::string name, std::shared_ptr<NamedEventState> state);
+    explicit NamedEvent(std::shared_ptr<NamedEventState> state);
 
-    std::string m_name;
+    // Shared only so that the type may stay incomplete here; no two
+    // NamedEvent objects hold the same state.
     std::shared_ptr<NamedEventState> m_state;
 };
 

@@ -1,8 +1,11 @@
-#include "platform/core/LocalTime.h"
+// The system's wall clock for the shared LocalTime.cpp.
+#pragma once
 
 #include <ctime>
 
-LocalTime SystemLocalTime() {
+#include "platform/core/LocalTime.h"
+
+inline LocalTime SystemLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     // The reentrant form: std::localtime hands every thread one shared result.
