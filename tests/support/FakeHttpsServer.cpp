@@ -10,6 +10,9 @@ FakeHttpsServer::FakeHttpsServer(Options options) : m_trustCa(options.trustCa) {
     Start(
         [&] {
             std::vector<std::string> args = {"--base", TARNBY_RDAP_REPLIES_DIR};
+            if (options.http2) {
+                args.push_back("--h2");
+            }
             for (const std::string& name : options.names) {
                 args.insert(args.end(), {"--name", name});
             }

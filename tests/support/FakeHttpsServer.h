@@ -30,6 +30,9 @@ class FakeHttpsServer {
         // False: clients are not told to trust the server's CA, so its
         // certificate must be refused.
         bool trustCa = true;
+        // True: the server is nghttpd, speaking HTTP/2 only (see
+        // fake_https_server.py --h2; POSIX only).
+        bool http2 = false;
     };
 
     explicit FakeHttpsServer(Options options);
