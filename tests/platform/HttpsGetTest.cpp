@@ -85,6 +85,18 @@ RefusingPort* HttpsGetTest::refusing = nullptr;
 
 const auto kNeverStop = [] { return false; };
 
+#ifdef _WIN32
+// Wine's WinHTTP reports every certificate it refuses as a failed TLS
+// handshake (ERROR_WINHTTP_SECURE_CHANNEL_ERROR), without the
+// SECURE_FAILURE flags by which Windows tells the causes apart: under Wine
+// they can only be seen as a failed connection.
+constexpr HttpsOutcome kWrongName = HttpsOutcome::ConnectFailed;
+constexpr HttpsOutcome kUntrusted = HttpsOutcome::ConnectFailed;
+#else
+constexpr HttpsOutcome kWrongName = HttpsOutcome::CertificateWrongName;
+constexpr HttpsOutcome kUntrusted = HttpsOutcome::CertificateUntrusted;
+#endif
+
 struct OutcomeCase {
     const char* name;
     std::string url;  // a path on kHost, or a whole URL
@@ -152,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"UpperCaseHttpUrlIsNeverAsked", "HTTP://rdap.test.example/redirect/0",
                     HttpsOutcome::NotHttps, 0, "", "", kDefault, kHost, ""},
         OutcomeCase{"CertificateForAnotherName", "https://other.test.example/redirect/0",
-                    HttpsOutcome::CertificateWrongName, 0, "", "", kDefault, kOtherHost, ""},
-        OutcomeCase{"RedirectToAnotherNamesServer", "/to-other", HttpsOutcome::CertificateWrongName,
-                    0, "", "", kDefault, kOtherHost, ""},
+                    kWrongName, 0, "", "", kDefault, kOtherHost, ""},
+        OutcomeCase{"RedirectToAnotherNamesServer", "/to-other", kWrongName, 0, "", "", kDefault,
+                    kOtherHost, ""},
         OutcomeCase{"RedirectToARefusingServer", "/to-refused", HttpsOutcome::ConnectFailed, 0, "",
                     "", kDefault, kRefusedHost, ""},
         OutcomeCase{"RefusedConnection", "https://refused.test.example/",
@@ -194,7 +206,7 @@ TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
     ASSERT_TRUE(untrusted.IsReady()) << untrusted.Problem();
     const HttpsReply reply = HttpsGet(std::string("https://") + kHost + "/redirect/0", kNeverStop,
                                       untrusted.Seams({kHost}));
-    EXPECT_EQ(reply.outcome, HttpsOutcome::CertificateUntrusted);
+    EXPECT_EQ(reply.outcome, kUntrusted);
     EXPECT_EQ(reply.host, kHost);
     EXPECT_EQ(reply.status, 0);
     EXPECT_TRUE(reply.body.empty());

@@ -34,7 +34,7 @@ both stall):
   stall             reads the request, never answers
   stall-body        headers and half of the body, then nothing
   reset-body        headers and half of the body, then a TCP reset
-  close-body        headers and half of the body, then an orderly close
+  close-body        headers and half of the body, then the TCP connection closed
   query-redirect    without a query, a redirect to "?p=2" alone; with one, "{}"
   trickle           one byte every 200 ms for ever
   redirect-http     a redirect to plain http
@@ -190,7 +190,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                            struct.pack("ii", 1, 0))
                 self.connection.close()
             else:
-                self.connection.unwrap().close()
+                # A FIN alone: waiting for the client's TLS close_notify
+                # would hang on clients that never send one.
+                self.connection.shutdown(socket.SHUT_RDWR)
+                self.connection.close()
             self.close_connection = True
         elif behaviour == "query-redirect":
             if query:
