@@ -48,13 +48,23 @@ HttpsSeams FakeHttpsServer::Seams(const std::vector<std::string>& hosts) const {
     return seams;
 }
 
-std::vector<std::string> FakeHttpsServer::Paths() const {
-    std::vector<std::string> paths;
+std::vector<std::string> FakeHttpsServer::LogLines(bool tunnels) const {
+    std::vector<std::string> lines;
     std::ifstream log(HostPath(m_log));
     for (std::string line; std::getline(log, line);) {
-        paths.push_back(line);
+        if (line.starts_with("CONNECT ") == tunnels) {
+            lines.push_back(line);
+        }
     }
-    return paths;
+    return lines;
+}
+
+std::vector<std::string> FakeHttpsServer::Paths() const {
+    return LogLines(false);
+}
+
+std::vector<std::string> FakeHttpsServer::Tunnels() const {
+    return LogLines(true);
 }
 
 bool ParseReadyLine(const std::string& line, int& port, std::string& caFile) {

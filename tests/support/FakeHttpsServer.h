@@ -52,8 +52,12 @@ class FakeHttpsServer {
 
     // The paths asked so far, in order.
     std::vector<std::string> Paths() const;
+    // The tunnels asked for, as "CONNECT host:port", in order.
+    std::vector<std::string> Tunnels() const;
 
   private:
+    std::vector<std::string> LogLines(bool tunnels) const;
+
     // Per system: makes the work folder, writes `files` there, starts the
     // server with `args` and reads its "ready" line (sets m_port and
     // m_caFile, or m_problem); trusts the CA if asked.

@@ -21,7 +21,8 @@ path is logged as one line to --log.
 A connection may begin with "CONNECT host:port" in clear, as to an HTTPS
 proxy: the server answers 200 and then speaks TLS on it as on any other. So
 clients that cannot be told to connect elsewhere (WinHTTP) reach it under
-the host names of the certificate through a proxy setting.
+the host names of the certificate through a proxy setting. The CONNECT line's
+first two words ("CONNECT host:port") are logged as a line of their own.
 
 Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   file:NAME      body from a file under --base, or under --work when NAME
@@ -266,6 +267,10 @@ class Server(http.server.ThreadingHTTPServer):
                     if not piece:
                         return
                     head += piece
+                if Handler.log_file:
+                    line = head.split(b"\r\n", 1)[0].decode("latin-1")
+                    with Handler.log_lock, open(Handler.log_file, "a") as out:
+                        out.write(" ".join(line.split(" ")[:2]) + "\n")
                 request.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
             request.settimeout(None)
             tls = self.context.wrap_socket(request, server_side=True)
