@@ -197,6 +197,22 @@ TEST_F(HttpsGetTest, QueryOnlyRedirectKeepsThePath) {
     EXPECT_EQ(paths.back(), "/dir/query-redirect?p=2");
 }
 
+#ifndef _WIN32
+// TLS 1.3 is used where the system has it: no fixed list of versions stands
+// in its way. (Wine's WinHTTP does not negotiate TLS 1.3 even when asked, so
+// the Windows build cannot show it here.)
+TEST(HttpsGetTls, ServerOfTls13AloneIsReached) {
+    FakeHttpsServer::Options options;
+    options.tls13Only = true;
+    const FakeHttpsServer server(options);
+    ASSERT_TRUE(server.IsReady()) << server.Problem();
+    const HttpsReply reply = HttpsGet(std::string("https://") + kHost + "/redirect/0", kNeverStop,
+                                      server.Seams({kHost}));
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.body, "{}");
+}
+#endif
+
 // A server whose CA the client is not told to trust: the same certificate
 // chain that passes above must now be refused.
 TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {

@@ -13,6 +13,9 @@ FakeHttpsServer::FakeHttpsServer(Options options) : m_trustCa(options.trustCa) {
             if (options.http2) {
                 args.push_back("--h2");
             }
+            if (options.tls13Only) {
+                args.push_back("--tls13-only");
+            }
             for (const std::string& name : options.names) {
                 args.insert(args.end(), {"--name", name});
             }

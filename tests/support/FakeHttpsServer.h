@@ -33,6 +33,8 @@ class FakeHttpsServer {
         // True: the server is nghttpd, speaking HTTP/2 only (see
         // fake_https_server.py --h2; POSIX only).
         bool http2 = false;
+        // True: the server speaks TLS 1.3 only.
+        bool tls13Only = false;
     };
 
     explicit FakeHttpsServer(Options options);

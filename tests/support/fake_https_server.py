@@ -5,7 +5,7 @@ its own made at start with the openssl command.
 usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
                             [--ready-file FILE] [--stop-file FILE] [--ca-dir CA]
-                            [--h2]
+                            [--h2] [--tls13-only]
 
 DIR (and CA) must exist: the parent makes them fresh, and a folder that is
 not there is an error, never a reason to fall back to another. Makes
@@ -43,6 +43,8 @@ both stall):
   huge-chunked      2 MiB in chunks without a Content-Length
   echo              the request's headers as the body
 and /redirect/N: N redirects in a row, then /redirect/0 answers "{}".
+
+With --tls13-only the server refuses every TLS version before 1.3.
 
 With --h2 the server is nghttpd instead, which speaks HTTP/2 only: routes
 with a file become files under DIR/htdocs (so they answer 200), /huge is
@@ -338,6 +340,7 @@ def main():
     parser.add_argument("--stop-file")
     parser.add_argument("--ca-dir")
     parser.add_argument("--h2", action="store_true")
+    parser.add_argument("--tls13-only", action="store_true")
     args = parser.parse_args()
 
     for folder in (args.work, args.ca_dir):
@@ -351,6 +354,8 @@ def main():
     else:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
+        if args.tls13_only:
+            context.minimum_version = ssl.TLSVersion.TLSv1_3
         Handler.routes = routes
         Handler.log_file = args.log
         server = Server((args.address, args.port), context)
