@@ -37,6 +37,7 @@ FakeHttpsServer::Options ServerOptions() {
         "/broken=status:500",
         "/to-other=status:302,location:https://other.test.example/redirect/0",
         "/to-refused=status:307,location:https://refused.test.example/",
+        "/to-plain-other=status:301,location:http://other.test.example/",
     };
     return options;
 }
@@ -159,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "", kDefault, kHost, ""},
         OutcomeCase{"RedirectToHttpIsRefused", "/redirect-http", HttpsOutcome::RedirectNotHttps, 0,
                     "", "", kDefault, kHost, ""},
+        OutcomeCase{"RefusedRedirectNamesItsSender", "/to-plain-other",
+                    HttpsOutcome::RedirectNotHttps, 0, "", "", kDefault, kHost, ""},
         OutcomeCase{"PlainHttpUrlIsNeverAsked", "http://rdap.test.example/redirect/0",
                     HttpsOutcome::NotHttps, 0, "", "", kDefault, kHost, ""},
         OutcomeCase{"UpperCaseHttpUrlIsNeverAsked", "HTTP://rdap.test.example/redirect/0",

@@ -25,6 +25,10 @@ void InitCurlOnce() {
 struct Transfer {
     HttpsReply reply;
     bool tooLarge = false;
+    CURL* easy = nullptr;
+    // The URL of the latest response, as curl moves on to a redirect's
+    // target before it refuses it.
+    std::string answeredUrl;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -75,6 +79,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
                                           ? std::string_view()
                                           : Trimmed(line.substr(reason + 1)));
         transfer->reply.retryAfter.clear();
+        const char* url = nullptr;
+        curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
+        transfer->answeredUrl = url != nullptr ? url : "";
     } else if (StartsWithNoCase(line, "Retry-After:")) {
         transfer->reply.retryAfter.assign(Trimmed(line.substr(12)));
     }
@@ -169,6 +176,7 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         return transfer.reply;
     }
     CURL* const e = easy.get();
+    transfer.easy = e;
     const SlistPtr headers =
         Append(nullptr, "Accept: application/rdap+json, application/json;q=0.9");
     SlistPtr connectTo;
@@ -239,11 +247,13 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     if (transfer.reply.outcome == HttpsOutcome::Ok) {
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
     } else {
-        // The last URL asked: a redirect's target, or the server whose
-        // redirect was refused.
+        // The last URL asked, a redirect's target included; for a refused
+        // redirect, the one that sent it.
         const char* last = nullptr;
         curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &last);
-        transfer.reply.host = HostOfUrl(last != nullptr ? last : url);
+        transfer.reply.host = HostOfUrl(transfer.reply.outcome == HttpsOutcome::RedirectNotHttps
+                                            ? transfer.answeredUrl
+                                            : std::string(last != nullptr ? last : url.c_str()));
         transfer.reply.body.clear();
         transfer.reply.reason.clear();
         transfer.reply.retryAfter.clear();

@@ -64,7 +64,8 @@ bool AskAutomaticConfiguration(const std::wstring& url, const UserSettings& sett
     if (session == nullptr) {
         return false;
     }
-    const int limit = static_cast<int>(timeLimitMs);
+    // 0 would mean no limit at all to WinHTTP.
+    const int limit = timeLimitMs == 0 ? 1 : static_cast<int>(timeLimitMs);
     WinHttpSetTimeouts(session, limit, limit, limit, limit);
     WINHTTP_AUTOPROXY_OPTIONS options{};
     if (autoDetect) {
