@@ -20,7 +20,7 @@ packages=(
   iproute2 util-linux python3
   # RDAP over HTTPS, its JSON, internationalized names; certificates for the
   # tests' own HTTPS servers
-  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev ca-certificates openssl
+  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev ca-certificates openssl nghttp2-server
   # the Windows program: cross compiler, resource tools, Wine to test it
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
   wine wine32:i386

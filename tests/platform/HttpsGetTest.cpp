@@ -19,6 +19,13 @@ using namespace std::chrono_literals;
 
 constexpr char kHost[] = "rdap.test.example";
 constexpr char kOtherHost[] = "other.test.example";
+constexpr char kRefusedHost[] = "refused.test.example";
+
+// What a plain-http server answers to anything: were http allowed anywhere,
+// a request would end here and succeed.
+constexpr char kPlainHttpReply[] =
+    "HTTP/1.1 200 OK\r\nContent-Type: application/rdap+json\r\nContent-Length: 2\r\n"
+    "Connection: close\r\n\r\n{}";
 
 FakeHttpsServer::Options ServerOptions() {
     FakeHttpsServer::Options options;
@@ -26,32 +33,70 @@ FakeHttpsServer::Options ServerOptions() {
         "/domain/google.com=file:verisign-domain-google.com.json",
         "/missing=file:centralnic-error-404.json,status:404",
         "/missing-empty=status:404",
-        "/busy=status:429",
+        "/busy=status:429,retry-after:120",
         "/broken=status:500",
+        "/to-other=status:302,location:https://other.test.example/redirect/0",
+        "/to-refused=status:307,location:https://refused.test.example/",
+        "/to-plain-other=status:301,location:http://other.test.example/",
     };
     return options;
 }
 
 class HttpsGetTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { server = new FakeHttpsServer(ServerOptions()); }
+    static void SetUpTestSuite() {
+        server = new FakeHttpsServer(ServerOptions());
+        plainHttp = new FakeWhoisServer(ServerScript::Reply(kPlainHttpReply));
+        refusing = new RefusingPort;
+    }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
+        delete plainHttp;
+        plainHttp = nullptr;
+        delete refusing;
+        refusing = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(server->IsReady()) << server->Problem(); }
+    void SetUp() override {
+        ASSERT_TRUE(server->IsReady()) << server->Problem();
+        ASSERT_TRUE(plainHttp->IsListening());
+    }
 
-    static HttpsSeams Seams() { return server->Seams({kHost, kOtherHost}); }
+    // kHost and kOtherHost reach the server on 443, kHost the plain-http
+    // responder on 80, kRefusedHost a port that refuses.
+    static HttpsSeams Seams() {
+        HttpsSeams seams = server->Seams({kHost, kOtherHost});
+        seams.connectTo.push_back(std::string(kHost) + ":80:127.0.0.1:" + plainHttp->PortText());
+        seams.connectTo.push_back(std::string(kRefusedHost) +
+                                  ":443:127.0.0.1:" + std::to_string(refusing->Port()));
+        return seams;
+    }
     static std::string Url(const std::string& path) {
         return std::string("https://") + kHost + path;
     }
 
     static FakeHttpsServer* server;
+    static FakeWhoisServer* plainHttp;
+    static RefusingPort* refusing;
 };
 
 FakeHttpsServer* HttpsGetTest::server = nullptr;
+FakeWhoisServer* HttpsGetTest::plainHttp = nullptr;
+RefusingPort* HttpsGetTest::refusing = nullptr;
 
 const auto kNeverStop = [] { return false; };
+
+#ifdef _WIN32
+// Wine's WinHTTP reports every certificate it refuses as a failed TLS
+// handshake (ERROR_WINHTTP_SECURE_CHANNEL_ERROR), without the
+// SECURE_FAILURE flags by which Windows tells the causes apart: under Wine
+// they can only be seen as a failed connection.
+constexpr HttpsOutcome kWrongName = HttpsOutcome::ConnectFailed;
+constexpr HttpsOutcome kUntrusted = HttpsOutcome::ConnectFailed;
+#else
+constexpr HttpsOutcome kWrongName = HttpsOutcome::CertificateWrongName;
+constexpr HttpsOutcome kUntrusted = HttpsOutcome::CertificateUntrusted;
+#endif
 
 struct OutcomeCase {
     const char* name;
@@ -61,6 +106,8 @@ struct OutcomeCase {
     std::string reason;
     std::string bodyFile;  // the exact body expected, when given
     std::uint32_t timeLimitMs;
+    std::string host;  // where a failure is reported
+    std::string retryAfter;
 };
 
 class Outcome : public HttpsGetTest, public testing::WithParamInterface<OutcomeCase> {};
@@ -74,45 +121,100 @@ TEST_P(Outcome, IsTypedAsExpected) {
     EXPECT_EQ(reply.outcome, c.outcome);
     EXPECT_EQ(reply.status, c.status);
     EXPECT_EQ(reply.reason, c.reason);
+    EXPECT_EQ(reply.host, c.host);
+    EXPECT_EQ(reply.retryAfter, c.retryAfter);
     if (!c.bodyFile.empty()) {
         EXPECT_EQ(reply.body, ReadRdapReplyFile(c.bodyFile));
     }
     if (c.outcome != HttpsOutcome::Ok) {
         EXPECT_TRUE(reply.body.empty());
     }
+    // No case may reach plain http, which would answer.
+    EXPECT_TRUE(plainHttp->Requests().empty()) << plainHttp->Requests().front();
 }
+
+constexpr std::uint32_t kDefault = 0;
+// More than the 8-second default: a limit this long must not count as past.
+constexpr std::uint32_t kLong = 200000;
 
 INSTANTIATE_TEST_SUITE_P(
     HttpsGet, Outcome,
     testing::Values(
-        // name, URL, outcome, status, reason, body file, time limit
+        // name, URL, outcome, status, reason, body file, time limit, host,
+        // Retry-After
         OutcomeCase{"RecordArrivesByteForByte", "/domain/google.com", HttpsOutcome::Ok, 200, "OK",
-                    "verisign-domain-google.com.json", 0},
+                    "verisign-domain-google.com.json", kDefault, "", ""},
         OutcomeCase{"NotFoundKeepsItsErrorBody", "/missing", HttpsOutcome::Ok, 404, "Not Found",
-                    "centralnic-error-404.json", 0},
+                    "centralnic-error-404.json", kDefault, "", ""},
         OutcomeCase{"NotFoundWithEmptyBody", "/missing-empty", HttpsOutcome::Ok, 404, "Not Found",
-                    "", 0},
-        OutcomeCase{"TooManyRequests", "/busy", HttpsOutcome::Ok, 429, "Too Many Requests", "", 0},
+                    "", kDefault, "", ""},
+        OutcomeCase{"TooManyRequestsSaysWhenToRetry", "/busy", HttpsOutcome::Ok, 429,
+                    "Too Many Requests", "", kDefault, "", "120"},
         OutcomeCase{"ServerError", "/broken", HttpsOutcome::Ok, 500, "Internal Server Error", "",
-                    0},
-        OutcomeCase{"FiveRedirectsAreFollowed", "/redirect/5", HttpsOutcome::Ok, 200, "OK", "", 0},
-        OutcomeCase{"SixthRedirectIsRefused", "/redirect/6", HttpsOutcome::ConnectFailed, 0, "", "",
-                    0},
-        OutcomeCase{"RedirectToHttpIsRefused", "/redirect-http", HttpsOutcome::ConnectFailed, 0, "",
-                    "", 0},
-        OutcomeCase{"PlainHttpUrlIsRefused", "http://rdap.test.example/redirect/0",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
-        OutcomeCase{"CertificateForAnotherNameFails", "https://other.test.example/redirect/0",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
-        OutcomeCase{"UnresolvableNameFails", "https://no-such-host.invalid/",
-                    HttpsOutcome::ConnectFailed, 0, "", "", 0},
+                    kDefault, "", ""},
+        OutcomeCase{"FiveRedirectsAreFollowed", "/redirect/5", HttpsOutcome::Ok, 200, "OK", "",
+                    kDefault, "", ""},
+        OutcomeCase{"LongTimeLimitIsNotPastAlready", "/redirect/1", HttpsOutcome::Ok, 200, "OK", "",
+                    kLong, "", ""},
+        OutcomeCase{"SixthRedirectIsRefused", "/redirect/6", HttpsOutcome::TooManyRedirects, 0, "",
+                    "", kDefault, kHost, ""},
+        OutcomeCase{"RedirectToHttpIsRefused", "/redirect-http", HttpsOutcome::RedirectNotHttps, 0,
+                    "", "", kDefault, kHost, ""},
+        OutcomeCase{"RefusedRedirectNamesItsSender", "/to-plain-other",
+                    HttpsOutcome::RedirectNotHttps, 0, "", "", kDefault, kHost, ""},
+        OutcomeCase{"PlainHttpUrlIsNeverAsked", "http://rdap.test.example/redirect/0",
+                    HttpsOutcome::NotHttps, 0, "", "", kDefault, kHost, ""},
+        OutcomeCase{"UpperCaseHttpUrlIsNeverAsked", "HTTP://rdap.test.example/redirect/0",
+                    HttpsOutcome::NotHttps, 0, "", "", kDefault, kHost, ""},
+        OutcomeCase{"CertificateForAnotherName", "https://other.test.example/redirect/0",
+                    kWrongName, 0, "", "", kDefault, kOtherHost, ""},
+        OutcomeCase{"RedirectToAnotherNamesServer", "/to-other", kWrongName, 0, "", "", kDefault,
+                    kOtherHost, ""},
+        OutcomeCase{"RedirectToARefusingServer", "/to-refused", HttpsOutcome::ConnectFailed, 0, "",
+                    "", kDefault, kRefusedHost, ""},
+        OutcomeCase{"RefusedConnection", "https://refused.test.example/",
+                    HttpsOutcome::ConnectFailed, 0, "", "", kDefault, kRefusedHost, ""},
+        OutcomeCase{"UnresolvableName", "https://no-such-host.invalid/",
+                    HttpsOutcome::ConnectFailed, 0, "", "", kDefault, "no-such-host.invalid", ""},
         OutcomeCase{"TwoMebibytesWithLengthAreTooLarge", "/huge", HttpsOutcome::TooLarge, 0, "", "",
-                    0},
+                    kDefault, kHost, ""},
         OutcomeCase{"TwoMebibytesInChunksAreTooLarge", "/huge-chunked", HttpsOutcome::TooLarge, 0,
-                    "", "", 0},
-        OutcomeCase{"SilentServerTimesOut", "/stall", HttpsOutcome::TimedOut, 0, "", "", 300},
-        OutcomeCase{"TrickleIsCutByTheLimit", "/trickle", HttpsOutcome::TimedOut, 0, "", "", 600}),
+                    "", "", kDefault, kHost, ""},
+        OutcomeCase{"ResetMidBody", "/reset-body", HttpsOutcome::ReceiveFailed, 0, "", "", kDefault,
+                    kHost, ""},
+        OutcomeCase{"ClosedMidBody", "/close-body", HttpsOutcome::ReceiveFailed, 0, "", "",
+                    kDefault, kHost, ""},
+        OutcomeCase{"SilentServerTimesOut", "/stall", HttpsOutcome::TimedOut, 0, "", "", 300, kHost,
+                    ""},
+        OutcomeCase{"TrickleIsCutByTheLimit", "/trickle", HttpsOutcome::TimedOut, 0, "", "", 600,
+                    kHost, ""}),
     CaseName());
+
+// A Location of a query alone keeps the whole path it came from.
+TEST_F(HttpsGetTest, QueryOnlyRedirectKeepsThePath) {
+    const HttpsReply reply = HttpsGet(Url("/dir/query-redirect"), kNeverStop, Seams());
+    ASSERT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.body, "{}");
+    const std::vector<std::string> paths = server->Paths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back(), "/dir/query-redirect?p=2");
+}
+
+#ifndef _WIN32
+// TLS 1.3 is used where the system has it: no fixed list of versions stands
+// in its way. (Wine's WinHTTP does not negotiate TLS 1.3 even when asked, so
+// the Windows build cannot show it here.)
+TEST(HttpsGetTls, ServerOfTls13AloneIsReached) {
+    FakeHttpsServer::Options options;
+    options.tls13Only = true;
+    const FakeHttpsServer server(options);
+    ASSERT_TRUE(server.IsReady()) << server.Problem();
+    const HttpsReply reply = HttpsGet(std::string("https://") + kHost + "/redirect/0", kNeverStop,
+                                      server.Seams({kHost}));
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.body, "{}");
+}
+#endif
 
 // A server whose CA the client is not told to trust: the same certificate
 // chain that passes above must now be refused.
@@ -123,7 +225,8 @@ TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
     ASSERT_TRUE(untrusted.IsReady()) << untrusted.Problem();
     const HttpsReply reply = HttpsGet(std::string("https://") + kHost + "/redirect/0", kNeverStop,
                                       untrusted.Seams({kHost}));
-    EXPECT_EQ(reply.outcome, HttpsOutcome::ConnectFailed);
+    EXPECT_EQ(reply.outcome, kUntrusted);
+    EXPECT_EQ(reply.host, kHost);
     EXPECT_EQ(reply.status, 0);
     EXPECT_TRUE(reply.body.empty());
     EXPECT_EQ(untrusted.Paths().size(), 0u);
@@ -132,7 +235,9 @@ TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
 TEST_F(HttpsGetTest, AsksForRdapJsonAndNamesTheProgram) {
     const HttpsReply reply = HttpsGet(Url("/echo"), kNeverStop, Seams());
     ASSERT_EQ(reply.outcome, HttpsOutcome::Ok);
-    EXPECT_NE(reply.body.find("Accept: application/rdap+json\n"), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find("Accept: application/rdap+json, application/json;q=0.9\n"),
+              std::string::npos)
+        << reply.body;
     EXPECT_NE(reply.body.find("User-Agent: Tarnby/"), std::string::npos) << reply.body;
 }
 

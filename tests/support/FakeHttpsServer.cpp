@@ -10,6 +10,12 @@ FakeHttpsServer::FakeHttpsServer(Options options) : m_trustCa(options.trustCa) {
     Start(
         [&] {
             std::vector<std::string> args = {"--base", TARNBY_RDAP_REPLIES_DIR};
+            if (options.http2) {
+                args.push_back("--h2");
+            }
+            if (options.tls13Only) {
+                args.push_back("--tls13-only");
+            }
             for (const std::string& name : options.names) {
                 args.insert(args.end(), {"--name", name});
             }
@@ -45,13 +51,23 @@ HttpsSeams FakeHttpsServer::Seams(const std::vector<std::string>& hosts) const {
     return seams;
 }
 
-std::vector<std::string> FakeHttpsServer::Paths() const {
-    std::vector<std::string> paths;
+std::vector<std::string> FakeHttpsServer::LogLines(bool tunnels) const {
+    std::vector<std::string> lines;
     std::ifstream log(HostPath(m_log));
     for (std::string line; std::getline(log, line);) {
-        paths.push_back(line);
+        if (line.starts_with("CONNECT ") == tunnels) {
+            lines.push_back(line);
+        }
     }
-    return paths;
+    return lines;
+}
+
+std::vector<std::string> FakeHttpsServer::Paths() const {
+    return LogLines(false);
+}
+
+std::vector<std::string> FakeHttpsServer::Tunnels() const {
+    return LogLines(true);
 }
 
 bool ParseReadyLine(const std::string& line, int& port, std::string& caFile) {

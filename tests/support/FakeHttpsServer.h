@@ -30,6 +30,11 @@ class FakeHttpsServer {
         // False: clients are not told to trust the server's CA, so its
         // certificate must be refused.
         bool trustCa = true;
+        // True: the server is nghttpd, speaking HTTP/2 only (see
+        // fake_https_server.py --h2; POSIX only).
+        bool http2 = false;
+        // True: the server speaks TLS 1.3 only.
+        bool tls13Only = false;
     };
 
     explicit FakeHttpsServer(Options options);
@@ -49,8 +54,12 @@ class FakeHttpsServer {
 
     // The paths asked so far, in order.
     std::vector<std::string> Paths() const;
+    // The tunnels asked for, as "CONNECT host:port", in order.
+    std::vector<std::string> Tunnels() const;
 
   private:
+    std::vector<std::string> LogLines(bool tunnels) const;
+
     // Per system: makes the work folder, writes `files` there, starts the
     // server with `args` and reads its "ready" line (sets m_port and
     // m_caFile, or m_problem); trusts the CA if asked.

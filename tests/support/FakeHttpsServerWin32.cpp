@@ -30,17 +30,25 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes.str();
 }
 
-// A folder under TARNBY_HTTPS_WORK_DIR named after this process and a counter.
+// A new, empty folder under TARNBY_HTTPS_WORK_DIR, named after this process
+// and a counter. A name already taken (left by an earlier process with the
+// same id, or made by another at the same moment) is skipped, as mkdtemp
+// does: a folder is never shared with what was in it before.
 std::string MakeWorkDir() {
     static LONG counter = 0;
     CreateDirectoryW(Utf8ToWide(HostPath(TARNBY_HTTPS_WORK_DIR)).c_str(), nullptr);
-    const std::string path = std::string(TARNBY_HTTPS_WORK_DIR) + "/https-w" +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(InterlockedIncrement(&counter));
-    if (!CreateDirectoryW(Utf8ToWide(HostPath(path)).c_str(), nullptr)) {
-        return {};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string path = std::string(TARNBY_HTTPS_WORK_DIR) + "/https-w" +
+                                 std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(InterlockedIncrement(&counter));
+        if (CreateDirectoryW(Utf8ToWide(HostPath(path)).c_str(), nullptr)) {
+            return path;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return {};
+        }
     }
-    return path;
+    return {};
 }
 
 std::wstring CommandLine(const std::vector<std::string>& args) {
@@ -246,6 +254,12 @@ void FakeHttpsServer::Start(std::vector<std::string> extra,
                                      "--stop-file",
                                      m_work + "/stop"};
     if (m_trustCa) {
+        // Without its folder the CA would be made afresh per server, and
+        // this process's chain engine would trust none but the first.
+        if (TheSharedCa().Folder().empty()) {
+            m_problem = "no folder for the shared test CA";
+            return;
+        }
         args.insert(args.end(), {"--ca-dir", TheSharedCa().Folder()});
     }
     args.insert(args.end(), extra.begin(), extra.end());

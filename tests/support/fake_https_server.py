@@ -5,10 +5,13 @@ its own made at start with the openssl command.
 usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
                             [--ready-file FILE] [--stop-file FILE] [--ca-dir CA]
+                            [--h2] [--tls13-only]
 
-Makes DIR/ca.pem (the CA to trust) and a server certificate for every --name,
-or, with --ca-dir, signs with the CA kept in CA (made there by the first
-server that finds none, so that servers started one after another share it),
+DIR (and CA) must exist: the parent makes them fresh, and a folder that is
+not there is an error, never a reason to fall back to another. Makes
+DIR/ca.pem (the CA to trust) and a server certificate for every --name, or,
+with --ca-dir, signs with the CA kept in CA (made there by the first server
+that finds none, so that servers started one after another share it),
 listens, then prints one line "ready PORT CA-FILE" (also written whole to
 --ready-file, for a parent that cannot read a pipe from it) and serves until
 killed, or until --stop-file exists or DIR is gone (checked every 100 ms; a parent that
@@ -18,30 +21,45 @@ path is logged as one line to --log.
 A connection may begin with "CONNECT host:port" in clear, as to an HTTPS
 proxy: the server answers 200 and then speaks TLS on it as on any other. So
 clients that cannot be told to connect elsewhere (WinHTTP) reach it under
-the host names of the certificate through a proxy setting.
+the host names of the certificate through a proxy setting. The CONNECT line's
+first two words ("CONNECT host:port") are logged as a line of their own.
 
 Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   file:NAME      body from a file under --base, or under --work when NAME
                  starts with "@"
   status:N       status code (200)     type:TYPE      Content-Type
-  location:URL   a Location header
+  location:URL   a Location header     retry-after:V  a Retry-After header
 Built-in behaviours, used when no route matches, chosen by the first label of
-the path's last segment (so /stall and /rdap/domain/stall.test both stall):
+the path's last segment, query left out (so /stall and /rdap/domain/stall.test
+both stall):
   stall             reads the request, never answers
   stall-body        headers and half of the body, then nothing
+  reset-body        headers and half of the body, then a TCP reset
+  close-body        headers and half of the body, then the TCP connection closed
+  query-redirect    without a query, a redirect to "?p=2" alone; with one, "{}"
   trickle           one byte every 200 ms for ever
   redirect-http     a redirect to plain http
   huge              2 MiB with a Content-Length
   huge-chunked      2 MiB in chunks without a Content-Length
   echo              the request's headers as the body
 and /redirect/N: N redirects in a row, then /redirect/0 answers "{}".
+
+With --tls13-only the server refuses every TLS version before 1.3.
+
+With --h2 the server is nghttpd instead, which speaks HTTP/2 only: routes
+with a file become files under DIR/htdocs (so they answer 200), /huge is
+2 MiB, every other path answers 404; nothing is logged.
 """
 
 import argparse
+import ctypes
 import http.server
 import os
+import shutil
+import signal
 import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -58,7 +76,6 @@ def make_certificates(work, names, ca_dir=None):
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
     quiet = {"check": True, "stdout": subprocess.DEVNULL, "stderr": subprocess.PIPE}
     if not os.path.exists(ca):
-        os.makedirs(ca_dir, exist_ok=True)
         # Made beside and renamed into place: the CA is whole or not there.
         subprocess.run(["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca + ".part",
                         "-days", "2", "-subj", f"/CN=Tarnby test CA {os.path.basename(ca_dir)}",
@@ -91,6 +108,8 @@ def parse_routes(items, base, work):
                 route["type"] = value
             elif key == "location":
                 route["location"] = value
+            elif key == "retry-after":
+                route["retry-after"] = value
         routes[path] = route
     return routes
 
@@ -119,12 +138,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with self.log_lock, open(self.log_file, "a") as out:
                 out.write(self.path + "\n")
 
-    def send(self, status, body=b"", content_type="application/rdap+json", location=None):
+    def send(self, status, body=b"", content_type="application/rdap+json", location=None,
+             retry_after=None):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         if location:
             self.send_header("Location", location)
+        if retry_after:
+            self.send_header("Retry-After", retry_after)
         self.end_headers()
         self.wfile.write(body)
 
@@ -143,9 +165,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.log_request_path()
         path = self.path
         route = self.routes.get(path)
-        behaviour = path.rsplit("/", 1)[-1].split(".", 1)[0]
+        plain_path, _, query = path.partition("?")
+        behaviour = plain_path.rsplit("/", 1)[-1].split(".", 1)[0]
         if route:
-            self.send(route["status"], route.get("body", b""), route["type"], route.get("location"))
+            self.send(route["status"], route.get("body", b""), route["type"], route.get("location"),
+                      route.get("retry-after"))
         elif behaviour == "stall":
             self.hold()
         elif behaviour == "stall-body":
@@ -155,6 +179,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b"{" + b" " * 499)
             self.hold()
+        elif behaviour in ("reset-body", "close-body"):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/rdap+json")
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"{" + b" " * 499)
+            self.wfile.flush()
+            time.sleep(0.1)
+            if behaviour == "reset-body":
+                # Linger with a zero time-out: close sends RST, not FIN.
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                           struct.pack("ii", 1, 0))
+                self.connection.close()
+            else:
+                # A FIN alone: waiting for the client's TLS close_notify
+                # would hang on clients that never send one.
+                self.connection.shutdown(socket.SHUT_RDWR)
+                self.connection.close()
+            self.close_connection = True
+        elif behaviour == "query-redirect":
+            if query:
+                self.send(200, b"{}")
+            else:
+                self.send(302, location="?p=2")
         elif behaviour == "trickle":
             self.send_response(200)
             self.send_header("Content-Type", "application/rdap+json")
@@ -221,6 +269,10 @@ class Server(http.server.ThreadingHTTPServer):
                     if not piece:
                         return
                     head += piece
+                if Handler.log_file:
+                    line = head.split(b"\r\n", 1)[0].decode("latin-1")
+                    with Handler.log_lock, open(Handler.log_file, "a") as out:
+                        out.write(" ".join(line.split(" ")[:2]) + "\n")
                 request.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
             request.settimeout(None)
             tls = self.context.wrap_socket(request, server_side=True)
@@ -235,6 +287,46 @@ class Server(http.server.ThreadingHTTPServer):
         pass  # clients that leave or reject the certificate are expected
 
 
+def free_port(address):
+    with socket.socket() as probe:
+        probe.bind((address, 0))
+        return probe.getsockname()[1]
+
+
+def die_with_parent():
+    # PR_SET_PDEATHSIG: nghttpd goes when this process is killed.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)
+
+
+def start_h2(args, routes, cert, key):
+    """Starts nghttpd on a free port with the routes' files as its documents;
+    returns the process and the port once it accepts connections."""
+    htdocs = os.path.join(args.work, "htdocs")
+    os.makedirs(htdocs)
+    for path, route in routes.items():
+        if "body" in route:
+            target = os.path.join(htdocs, path.lstrip("/"))
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as out:
+                out.write(route["body"])
+    with open(os.path.join(htdocs, "huge"), "wb") as out:
+        out.write(b" " * (2 * MIB))
+    port = args.port or free_port(args.address)
+    server = subprocess.Popen([shutil.which("nghttpd") or "/usr/sbin/nghttpd", "-a", args.address,
+                               "-d", htdocs, str(port), key, cert],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              preexec_fn=die_with_parent)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline and server.poll() is None:
+        try:
+            socket.create_connection((args.address, port), timeout=1).close()
+            return server, port
+        except OSError:
+            time.sleep(0.05)
+    server.kill()
+    sys.exit("nghttpd did not start")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
@@ -247,27 +339,42 @@ def main():
     parser.add_argument("--ready-file")
     parser.add_argument("--stop-file")
     parser.add_argument("--ca-dir")
+    parser.add_argument("--h2", action="store_true")
+    parser.add_argument("--tls13-only", action="store_true")
     args = parser.parse_args()
 
-    os.makedirs(args.work, exist_ok=True)
+    for folder in (args.work, args.ca_dir):
+        if folder is not None and not os.path.isdir(folder):
+            sys.exit(f"fake_https_server.py: no folder {folder}")
     ca, cert, key = make_certificates(args.work, args.name or ["localhost"], args.ca_dir)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    Handler.routes = parse_routes(args.route, args.base, args.work)
-    Handler.log_file = args.log
-    server = Server((args.address, args.port), context)
-    ready = f"ready {server.server_address[1]} {ca}"
+    routes = parse_routes(args.route, args.base, args.work)
+    h2 = None
+    if args.h2:
+        h2, port = start_h2(args, routes, cert, key)
+    else:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        if args.tls13_only:
+            context.minimum_version = ssl.TLSVersion.TLSv1_3
+        Handler.routes = routes
+        Handler.log_file = args.log
+        server = Server((args.address, args.port), context)
+        port = server.server_address[1]
+    ready = f"ready {port} {ca}"
     if args.ready_file:
         with open(args.ready_file + ".part", "w") as out:
             out.write(ready + "\n")
         os.rename(args.ready_file + ".part", args.ready_file)
     print(ready, flush=True)
-    if args.stop_file:
+    if h2 is None:
         threading.Thread(target=server.serve_forever, daemon=True).start()
-        while os.path.isdir(args.work) and not os.path.exists(args.stop_file):
-            time.sleep(0.1)
-        return 0
-    server.serve_forever()
+    while os.path.isdir(args.work) and not (args.stop_file and os.path.exists(args.stop_file)):
+        if h2 is not None and h2.poll() is not None:
+            return 1
+        time.sleep(0.1)
+    if h2 is not None:
+        h2.kill()
+    return 0
 
 
 if __name__ == "__main__":

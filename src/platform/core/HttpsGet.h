@@ -20,27 +20,29 @@ inline constexpr int kHttpsStopTestMs = 40;
 // How a request ended. Each failure is told apart so that the user reads
 // what happened: an untrusted certificate is not a cable fault.
 enum class HttpsOutcome {
-    Ok,                   // a response arrived whole: see status and body
-    TimedOut,             // no whole response within the time limit
-    ConnectFailed,        // the name did not resolve or the connection failed
-    Canceled,             // the stop test said stop
-    TooLarge,             // the body passed kMaxHttpsBodyBytes
-    NotHttps,             // the address is not https: never asked
-    CertificateUntrusted, // the server's chain leads to no trusted authority
-    CertificateWrongName, // the certificate is issued to another name
-    RedirectNotHttps,     // a redirect led away from https: not followed
-    TooManyRedirects,     // more than kHttpsMaxRedirects redirects
-    ReceiveFailed,        // the connection broke or TLS failed mid-reply
+    Ok,                    // a response arrived whole: see status and body
+    TimedOut,              // no whole response within the time limit
+    ConnectFailed,         // the name did not resolve or the connection failed
+    Canceled,              // the stop test said stop
+    TooLarge,              // the body passed kMaxHttpsBodyBytes
+    NotHttps,              // the address is not https: never asked
+    CertificateUntrusted,  // the server's chain leads to no trusted authority
+    CertificateWrongName,  // the certificate is issued to another name
+    RedirectNotHttps,      // a redirect led away from https: not followed
+    TooManyRedirects,      // more than kHttpsMaxRedirects redirects
+    ReceiveFailed,         // the connection broke or TLS failed mid-reply
 };
 
 struct HttpsReply {
     HttpsOutcome outcome = HttpsOutcome::ConnectFailed;
     long status = 0;         // the final response's HTTP status (Ok only)
     std::string reason;      // its reason phrase; empty when the server sent none
+                             // (HTTP/2 never sends one)
     std::string retryAfter;  // its Retry-After header as sent; empty without one
     std::string body;        // its body, at most kMaxHttpsBodyBytes
-    // The host the failure happened at (a redirect's target included); empty
-    // for Ok.
+    // The host the failure happened at: the last one asked, a redirect's
+    // target included; for a refused redirect, the host that sent it. Empty
+    // for Ok and Canceled.
     std::string host;
 };
 

@@ -6,9 +6,12 @@
 #include <curl/curl.h>
 #include <settings/BuildSettings.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <string_view>
+
+#include "platform/core/HttpsUrl.h"
 
 namespace {
 
@@ -22,6 +25,10 @@ void InitCurlOnce() {
 struct Transfer {
     HttpsReply reply;
     bool tooLarge = false;
+    CURL* easy = nullptr;
+    // The URL of the latest response, as curl moves on to a redirect's
+    // target before it refuses it.
+    std::string answeredUrl;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -35,8 +42,32 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
-// Keeps the reason phrase of the latest status line; a redirect's is
-// replaced by the next response's.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// Keeps the reason phrase and Retry-After of the latest response; a
+// redirect's are replaced by the next response's. HTTP/2 sends no reason
+// phrase (curl writes its status line as "HTTP/2 404 "), so it stays empty.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
@@ -44,12 +75,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     if (line.starts_with("HTTP/")) {
         const std::size_t code = line.find(' ');
         const std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
-        std::string_view phrase =
-            reason == std::string_view::npos ? std::string_view() : line.substr(reason + 1);
-        while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n')) {
-            phrase.remove_suffix(1);
-        }
-        transfer->reply.reason.assign(phrase);
+        transfer->reply.reason.assign(reason == std::string_view::npos
+                                          ? std::string_view()
+                                          : Trimmed(line.substr(reason + 1)));
+        transfer->reply.retryAfter.clear();
+        const char* url = nullptr;
+        curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
+        transfer->answeredUrl = url != nullptr ? url : "";
+    } else if (StartsWithNoCase(line, "Retry-After:")) {
+        transfer->reply.retryAfter.assign(Trimmed(line.substr(12)));
     }
     return bytes;
 }
@@ -74,7 +108,26 @@ SlistPtr Append(SlistPtr list, const std::string& text) {
     return SlistPtr(grown);
 }
 
-HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer) {
+// curl reports a chain it cannot trust and a certificate for another name
+// alike. OpenSSL checks the chain during the handshake and records its
+// verdict (an X509_V_ERR_ number from 2 up); curl checks the name after a
+// chain OpenSSL accepted, and then records 1 ("not OK") in its place, or
+// OpenSSL's own name mismatch (62) where it leaves the check to OpenSSL.
+// The numbers are OpenSSL's ABI; its headers are not needed for them.
+constexpr long kVerifyOk = 0;
+constexpr long kVerifyNameCheckFailed = 1;
+constexpr long kVerifyHostnameMismatch = 62;
+
+HttpsOutcome CertificateOutcome(CURL* easy) {
+    long verdict = kVerifyOk;
+    curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verdict);
+    return verdict == kVerifyOk || verdict == kVerifyNameCheckFailed ||
+                   verdict == kVerifyHostnameMismatch
+               ? HttpsOutcome::CertificateWrongName
+               : HttpsOutcome::CertificateUntrusted;
+}
+
+HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer, CURL* easy) {
     switch (code) {
         case CURLE_OK:
             return HttpsOutcome::Ok;
@@ -83,7 +136,23 @@ HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer) {
         case CURLE_FILESIZE_EXCEEDED:
             return HttpsOutcome::TooLarge;
         case CURLE_WRITE_ERROR:
-            return transfer.tooLarge ? HttpsOutcome::TooLarge : HttpsOutcome::ConnectFailed;
+            return transfer.tooLarge ? HttpsOutcome::TooLarge : HttpsOutcome::ReceiveFailed;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return CertificateOutcome(easy);
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            // The first URL was checked to be https: this was a redirect.
+            return HttpsOutcome::RedirectNotHttps;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return HttpsOutcome::TooManyRedirects;
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return HttpsOutcome::ReceiveFailed;
         default:
             return HttpsOutcome::ConnectFailed;
     }
@@ -93,15 +162,23 @@ HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer) {
 
 HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,
                     const HttpsSeams& seams) {
-    InitCurlOnce();
     Transfer transfer;
+    if (!IsHttpsUrl(url)) {
+        transfer.reply.outcome = HttpsOutcome::NotHttps;
+        transfer.reply.host = HostOfUrl(url);
+        return transfer.reply;
+    }
+    InitCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
+        transfer.reply.host = HostOfUrl(url);
         return transfer.reply;
     }
     CURL* const e = easy.get();
-    const SlistPtr headers = Append(nullptr, "Accept: application/rdap+json");
+    transfer.easy = e;
+    const SlistPtr headers =
+        Append(nullptr, "Accept: application/rdap+json, application/json;q=0.9");
     SlistPtr connectTo;
     for (const std::string& entry : seams.connectTo) {
         connectTo = Append(std::move(connectTo), entry);
@@ -162,16 +239,24 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     curl_multi_remove_handle(multi.get(), e);
 
     if (canceled) {
+        transfer.reply = HttpsReply{};
         transfer.reply.outcome = HttpsOutcome::Canceled;
-        transfer.reply.body.clear();
         return transfer.reply;
     }
-    transfer.reply.outcome = OutcomeOf(result, transfer);
+    transfer.reply.outcome = OutcomeOf(result, transfer, e);
     if (transfer.reply.outcome == HttpsOutcome::Ok) {
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
     } else {
+        // The last URL asked, a redirect's target included; for a refused
+        // redirect, the one that sent it.
+        const char* last = nullptr;
+        curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &last);
+        transfer.reply.host = HostOfUrl(transfer.reply.outcome == HttpsOutcome::RedirectNotHttps
+                                            ? transfer.answeredUrl
+                                            : std::string(last != nullptr ? last : url.c_str()));
         transfer.reply.body.clear();
         transfer.reply.reason.clear();
+        transfer.reply.retryAfter.clear();
     }
     return transfer.reply;
 }

@@ -10,7 +10,12 @@
 // HttpsSeams::extraCaFile is not read here (trust on Windows comes from the
 // certificate store only). HttpsSeams::connectTo sends a host's requests
 // through the named endpoint as an HTTPS proxy (a CONNECT tunnel), so the
-// server's certificate is still checked against the host in the URL.
+// server's certificate is still checked against the host in the URL. Every
+// other host goes through the proxy the user has set (HttpsProxy.h).
+//
+// The TLS versions are the system's own defaults, so that TLS 1.3 is used
+// where Windows has it; only where those defaults lack TLS 1.2 (Windows 7
+// without the update that makes it a default) is it added.
 #include "platform/core/HttpsGet.h"
 
 #include <settings/BuildSettings.h>
@@ -21,16 +26,12 @@
 #include <optional>
 #include <string_view>
 
+#include "HttpsProxy.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/HttpsUrl.h"
 
 namespace {
 
-// TLS 1.0 to 1.2. Systems before Windows 7 know only TLS 1.0 (and SSL 3,
-// which is never offered).
-constexpr DWORD kModernProtocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 |
-                                   WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                                   WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-constexpr DWORD kOldestProtocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1;
 constexpr DWORD kReadChunk = 16 * 1024;
 
 // What the status callback reports back to the waiting caller. It lives on
@@ -43,6 +44,9 @@ struct RequestContext {
     // The last completion; written by the callback before it sets `done`.
     DWORD status = 0;
     DWORD value = 0;  // bytes available or read, or the error of a failure
+    // WINHTTP_CALLBACK_STATUS_FLAG_* of a certificate or TLS failure; it is
+    // reported before the request error it leads to.
+    DWORD secureFailure = 0;
     char buffer[kReadChunk] = {};
 
     ~RequestContext() {
@@ -65,6 +69,9 @@ void CALLBACK OnStatus(HINTERNET, DWORD_PTR user, DWORD status, void* info, DWOR
     switch (status) {
         case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
             context->Release();
+            return;
+        case WINHTTP_CALLBACK_STATUS_SECURE_FAILURE:
+            context->secureFailure = *static_cast<const DWORD*>(info);
             return;
         case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
         case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
@@ -144,25 +151,78 @@ std::wstring ResolveLocation(const std::wstring& location, const std::wstring& b
     if (location.starts_with(L"//")) {
         return base.substr(0, schemeEnd + 1) + location;
     }
-    const std::size_t pathStart = base.find(L'/', schemeEnd + 3);
+    const std::size_t pathStart = base.find_first_of(L"/?#", schemeEnd + 3);
     const std::wstring origin = base.substr(0, pathStart);
     if (location.starts_with(L"/")) {
         return origin + location;
     }
     std::wstring path = pathStart == std::wstring::npos ? L"/" : base.substr(pathStart);
+    if (path.starts_with(L"?") || path.starts_with(L"#")) {
+        path.insert(0, L"/");
+    }
+    const std::wstring pathAndQuery = path.substr(0, path.find(L'#'));
     path = path.substr(0, path.find_first_of(L"?#"));
+    // A query alone replaces the query; a fragment alone changes nothing
+    // that is sent.
+    if (location.starts_with(L"?")) {
+        return origin + path + location;
+    }
+    if (location.starts_with(L"#")) {
+        return origin + pathAndQuery;
+    }
     return origin + path.substr(0, path.rfind(L'/') + 1) + location;
 }
 
-// The "CONNECT-HOST:CONNECT-PORT" a connectTo entry gives for host:port.
-std::wstring ProxyFor(const HttpsSeams& seams, const UrlParts& url) {
+// The proxy for a hop: the "CONNECT-HOST:CONNECT-PORT" a connectTo entry
+// gives for host:port, else the user's.
+ProxyChoice ProxyFor(const HttpsSeams& seams, const UrlParts& url, const std::wstring& whole,
+                     DWORD timeLimitMs) {
     const std::string key = WideToNarrow(url.host) + ":" + std::to_string(url.port) + ":";
     for (const std::string& entry : seams.connectTo) {
         if (entry.starts_with(key)) {
-            return Utf8ToWide(entry.substr(key.size()));
+            ProxyChoice seam;
+            seam.proxy = Utf8ToWide(entry.substr(key.size()));
+            return seam;
         }
     }
-    return {};
+    return UserProxyFor(whole, timeLimitMs);
+}
+
+// Whether the system's default TLS versions lack TLS 1.2: WinHTTP has it on
+// by default from Windows 8.1 on. RtlGetVersion tells the truth where
+// GetVersionEx, without a manifest naming the system, would not.
+bool DefaultsLackTls12() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto getVersion =
+        ntdll == nullptr ? nullptr
+                         : reinterpret_cast<RtlGetVersionFn>(
+                               reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (getVersion == nullptr || getVersion(&version) != 0) {
+        return false;
+    }
+    return version.dwMajorVersion < 6 ||
+           (version.dwMajorVersion == 6 && version.dwMinorVersion < 3);
+}
+
+// Keeps the system's default TLS versions, so that newer ones (TLS 1.3) are
+// used where the system has them. Only where the defaults lack TLS 1.2 are
+// TLS 1.0 to 1.2 asked for, or TLS 1.0 alone where the system knows no more
+// (Windows XP).
+void ChooseTlsVersions(HINTERNET session) {
+    static const bool lackTls12 = DefaultsLackTls12();
+    if (!lackTls12) {
+        return;
+    }
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                      WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    if (!WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
+                          sizeof(protocols))) {
+        protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1;
+        WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols));
+    }
 }
 
 std::wstring QueryText(HINTERNET request, DWORD what) {
@@ -213,36 +273,42 @@ class Hop {
     }
 
     // Opens the request; nullopt when it could, else the outcome.
-    std::optional<HttpsOutcome> Open(const UrlParts& url, const std::wstring& proxy) {
+    std::optional<HttpsOutcome> Open(const UrlParts& url, const ProxyChoice& proxy) {
         const std::wstring agent = Utf8ToWide(kHttpUserAgent);
-        m_session.Reset(WinHttpOpen(
-            agent.c_str(),
-            proxy.empty() ? WINHTTP_ACCESS_TYPE_DEFAULT_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-            proxy.empty() ? WINHTTP_NO_PROXY_NAME : proxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
-            WINHTTP_FLAG_ASYNC));
+        DWORD access = WINHTTP_ACCESS_TYPE_NO_PROXY;
+        if (!proxy.proxy.empty()) {
+            access = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+        } else if (proxy.useMachineDefault) {
+            access = WINHTTP_ACCESS_TYPE_DEFAULT_PROXY;
+        }
+        m_session.Reset(
+            WinHttpOpen(agent.c_str(), access,
+                        proxy.proxy.empty() ? WINHTTP_NO_PROXY_NAME : proxy.proxy.c_str(),
+                        proxy.bypass.empty() || proxy.proxy.empty() ? WINHTTP_NO_PROXY_BYPASS
+                                                                    : proxy.bypass.c_str(),
+                        WINHTTP_FLAG_ASYNC));
         if (!m_session) {
             return HttpsOutcome::ConnectFailed;
         }
-        DWORD protocols = kModernProtocols;
-        if (!WinHttpSetOption(m_session.handle, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
-                              sizeof(protocols))) {
-            protocols = kOldestProtocols;
-            WinHttpSetOption(m_session.handle, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
-                             sizeof(protocols));
-        }
+        ChooseTlsVersions(m_session.handle);
         const int left = static_cast<int>(Left());
         WinHttpSetTimeouts(m_session.handle, left, left, left, left);
         m_connect.Reset(WinHttpConnect(m_session.handle, url.host.c_str(), url.port, 0));
         if (!m_connect) {
             return HttpsOutcome::ConnectFailed;
         }
-        const wchar_t* acceptTypes[] = {L"application/rdap+json", nullptr};
         m_request.Reset(WinHttpOpenRequest(m_connect.handle, L"GET", url.pathAndQuery.c_str(),
-                                           nullptr, WINHTTP_NO_REFERER, acceptTypes,
-                                           WINHTTP_FLAG_SECURE));
+                                           nullptr, WINHTTP_NO_REFERER,
+                                           WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
         if (!m_request) {
             return HttpsOutcome::ConnectFailed;
         }
+        // One header as written: a list of accept types would be joined
+        // differently by different WinHTTP versions.
+        static constexpr wchar_t kAccept[] =
+            L"Accept: application/rdap+json, application/json;q=0.9";
+        WinHttpAddRequestHeaders(m_request.handle, kAccept, static_cast<DWORD>(-1),
+                                 WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
         // No connection is kept for a later request: Wine pools a proxy's
         // connections by the proxy's address, so a tunnel opened and verified
         // for one host would carry the next host's request unverified. A
@@ -257,10 +323,11 @@ class Hop {
         const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
         WinHttpSetOption(m_request.handle, WINHTTP_OPTION_CONTEXT_VALUE,
                          const_cast<DWORD_PTR*>(&user), sizeof(user));
-        if (WinHttpSetStatusCallback(
-                m_request.handle, &OnStatus,
-                WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
-                0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+        if (WinHttpSetStatusCallback(m_request.handle, &OnStatus,
+                                     WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS |
+                                         WINHTTP_CALLBACK_FLAG_HANDLES |
+                                         WINHTTP_CALLBACK_FLAG_SECURE_FAILURE,
+                                     0) == WINHTTP_INVALID_STATUS_CALLBACK) {
             return HttpsOutcome::ConnectFailed;
         }
         // From here on WinHTTP holds a reference, dropped as the handle closes.
@@ -273,15 +340,15 @@ class Hop {
         const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
         if (!WinHttpSendRequest(m_request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                                 WINHTTP_NO_REQUEST_DATA, 0, 0, user)) {
-            return Failure(GetLastError());
+            return Failure(GetLastError(), false);
         }
-        if (auto failed = Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE)) {
+        if (auto failed = Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, false)) {
             return failed;
         }
         if (!WinHttpReceiveResponse(m_request.handle, nullptr)) {
-            return Failure(GetLastError());
+            return Failure(GetLastError(), true);
         }
-        return Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE);
+        return Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, true);
     }
 
     HINTERNET Request() const { return m_request.handle; }
@@ -290,9 +357,9 @@ class Hop {
     std::optional<HttpsOutcome> ReadBody(std::string& body) {
         for (;;) {
             if (!WinHttpQueryDataAvailable(m_request.handle, nullptr)) {
-                return Failure(GetLastError());
+                return Failure(GetLastError(), true);
             }
-            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE)) {
+            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE, true)) {
                 return failed;
             }
             if (m_context->value == 0) {
@@ -300,9 +367,9 @@ class Hop {
             }
             const DWORD wanted = m_context->value < kReadChunk ? m_context->value : kReadChunk;
             if (!WinHttpReadData(m_request.handle, m_context->buffer, wanted, nullptr)) {
-                return Failure(GetLastError());
+                return Failure(GetLastError(), true);
             }
-            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE)) {
+            if (auto failed = Await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, true)) {
                 return failed;
             }
             const DWORD got = m_context->value;
@@ -317,21 +384,65 @@ class Hop {
     }
 
     DWORD Left() const {
-        const DWORD now = GetTickCount();
-        const DWORD remaining = m_deadline - now;
-        // Past the deadline the difference wraps to a huge number.
-        return remaining > kHttpsTimeLimitMs * 16u ? 0 : remaining;
+        // Signed: past the deadline the difference is negative, and the
+        // tick counter's wrap-around cancels out (limits are far below the
+        // 24 days where this would fail).
+        const auto remaining = static_cast<LONG>(m_deadline - GetTickCount());
+        return remaining <= 0 ? 0 : static_cast<DWORD>(remaining);
     }
 
   private:
-    static HttpsOutcome Failure(DWORD error) {
-        return error == ERROR_WINHTTP_TIMEOUT ? HttpsOutcome::TimedOut
-                                              : HttpsOutcome::ConnectFailed;
+    // What a WinHTTP error means; `receiving`: the request had been sent
+    // whole, so whatever broke now broke the reply (WinHTTP passes some
+    // socket errors, as WSAECONNRESET, through as they are).
+    //
+    // ERROR_WINHTTP_SECURE_CHANNEL_ERROR is a TLS handshake that failed, a
+    // connection failure: Windows reports certificate problems as
+    // ERROR_WINHTTP_SECURE_FAILURE with their flags. (Wine reports those as
+    // a failed handshake too, so there they read as a failed connection.)
+    HttpsOutcome Failure(DWORD error, bool receiving) const {
+        switch (error) {
+            case ERROR_WINHTTP_TIMEOUT:
+                return HttpsOutcome::TimedOut;
+            case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+                return HttpsOutcome::CertificateWrongName;
+            case ERROR_WINHTTP_SECURE_INVALID_CA:
+            case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+            case ERROR_WINHTTP_SECURE_INVALID_CERT:
+            case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+            case ERROR_WINHTTP_SECURE_CERT_REV_FAILED:
+            case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+                return HttpsOutcome::CertificateUntrusted;
+            case ERROR_WINHTTP_SECURE_FAILURE:
+                return SecureFailure();
+            default:
+                return receiving ? HttpsOutcome::ReceiveFailed : HttpsOutcome::ConnectFailed;
+        }
+    }
+
+    // A chain that leads nowhere trusted is named first, as it is the
+    // graver: a certificate for another name from an unknown authority
+    // proves nothing about the name.
+    HttpsOutcome SecureFailure() const {
+        constexpr DWORD kUntrusted = WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CA |
+                                     WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CERT |
+                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_REVOKED |
+                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_REV_FAILED |
+                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID |
+                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_WRONG_USAGE;
+        const DWORD flags = m_context != nullptr ? m_context->secureFailure : 0;
+        if ((flags & kUntrusted) != 0) {
+            return HttpsOutcome::CertificateUntrusted;
+        }
+        if ((flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID) != 0) {
+            return HttpsOutcome::CertificateWrongName;
+        }
+        return HttpsOutcome::ConnectFailed;  // the TLS handshake itself failed
     }
 
     // Waits for the completion `expected`, asking the stop test between
     // slices; a failure, a stop or the deadline ends the wait.
-    std::optional<HttpsOutcome> Await(DWORD expected) {
+    std::optional<HttpsOutcome> Await(DWORD expected, bool receiving) {
         for (;;) {
             if (m_isStopped && m_isStopped()) {
                 return HttpsOutcome::Canceled;
@@ -347,7 +458,7 @@ class Hop {
                 continue;
             }
             if (m_context->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
-                return Failure(m_context->value);
+                return Failure(m_context->value, receiving);
             }
             if (m_context->status == expected) {
                 return std::nullopt;
@@ -365,9 +476,10 @@ class Hop {
     RequestContext* m_context = nullptr;
 };
 
-HttpsReply Failed(HttpsOutcome outcome) {
+HttpsReply Failed(HttpsOutcome outcome, const std::wstring& host) {
     HttpsReply reply;
     reply.outcome = outcome;
+    reply.host = WideToNarrow(host);
     return reply;
 }
 
@@ -375,42 +487,62 @@ HttpsReply Failed(HttpsOutcome outcome) {
 
 HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,
                     const HttpsSeams& seams) {
+    if (!IsHttpsUrl(url)) {
+        HttpsReply reply;
+        reply.outcome = HttpsOutcome::NotHttps;
+        reply.host = HostOfUrl(url);
+        return reply;
+    }
     const DWORD limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
     const DWORD deadline = GetTickCount() + limitMs;
     std::wstring current = Utf8ToWide(url);
+    std::wstring host = Utf8ToWide(HostOfUrl(url));
     for (int redirects = 0;; ++redirects) {
+        if (!IsHttpsUrl(WideToNarrow(current))) {
+            return Failed(HttpsOutcome::RedirectNotHttps, host);
+        }
         const std::optional<UrlParts> parts = CrackHttpsUrl(current);
         if (!parts) {
-            return Failed(HttpsOutcome::ConnectFailed);
+            return Failed(HttpsOutcome::ConnectFailed, host);
         }
+        host = parts->host;
         Hop hop(isStopped, deadline);
-        if (auto failed = hop.Open(*parts, ProxyFor(seams, *parts))) {
-            return Failed(*failed);
+        const ProxyChoice proxy = ProxyFor(seams, *parts, current, hop.Left());
+        if (auto failed = hop.Open(*parts, proxy)) {
+            return Failed(*failed, host);
         }
         if (auto failed = hop.Exchange()) {
-            return Failed(*failed);
+            return Failed(*failed, *failed == HttpsOutcome::Canceled ? L"" : host);
         }
         const DWORD status = QueryNumber(hop.Request(), WINHTTP_QUERY_STATUS_CODE).value_or(0);
-        if (IsRedirect(status)) {
-            const std::wstring location = QueryText(hop.Request(), WINHTTP_QUERY_LOCATION);
-            if (location.empty() || redirects == kHttpsMaxRedirects) {
-                return Failed(HttpsOutcome::ConnectFailed);
+        const std::wstring location = QueryText(hop.Request(), WINHTTP_QUERY_LOCATION);
+        // A redirect without a Location is an answer of its own.
+        if (IsRedirect(status) && !location.empty()) {
+            if (redirects == kHttpsMaxRedirects) {
+                return Failed(HttpsOutcome::TooManyRedirects, host);
             }
             current = ResolveLocation(location, current);
             continue;
         }
         // A declared length over the cap is refused before it is read.
-        if (QueryNumber(hop.Request(), WINHTTP_QUERY_CONTENT_LENGTH).value_or(0) >
-            kMaxHttpsBodyBytes) {
-            return Failed(HttpsOutcome::TooLarge);
+        const std::optional<DWORD> length =
+            QueryNumber(hop.Request(), WINHTTP_QUERY_CONTENT_LENGTH);
+        if (length.value_or(0) > kMaxHttpsBodyBytes) {
+            return Failed(HttpsOutcome::TooLarge, host);
         }
         HttpsReply reply;
         if (auto failed = hop.ReadBody(reply.body)) {
-            return Failed(*failed);
+            return Failed(*failed, *failed == HttpsOutcome::Canceled ? L"" : host);
+        }
+        // A connection closed in an orderly way before the declared length
+        // has come is a reply cut short, not a whole one.
+        if (length && reply.body.size() < *length) {
+            return Failed(HttpsOutcome::ReceiveFailed, host);
         }
         reply.outcome = HttpsOutcome::Ok;
         reply.status = static_cast<long>(status);
         reply.reason = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_STATUS_TEXT));
+        reply.retryAfter = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_RETRY_AFTER));
         return reply;
     }
 }
