@@ -70,10 +70,11 @@ struct PrefixCase {
     std::optional<std::string> baseUrl;
 };
 
-// A registry of the IPv6 file's shape: nested prefixes and a bad entry.
+// A registry of the IPv6 file's shape: nested prefixes, the longer listed
+// first and then the shorter, and a bad entry.
 const char* const kIpv6Registry = R"({"services": [
-  [["2001:4860::/32"], ["https://outer.example/"]],
   [["2001:4860:4860::/48"], ["https://inner.example/"]],
+  [["2001:4860::/32"], ["https://outer.example/"]],
   [["not a prefix", "2001:db8::/200"], ["https://bad.example/"]],
   [["2c00::/12"], ["https://afrinic.example/"]]]})";
 
