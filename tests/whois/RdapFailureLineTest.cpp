@@ -100,8 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "RDAP error 503 from rdap.example.net: Service Unavailable"},
         LineCase{"UnknownCodeKeepsItsPhrase", Answer(418, "", "I'm a teapot"), kRecord,
                  "RDAP error 418 from rdap.example.net: I'm a teapot"},
-        LineCase{"UnknownCodeWithoutPhrase", Answer(599), kRecord,
-                 "RDAP error 599 from rdap.example.net"},
+        LineCase{"UnknownServerCodeWithoutPhrase", Answer(599), kRecord,
+                 "RDAP error 599 from rdap.example.net: Server Error"},
+        LineCase{"UnknownClientCodeWithBlankPhrase", Answer(499, "", " "), kRecord,
+                 "RDAP error 499 from rdap.example.net: Client Error"},
+        LineCase{"FinalRedirect", Answer(300), kRecord,
+                 "RDAP error 300 from rdap.example.net: Redirect not followed"},
         // When to try again, if the server said.
         LineCase{"RetryAfterSeconds", Answer(429, "", "", "120"), kRegistry,
                  "RDAP error 429 from rdap.example.net: Too Many Requests; try again in 120 "

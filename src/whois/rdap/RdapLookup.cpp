@@ -113,6 +113,17 @@ const char* StandardPhrase(long status) {
     return nullptr;
 }
 
+// Words for a code no table holds, when the server sent none either.
+const char* ClassPhrase(long status) {
+    if (status >= 500) {
+        return "Server Error";
+    }
+    if (status >= 400) {
+        return "Client Error";
+    }
+    return status >= 300 ? "Redirect not followed" : "Unexpected answer";
+}
+
 // Cut on a character boundary, so the UTF-8 stays whole.
 std::string Shortened(std::string text) {
     if (text.size() <= kMaxServerWords) {
@@ -273,14 +284,13 @@ std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, Rda
         const char* phrase = StandardPhrase(reply.status);
         words = phrase != nullptr ? phrase : Shortened(OneLine(reply.reason));
     }
-    std::string line = "RDAP error " + std::to_string(reply.status) + " from " + host;
-    if (!words.empty()) {
-        line += ": " + words;
+    if (words.find_first_not_of(' ') == std::string::npos) {
+        words = ClassPhrase(reply.status);
     }
-    if (reply.status == 429 || reply.status == 503) {
-        line += RetryAdvice(reply.retryAfter);
-    }
-    return ReplyLineToNarrow(line);
+    const std::string line =
+        "RDAP error " + std::to_string(reply.status) + " from " + host + ": " + words;
+    const bool mayRetry = reply.status == 429 || reply.status == 503;
+    return ReplyLineToNarrow(mayRetry ? line + RetryAdvice(reply.retryAfter) : line);
 }
 
 RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const ExchangeSeams& seams,
