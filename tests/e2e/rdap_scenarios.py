@@ -137,7 +137,8 @@ def scenario_rdap(s, r):
     s.screenshot("rdap-registrar-gone")
 
     print("--- port 43 blocked at the root")
-    s.serve({"whois.iana.org": Server(behaviour="refused")})
+    # fake_whoisd needs one listener: the registry's, never reached.
+    s.serve({"whois.iana.org": Server(behaviour="refused"), REGISTRY: Server(r["verisign"])})
     before = len(paths())
     text = finished_transcript(s, "google.com")
     in_order(text, [banner("whois.iana.org") + line("Error socket!") + banner(REGISTRY_URL),

@@ -242,10 +242,10 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
     return std::nullopt;
 }
 
-}  // namespace
-
-std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
-    const std::string host = reply.host.empty() ? UrlHost(url) : reply.host;
+// The failure line in UTF-8. The host may come from a redirect: it is the
+// server's text too.
+std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
+    const std::string host = OneLine(reply.host.empty() ? UrlHost(url) : reply.host);
     switch (reply.outcome) {
         case HttpsOutcome::TimedOut:
             return "No answer from " + host + " in time";
@@ -290,7 +290,13 @@ std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, Rda
     const std::string line =
         "RDAP error " + std::to_string(reply.status) + " from " + host + ": " + words;
     const bool mayRetry = reply.status == 429 || reply.status == 503;
-    return ReplyLineToNarrow(mayRetry ? line + RetryAdvice(reply.retryAfter) : line);
+    return mayRetry ? line + RetryAdvice(reply.retryAfter) : line;
+}
+
+}  // namespace
+
+std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
+    return ReplyLineToNarrow(FailureLine(reply, url, asked));
 }
 
 RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const ExchangeSeams& seams,
