@@ -22,4 +22,8 @@ struct ExchangeSeams {
     // A test that steers the whois servers (resolve set) but not this gets no
     // RDAP step at all, so no test ever reaches for the real RDAP services.
     std::optional<HttpsSeams> https;
+
+    // Stands in for HttpsGet in the RDAP step, for answers no test server
+    // gives on every system. Empty: HttpsGet with `https`.
+    std::function<HttpsReply(const std::string& url)> httpsGet;
 };

@@ -13,6 +13,10 @@ struct LookupRequest {
     int queryType = 0;  // a QueryType code
     std::string server;
     int recursive = 1;  // non-zero: follow referrals
+    // Whether the lookup may go on over RDAP where port 43 gives no data. The
+    // form asks for it; tests that have no HTTPS server of their own leave it
+    // off, so that they never reach for the real RDAP services.
+    bool mayUseRdap = false;
 };
 
 // The window as one lookup sees it. The main window gives each lookup a sink

@@ -1,7 +1,7 @@
 // The worker of one lookup: walks the referral chain from server to server,
 // writing a banner and the reply of each into the window, goes on over RDAP
-// when port 43 has no data about a domain, and ends in one of three ways
-// (failed, canceled, finished).
+// when port 43 has no data about a domain or an address, and ends in one of
+// three ways (failed, canceled, finished).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -14,10 +14,10 @@
 #include "whois/LookupFailure.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
-#include "whois/rdap/RdapLookup.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
+#include "whois/rdap/RdapLookup.h"
 
 namespace {
 
@@ -29,13 +29,12 @@ bool WasAsked(const std::vector<std::string>& asked, const std::string& server) 
     });
 }
 
-// A domain lookup from the root, following referrals, may go on over RDAP
-// when port 43 gives no data about the domain. Tests that steer the whois
-// servers but not HTTPS keep to port 43.
-bool MayUseRdap(const LookupRequest& request, const ExchangeSeams& seams) {
-    return request.queryType == QueryType::Domain && request.recursive != 0 &&
-           (IsDefaultServer(request.server) || request.server.empty()) &&
-           (!seams.resolve || seams.https);
+// A domain or address lookup from the root, following referrals, may go on
+// over RDAP when port 43 gives no data.
+bool MayUseRdap(const LookupRequest& request) {
+    return request.mayUseRdap &&
+           (request.queryType == QueryType::Domain || request.queryType == QueryType::Ip) &&
+           request.recursive != 0 && (IsDefaultServer(request.server) || request.server.empty());
 }
 
 // Failures that say a server is gone, not that the user stopped.
@@ -53,7 +52,7 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
     client.cancelTest = [&sink] { return sink.IsCanceled(); };
     const auto isStopped = [&sink] { return IsStopRequested() || sink.IsCanceled(); };
 
-    const bool mayUseRdap = MayUseRdap(request, seams);
+    const bool mayUseRdap = MayUseRdap(request);
     bool useRdap = false;
     std::vector<std::string> asked;
     while (asked.empty() || (client.hasReferral && client.recursive != 0)) {
@@ -68,9 +67,10 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
             if (!AppendOutput(sink, "%s", FailureText(client.failure))) {
                 return;
             }
-            // A registry or registrar whose port 43 is gone: its failure line
-            // stays, and RDAP may still have the data.
-            if (mayUseRdap && asked.size() > 1 && IsServerGone(client.failure)) {
+            // A server whose port 43 is gone, the root's included where a
+            // network blocks port 43: its failure line stays, and RDAP may
+            // still have the data.
+            if (mayUseRdap && IsServerGone(client.failure)) {
                 useRdap = true;
                 break;
             }
@@ -81,7 +81,8 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
             return;
         }
         // The root names no whois server for the name's TLD.
-        if (mayUseRdap && asked.size() == 1 && !client.hasReferral) {
+        if (mayUseRdap && request.queryType == QueryType::Domain && asked.size() == 1 &&
+            !client.hasReferral) {
             useRdap = true;
             break;
         }
@@ -91,7 +92,10 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
     }
 
     if (useRdap) {
-        switch (RunRdapStep(client.query, sink, seams, isStopped)) {
+        const RdapStepEnd end = request.queryType == QueryType::Ip
+                                    ? RunRdapIpStep(client.query, sink, seams, isStopped)
+                                    : RunRdapStep(client.query, sink, seams, isStopped);
+        switch (end) {
             case RdapStepEnd::Finished:
             case RdapStepEnd::Stopped:
                 break;  // ends as a whois chain ends

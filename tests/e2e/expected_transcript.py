@@ -11,13 +11,16 @@ host), stops when recursion
 is off, when a reply names no usable host, or when it names a server already
 asked in this lookup (ignoring ASCII case).
 
-A domain lookup from the root with recursion goes on over RDAP when the root
-names no whois server or a later server is gone. No scenario here offers an
-RDAP service unless it says so: the bootstrap registry's host does not
-resolve, so the step shows that address's banner and "Error socket!" and the
-lookup ends without the "Finished!" box.
+A domain or address lookup from the root with recursion goes on over RDAP
+when a server of the chain is gone (the root included); a domain lookup also
+when the root names no whois server. No scenario here offers an RDAP service
+unless it says so: the bootstrap registry's host does not resolve, so the step
+shows that address's banner and "Could not connect to data.iana.org" and the
+lookup ends without the "Finished!" box. A query of the IP kind that is no
+address has no RDAP step.
 """
 
+import ipaddress
 from dataclasses import dataclass, field
 
 RULE = "#" * 44
@@ -33,6 +36,8 @@ KEYWORDS = {"domain": "domain ", "nameserver": "nameserver ", "registrar": "regi
 FAILURE_TEXTS = {"timeout": "Time out!", "socket": "Error socket!",
                  "receive": "Receive Error!", "canceled": "User canceled!"}
 RDAP_BOOTSTRAP = "https://data.iana.org/rdap/dns.json"
+RDAP_BOOTSTRAP_IPV4 = "https://data.iana.org/rdap/ipv4.json"
+RDAP_BOOTSTRAP_IPV6 = "https://data.iana.org/rdap/ipv6.json"
 HOST_BYTES = frozenset(b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.")
 
 
@@ -109,14 +114,29 @@ class Outcome:
     finished: bool = True  # ends with the "Finished!" box
 
 
-def rdap_unreachable():
-    return banner(RDAP_BOOTSTRAP) + line(FAILURE_TEXTS["socket"])
+def rdap_bootstrap(kind, query):
+    """The bootstrap registry an RDAP step starts with, or None for none."""
+    if kind == "domain":
+        return RDAP_BOOTSTRAP
+    try:
+        address = ipaddress.ip_address(query)
+    except ValueError:
+        return None
+    return RDAP_BOOTSTRAP_IPV4 if address.version == 4 else RDAP_BOOTSTRAP_IPV6
+
+
+def rdap_unreachable(bootstrap=RDAP_BOOTSTRAP):
+    return banner(bootstrap) + line("Could not connect to data.iana.org")
 
 
 def lookup(servers, query, kind="domain", server=None, recursive=True):
     """Walks the chain the way the program must. `servers` maps host names to
     Server; `server` is the specified server (None: the default one)."""
-    rdap = kind == "domain" and server is None and recursive
+    bootstrap = rdap_bootstrap(kind, query) if server is None and recursive else None
+
+    def gone(out):
+        if bootstrap:
+            out.append(rdap_unreachable(bootstrap))
     if kind in ("nameserver", "registrar"):
         current, recursive = REGISTRY, False
     else:
@@ -128,20 +148,18 @@ def lookup(servers, query, kind="domain", server=None, recursive=True):
         target = servers.get(current.lower(), Server(behaviour="unresolvable"))
         if target.behaviour in ("refused", "unresolvable"):
             out.append(line(FAILURE_TEXTS["socket"]))
-            if rdap and len(asked) > 1:
-                out.append(rdap_unreachable())
+            gone(out)
             return Outcome("".join(out), requests, finished=False)
         keyword = KEYWORDS[kind] if current.lower() == REGISTRY else ""
         requests.append((current, keyword + query + "\r\n"))
         if target.behaviour in ("silent", "trickle", "reset"):
             text = FAILURE_TEXTS["receive" if target.behaviour == "reset" else "timeout"]
             out.append(line(text))
-            if rdap and len(asked) > 1:
-                out.append(rdap_unreachable())
+            gone(out)
             return Outcome("".join(out), requests, finished=False)
         out.append(rendered(target.reply))
         nxt = referral(target.reply)
-        if rdap and nxt is None and len(asked) == 1:
+        if kind == "domain" and bootstrap and nxt is None and len(asked) == 1:
             out.append(rdap_unreachable())
             return Outcome("".join(out), requests, finished=False)
         if not recursive or nxt is None or nxt.lower() in asked:

@@ -16,13 +16,16 @@ from session import die_with_parent, fail, run, wait_until
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
 RDAP_ADDRESS = "127.0.0.30"
-RDAP_HOSTS = ("data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com")
+RDAP_HOSTS = ("data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com", "rdap.arin.net")
 SYSTEM_CA_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
 BOOTSTRAP_PATH = "/rdap/dns.json"
 REGISTRY_PATH = "/com/v1/domain/google.com"
 REGISTRAR_PATH = "/rdap/domain/GOOGLE.COM"
+IPV4_BOOTSTRAP_PATH = "/rdap/ipv4.json"
+NETWORK_PATH = "/registry/ip/8.8.8.8"
 REGISTRY_URL = "https://rdap.verisign.com" + REGISTRY_PATH
 REGISTRAR_URL = "https://rdap.markmonitor.com" + REGISTRAR_PATH
+NETWORK_URL = "https://rdap.arin.net" + NETWORK_PATH
 
 
 def start_https(s):
@@ -39,7 +42,9 @@ def start_https(s):
             "--base", os.path.join(SUPPORT, "rdap-replies"), "--log", log,
             "--route", BOOTSTRAP_PATH + "=file:iana-dns-2026-07-14.json",
             "--route", REGISTRY_PATH + "=file:verisign-domain-google.com.json",
-            "--route", REGISTRAR_PATH + "=file:markmonitor-domain-google.com.json"]
+            "--route", REGISTRAR_PATH + "=file:markmonitor-domain-google.com.json",
+            "--route", IPV4_BOOTSTRAP_PATH + "=file:iana-ipv4.json",
+            "--route", NETWORK_PATH + "=file:arin-ip-8.8.8.8.json"]
     for host in RDAP_HOSTS:
         args += ["--name", host]
     server = subprocess.Popen(args, stdout=subprocess.PIPE, preexec_fn=die_with_parent,
@@ -83,6 +88,10 @@ def paste_query(s, text):
     s.key("ctrl+a", "BackSpace", "ctrl+v", "Return")
 
 
+def new_paths(paths, before):
+    return paths()[before:]
+
+
 def finished_transcript(s, query, seconds=30):
     s.ask(query)
     s.close_finished_box(seconds)
@@ -94,7 +103,8 @@ def finished_transcript(s, query, seconds=30):
 
 def scenario_rdap(s, r):
     """A TLD whose registry left port 43, a registrar whose port 43 is gone,
-    and an internationalized name of a TLD without RDAP."""
+    port 43 blocked at the root for a domain and for an address, and an
+    internationalized name of a TLD without RDAP."""
     paths = start_https(s)
     # The root's record of a TLD without a whois server: no "whois:" line.
     root = b"".join(part for part in r["iana"].splitlines(keepends=True)
@@ -125,6 +135,32 @@ def scenario_rdap(s, r):
     if paths().count(BOOTSTRAP_PATH) != 1:
         fail("the bootstrap registry was fetched more than once in one run")
     s.screenshot("rdap-registrar-gone")
+
+    print("--- port 43 blocked at the root")
+    # fake_whoisd needs one listener: the registry's, never reached.
+    s.serve({"whois.iana.org": Server(behaviour="refused"), REGISTRY: Server(r["verisign"])})
+    before = len(paths())
+    text = finished_transcript(s, "google.com")
+    in_order(text, [banner("whois.iana.org") + line("Error socket!") + banner(REGISTRY_URL),
+                    line("Domain Name: GOOGLE.COM"), banner(REGISTRAR_URL),
+                    line("Registrant Organization: Google LLC")])
+    if new_paths(paths, before) != [REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the RDAP server was asked {new_paths(paths, before)!r}")
+    s.screenshot("rdap-root-blocked")
+
+    print("--- an address whose whois fails")
+    s.click("ip")
+    before = len(paths())
+    text = finished_transcript(s, "8.8.8.8")
+    if not text.startswith(banner("whois.iana.org") + line("Error socket!") + banner(NETWORK_URL)):
+        fail("the root's failure and the network's banner do not open the transcript")
+    for value in ("NET-8-8-8-0-1", "LVLT-GOGL-8-8-8", "8.8.8.0"):
+        if value not in text:
+            fail(f"the network record lacks {value!r}")
+    if new_paths(paths, before) != [IPV4_BOOTSTRAP_PATH, NETWORK_PATH]:
+        fail(f"the RDAP server was asked {new_paths(paths, before)!r}")
+    s.screenshot("rdap-address")
+    s.click("domain")
 
     print("--- an internationalized name of a TLD without RDAP")
     s.serve({"whois.iana.org": Server(root)})

@@ -255,9 +255,11 @@ TEST_F(LookupWorkerTest, StopDuringReceiveEndsWithUserCanceledAfterTheBanner) {
     const FakeWhoisServer server(ServerScript::Silent());
     routes.Route(kRoot, server);
     std::thread worker(&LookupWorker, Job("example.com"));
-    ASSERT_TRUE(server.WaitForRequests(1, 5s));
+    const bool asked = server.WaitForRequests(1, 5s);
     stop.Set();
+    // Joined before asserting: a thread left running would end the program.
     worker.join();
+    ASSERT_TRUE(asked) << "the server was never asked";
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"User canceled!", FakeSink::kIdle}}));
 }
 
@@ -267,11 +269,12 @@ TEST_F(LookupWorkerTest, StoppedLookupStaysStoppedAfterSignalIsResetAgain) {
     const FakeWhoisServer server(ServerScript::Silent());
     routes.Route(kRoot, server);
     std::thread worker(&LookupWorker, Job("example.com"));
-    ASSERT_TRUE(server.WaitForRequests(1, 5s));
+    const bool asked = server.WaitForRequests(1, 5s);
     sink->canceled = true;
     stop.Set();
     stop.Reset();
     worker.join();
+    ASSERT_TRUE(asked) << "the server was never asked";
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"User canceled!", FakeSink::kIdle}}));
 }
 

@@ -18,10 +18,16 @@ struct LookupCase {
 };
 
 // Where the real files have no such entries: a name under a multi-label
-// entry, and services with both an http and an https URL in either order.
+// entry, services with both an http and an https URL in either order, a
+// scheme in capitals, and malformed entries, each of which costs only itself.
 const char* const kSmallRegistry = R"({
   "version": "1.0", "publication": "2026-01-01T00:00:00Z", "description": "test",
   "services": [
+    [["bad", 7], ["https://bad.example/"]],
+    "not a service",
+    [["short"]],
+    [["also-bad"], "https://bad.example/"],
+    [["upper"], ["HTTP://upper.example/plain/", "HTTPS://Upper.example/rdap/"]],
     [["uk", "example"], ["http://uk.example/rdap/", "https://uk.example/rdap/"]],
     [["co.uk"], ["https://co-uk.example/", "http://co-uk.example/"]],
     [["ac.uk"], ["http://ac-uk.example/only-http/"]],
@@ -68,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"LabelBoundaryRespected", nullptr, "xco.uk", "https://uk.example/rdap/"},
         LookupCase{"HttpWhenNoHttps", nullptr, "x.ac.uk", "http://ac-uk.example/only-http/"},
         LookupCase{"SlashAddedToBaseUrl", nullptr, "x.no-slash", "https://no-slash.example/base/"},
-        LookupCase{"OtherSchemesNeverUsed", nullptr, "x.ftp-only", std::nullopt}),
+        LookupCase{"OtherSchemesNeverUsed", nullptr, "x.ftp-only", std::nullopt},
+        LookupCase{"UpperCaseScheme", nullptr, "x.upper", "HTTPS://Upper.example/rdap/"},
+        LookupCase{"MalformedLabelsSkipTheirEntry", nullptr, "x.bad", std::nullopt},
+        LookupCase{"MalformedUrlsSkipTheirEntry", nullptr, "x.also-bad", std::nullopt}),
     CaseName());
 
 TEST(RdapBootstrap, ReadsEveryTldOfTheRealFiles) {
@@ -100,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NotBootstrapCase{"ServiceWithoutUrls", R"({"services":[[["com"]]]})"},
                     NotBootstrapCase{"UrlsNotAnArray", R"({"services":[[["com"],"https://x/"]]})"},
                     NotBootstrapCase{"LabelNotText", R"({"services":[[[7],["https://x/"]]]})"},
+                    NotBootstrapCase{"OnlyMalformedEntries",
+                                     R"({"services":[[["com"]],"x",[["net"],[1]]]})"},
                     NotBootstrapCase{"HtmlErrorPage", "<html>503</html>"},
                     NotBootstrapCase{"DeeplyNested", std::string(10000, '[')},
                     NotBootstrapCase{"RdapDomainReply",

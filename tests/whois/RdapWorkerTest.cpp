@@ -4,24 +4,27 @@
 #include <gtest/gtest.h>
 #include <settings/BuildSettings.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "CaseName.h"
+#include "FailureCases.h"
 #include "FailureServers.h"
 #include "FakeHttpsServer.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
+#include "TestSockets.h"
 #include "WorkerCalls.h"
 #include "platform/core/NamedEvent.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
-#include "whois/rdap/RdapBootstrapCache.h"
-#include "whois/rdap/RdapReply.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapReply.h"
 
 namespace {
 
@@ -33,17 +36,31 @@ constexpr char kBootstrapPath[] = "/rdap/dns.json";
 constexpr char kVerisignUrl[] = "https://rdap.verisign.com/com/v1/domain/google.com";
 constexpr char kMarkMonitorUrl[] = "https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM";
 constexpr char kTestBase[] = "https://rdap.test.example/test/";
+constexpr char kIpv4Path[] = "/rdap/ipv4.json";
+constexpr char kIpv6Path[] = "/rdap/ipv6.json";
+constexpr char kArinIpUrl[] = "https://rdap.arin.net/registry/ip/8.8.8.8";
 
 // IANA's registry with services of the tests' own added: .test, .wrong
-// (whose service presents a certificate made for other names) and
-// .unanswered (whose service never accepts a connection).
+// (whose service presents a certificate made for other names),
+// .unanswered (whose service never accepts a connection) and .plain (served
+// over http only, as some ccTLDs are); and a malformed entry, which must
+// cost nothing but itself.
 std::string Bootstrap() {
     nlohmann::json registry = nlohmann::json::parse(ReadRdapReplyFile("iana-dns-2026-07-14.json"));
     registry["services"].push_back({{"test"}, {kTestBase}});
     registry["services"].push_back({{"wrong"}, {"https://rdap.wrong.example/"}});
     registry["services"].push_back({{"unanswered"}, {"https://rdap.unanswered.example/"}});
+    registry["services"].push_back({{"plain"}, {"http://rdap.plain.example/"}});
+    registry["services"].insert(
+        registry["services"].begin(),
+        nlohmann::json::array(
+            {nlohmann::json::array({"test", 7}), nlohmann::json::array({"https://x.example/"})}));
     return registry.dump();
 }
+
+// IANA publishes no IPv6 sample here: Google's block at ARIN, in its shape.
+const std::string kIpv6Bootstrap = R"({"version": "1.0", "services": [
+  [["2001:4860::/32"], ["https://rdap.arin.net/registry/", "http://rdap.arin.net/registry/"]]]})";
 
 // A registry record that names itself as the registrar's record.
 const std::string kSelfLinked = R"({"objectClassName": "domain", "ldhName": "loop.test",
@@ -60,6 +77,12 @@ std::vector<std::string> Routes() {
         "/test/domain/empty404.test=status:404",
         "/test/domain/busy.test=status:429",
         "/test/domain/broken.test=status:500",
+        "/test/domain/gone.test=file:centralnic-error-404.json,status:410",
+        std::string(kIpv4Path) + "=file:iana-ipv4.json",
+        std::string(kIpv6Path) + "=file:@ipv6.json",
+        "/registry/ip/8.8.8.8=file:arin-ip-8.8.8.8.json",
+        "/registry/ip/8.8.4.4=file:arin-ip-8.8.8.8.json",
+        "/registry/ip/2001:4860:4860::8888=file:arin-ip-8.8.8.8.json",
     };
 }
 
@@ -84,9 +107,11 @@ class RdapWorkerTest : public testing::Test {
     static void SetUpTestSuite() {
         FakeHttpsServer::Options options;
         options.names = {"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com",
-                         "rdap.test.example"};
+                         "rdap.test.example", "rdap.arin.net"};
         options.routes = Routes();
-        options.files = {{"bootstrap.json", Bootstrap()}, {"loop.json", kSelfLinked}};
+        options.files = {{"bootstrap.json", Bootstrap()},
+                         {"loop.json", kSelfLinked},
+                         {"ipv6.json", kIpv6Bootstrap}};
         https = new FakeHttpsServer(options);
     }
     static void TearDownTestSuite() {
@@ -108,6 +133,7 @@ class RdapWorkerTest : public testing::Test {
     LookupJob* Job(const std::string& query, int queryType = QueryType::Domain,
                    const std::string& server = "default server", int recursive = 1) {
         auto* job = new LookupJob{LookupRequest{query, queryType, server, recursive}, sink, {}};
+        job->request.mayUseRdap = true;
         job->seams.resolve = routes.Resolver();
         job->seams.https = https->Seams(hosts);
         return job;
@@ -123,8 +149,9 @@ class RdapWorkerTest : public testing::Test {
     LoopbackRoutes routes;
     std::shared_ptr<FakeSink> sink = std::make_shared<FakeSink>();
     // Host names the HTTPS server answers for on port 443.
-    std::vector<std::string> hosts{"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com",
-                                   "rdap.test.example", "rdap.wrong.example"};
+    std::vector<std::string> hosts{"data.iana.org",        "rdap.verisign.com",
+                                   "rdap.markmonitor.com", "rdap.test.example",
+                                   "rdap.wrong.example",   "rdap.arin.net"};
     std::size_t pathsBefore = 0;
 };
 
@@ -148,30 +175,92 @@ TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
               (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
 }
 
-TEST_F(RdapWorkerTest, RegistrarWhosePort43IsGoneIsReadOverRdap) {
+// --- port 43 gone at the registrar or the root ------------------------------------
+
+// A clock that stands still until the silent server has the request, then
+// jumps 9 s at every read: only that server's exchange runs out of time.
+std::function<std::uint32_t()> ClockForSilent(const FailureServers& servers) {
+    auto reads = std::make_shared<std::atomic<std::uint32_t>>(0);
+    return [reads, &servers] {
+        return servers.silent.Requests().empty() ? 0u : reads->fetch_add(1) * 9000u + 9000u;
+    };
+}
+
+class PortGone : public RdapWorkerTest, public testing::WithParamInterface<FailureCase> {
+  protected:
+    void SetUp() override {
+        RdapWorkerTest::SetUp();
+        if (std::string_view(GetParam().name) == "Reset" && !ConnectionsCanBeReset()) {
+            GTEST_SKIP() << "this system closes a zero-linger socket in order, so no reset can "
+                            "be staged";
+        }
+    }
+    FailureServers servers;
+};
+
+// Refused, reset, silent or unresolvable: whichever way the registrar's
+// port 43 is gone, its failure line stays and RDAP gives the data.
+TEST_P(PortGone, RegistrarIsReadOverRdap) {
     const std::string root = ReadReplyFile("iana_com-tld-query_2017.txt");
     const std::string registry = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
     const FakeWhoisServer rootServer(ServerScript::Reply(root));
     const FakeWhoisServer registryServer(ServerScript::Reply(registry));
-    const RefusingPort registrar;
-    routes.Route(kRoot, rootServer)
-        .Route(kRegistry, registryServer)
-        .Route("whois.markmonitor.com", AddressList{registrar.Endpoint()});
+    routes.Route(kRoot, rootServer).Route(kRegistry, registryServer);
+    LookupJob* job = Job("google.com");
+    GetParam().Arrange("whois.markmonitor.com", routes, job->seams, servers);
+    if (GetParam().limitPastAtOnce) {
+        job->seams.tick = ClockForSilent(servers);
+    }
 
-    Run(Job("google.com"));
+    Run(job);
 
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
                                    ReplyLines(root),
                                    Banner(kRegistry),
                                    ReplyLines(registry),
                                    Banner("whois.markmonitor.com"),
-                                   {"Error socket!"},
+                                   {GetParam().text},
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
                                    RdapLines("markmonitor-domain-google.com.json"),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
+
+// A network that blocks port 43 fails at the root itself: the root's failure
+// line stays where it is, and the domain is still read over RDAP.
+TEST_P(PortGone, RootIsPassedOverForRdap) {
+    LookupJob* job = Job("google.com");
+    GetParam().Arrange(kRoot, routes, job->seams, servers);
+
+    Run(job);
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {GetParam().text},
+                                   Banner(kVerisignUrl),
+                                   RdapLines("verisign-domain-google.com.json"),
+                                   Banner(kMarkMonitorUrl),
+                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+}
+
+// An address whose whois fails at the root gets its network from the
+// regional registry the IPv4 bootstrap names.
+TEST_P(PortGone, AddressIsReadOverRdap) {
+    LookupJob* job = Job("8.8.8.8", QueryType::Ip);
+    GetParam().Arrange(kRoot, routes, job->seams, servers);
+
+    Run(job);
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {GetParam().text},
+                                   Banner(kArinIpUrl),
+                                   RdapLines("arin-ip-8.8.8.8.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(Paths(), (Calls{kIpv4Path, "/registry/ip/8.8.8.8"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupWorker, PortGone, testing::ValuesIn(kFailureCases), CaseName());
 
 TEST_F(RdapWorkerTest, BootstrapIsFetchedOncePerRun) {
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral\n"));
@@ -181,9 +270,20 @@ TEST_F(RdapWorkerTest, BootstrapIsFetchedOncePerRun) {
         Run(Job("google.com"));
         EXPECT_EQ(sink->Calls().end()[-2], FakeSink::kFinished);
     }
+    for (const char* address :
+         {"8.8.8.8", "8.8.4.4", "2001:4860:4860::8888", "2001:4860:4860:0:0:0:0:8888"}) {
+        sink = std::make_shared<FakeSink>();
+        routes.Route(kRoot, AddressList{});
+        Run(Job(address, QueryType::Ip));
+        EXPECT_EQ(sink->Calls().end()[-2], FakeSink::kFinished) << address;
+    }
     const Calls paths = Paths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), kBootstrapPath), 1);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/com/v1/domain/google.com"), 2);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), kIpv4Path), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), kIpv6Path), 1);
+    // Both spellings of the IPv6 address ask in the compressed form.
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/registry/ip/2001:4860:4860::8888"), 2);
 }
 
 // --- how the step ends ---------------------------------------------------------
@@ -194,6 +294,9 @@ struct EndCase {
     Calls tail;  // after the root's banner and reply
     Calls paths;
     bool finished;
+    // What an HttpsGet that does not yet tell this failure apart gives
+    // instead of tail's last line; empty: nothing else is accepted.
+    std::string connectFailedLine = {};
 };
 
 // Short, for the silent service; under Wine the first TLS handshake of a
@@ -215,7 +318,15 @@ TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
     Run(job);
     const Calls end =
         c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"% no referral"}, c.tail, end}));
+    const Calls expected = Join({Banner(kRoot), {"% no referral"}, c.tail, end});
+    if (c.connectFailedLine.empty()) {
+        EXPECT_EQ(sink->Calls(), expected);
+    } else {
+        Calls older = expected;
+        older.end()[-2] = c.connectFailedLine;
+        const Calls got = sink->Calls();
+        EXPECT_TRUE(got == expected || got == older) << testing::PrintToString(got);
+    }
     EXPECT_EQ(Paths(), c.paths);
 }
 
@@ -231,51 +342,77 @@ INSTANTIATE_TEST_SUITE_P(
                 {"No RDAP service is known for .nosuchtld"},
                 {kBootstrapPath},
                 false},
-        EndCase{"ErrorTitleFromTheBody",
+        EndCase{"NotFoundAtTheRegistryMeansNotRegistered",
                 "missing.test",
-                Join({Banner(TestUrl("missing.test")), {"RDAP error 404: Object not found"}}),
+                Join({Banner(TestUrl("missing.test")), {"Not registered at rdap.test.example"}}),
                 {kBootstrapPath, "/test/domain/missing.test"},
                 false},
-        EndCase{"EmptyNotFoundGivesTheReasonPhrase",
+        EndCase{"EmptyNotFoundAlike",
                 "empty404.test",
-                Join({Banner(TestUrl("empty404.test")), {"RDAP error 404: Not Found"}}),
+                Join({Banner(TestUrl("empty404.test")), {"Not registered at rdap.test.example"}}),
                 {kBootstrapPath, "/test/domain/empty404.test"},
+                false},
+        EndCase{"ErrorTitleFromTheBody",
+                "gone.test",
+                Join({Banner(TestUrl("gone.test")),
+                      {"RDAP error 410 from rdap.test.example: Object not found"}}),
+                {kBootstrapPath, "/test/domain/gone.test"},
                 false},
         EndCase{"TooManyRequests",
                 "busy.test",
-                Join({Banner(TestUrl("busy.test")), {"RDAP error 429: Too Many Requests"}}),
+                Join({Banner(TestUrl("busy.test")),
+                      {"RDAP error 429 from rdap.test.example: Too Many Requests"}}),
                 {kBootstrapPath, "/test/domain/busy.test"},
                 false},
         EndCase{"ServerError",
                 "broken.test",
-                Join({Banner(TestUrl("broken.test")), {"RDAP error 500: Internal Server Error"}}),
+                Join({Banner(TestUrl("broken.test")),
+                      {"RDAP error 500 from rdap.test.example: Internal Server Error"}}),
                 {kBootstrapPath, "/test/domain/broken.test"},
                 false},
         EndCase{"NotRdapJson",
                 "echo.test",
-                Join({Banner(TestUrl("echo.test")), {"The reply is not RDAP JSON"}}),
+                Join({Banner(TestUrl("echo.test")),
+                      {"The reply from rdap.test.example is not RDAP JSON"}}),
                 {kBootstrapPath, "/test/domain/echo.test"},
                 false},
         EndCase{"TooLarge",
                 "huge.test",
-                Join({Banner(TestUrl("huge.test")), {"The reply is larger than 1 MiB"}}),
+                Join({Banner(TestUrl("huge.test")),
+                      {"The reply from rdap.test.example is larger than 1 MiB: not shown"}}),
                 {kBootstrapPath, "/test/domain/huge.test"},
                 false},
         EndCase{"SilentServiceTimesOut",
                 "stall.test",
-                Join({Banner(TestUrl("stall.test")), {"Time out!"}}),
+                Join({Banner(TestUrl("stall.test")), {"No answer from rdap.test.example in time"}}),
                 {kBootstrapPath, "/test/domain/stall.test"},
                 false},
-        EndCase{
-            "CertificateForAnotherName",
-            "example.wrong",
-            Join({Banner("https://rdap.wrong.example/domain/example.wrong"), {"Error socket!"}}),
-            {kBootstrapPath},
-            false},
+        EndCase{"ServiceOverHttpOnlyIsNeverAsked",
+                "example.plain",
+                Join({Banner("http://rdap.plain.example/domain/example.plain"),
+                      {"rdap.plain.example offers RDAP only over plain http: not used"}}),
+                {kBootstrapPath},
+                false},
+        EndCase{"CertificateForAnotherName",
+                "example.wrong",
+                Join({Banner("https://rdap.wrong.example/domain/example.wrong"),
+                      {"The certificate of rdap.wrong.example is issued to another name: "
+                       "not connected"}}),
+                {kBootstrapPath},
+                false,
+                "Could not connect to rdap.wrong.example"},
         EndCase{"RedirectToHttpRefused",
                 "redirect-http.test",
-                Join({Banner(TestUrl("redirect-http.test")), {"Error socket!"}}),
+                Join({Banner(TestUrl("redirect-http.test")),
+                      {"rdap.test.example redirected to plain http: not followed"}}),
                 {kBootstrapPath, "/test/domain/redirect-http.test"},
+                false,
+                "Could not connect to rdap.test.example"},
+        // The name stays one segment of the path, whatever it holds.
+        EndCase{"SlashInTheNameIsEncoded",
+                "a/b.test",
+                Join({Banner(TestUrl("a%2Fb.test")), {"Not registered at rdap.test.example"}}),
+                {kBootstrapPath, "/test/domain/a%2Fb.test"},
                 false},
         // Upper case and a final dot are how users type; the URL takes neither.
         EndCase{"SelfLinkedRecordIsAskedOnce",
@@ -322,14 +459,21 @@ TEST_P(RdapStop, DuringEachPhaseEndsAtOnce) {
     while (!reached() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
-    ASSERT_TRUE(reached()) << "the request never reached its phase";
-    std::this_thread::sleep_for(300ms);  // well into the phase
+    const bool inPhase = reached();
+    if (inPhase) {
+        std::this_thread::sleep_for(300ms);  // well into the phase
+    }
     const auto stoppedAt = std::chrono::steady_clock::now();
     sink->canceled = true;
     const bool idle = sink->WaitForIdle(5s);
     const auto took = std::chrono::steady_clock::now() - stoppedAt;
+    // Joined before any assertion can return: a thread left running would
+    // end the whole program.
     worker.join();
 
+    ASSERT_TRUE(inPhase) << "the request never reached its phase; the window got "
+                         << testing::PrintToString(sink->Calls()) << ", the server was asked "
+                         << testing::PrintToString(Paths());
     ASSERT_TRUE(idle);
     EXPECT_LT(took, 3s) << "the stop waited for a time limit";
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
@@ -372,6 +516,8 @@ struct NoRdapCase {
     std::string server;
     int recursive;
     std::string rootReply;
+    bool firstServerGone = false;
+    bool mayUseRdap = true;
 };
 
 class NoRdap : public RdapWorkerTest, public testing::WithParamInterface<NoRdapCase> {};
@@ -382,7 +528,13 @@ TEST_P(NoRdap, PortFortyThreeAloneAnswers) {
     const FakeWhoisServer named(ServerScript::Reply("% named server\n"));
     const FakeWhoisServer registry(ServerScript::Reply("% registry\n"));
     routes.Route(kRoot, rootServer).Route("named.example", named).Route(kRegistry, registry);
-    Run(Job("google.com", c.queryType, c.server, c.recursive));
+    LookupJob* job = Job(c.queryType == QueryType::Ip ? "8.8.8.8" : "google.com", c.queryType,
+                         c.server, c.recursive);
+    job->request.mayUseRdap = c.mayUseRdap;
+    if (c.firstServerGone) {
+        routes.Route(kRoot, AddressList{}).Route(kRegistry, AddressList{});
+    }
+    Run(job);
     const Calls calls = sink->Calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
@@ -395,24 +547,43 @@ TEST_P(NoRdap, PortFortyThreeAloneAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     LookupWorker, NoRdap,
-    testing::Values(NoRdapCase{"SpecifiedServer", QueryType::Domain, "named.example", 1, ""},
-                    NoRdapCase{"RecursionOff", QueryType::Domain, "default server", 0,
-                               "% no referral\n"},
-                    NoRdapCase{"NameServerQuery", QueryType::NameServer, "default server", 1, ""},
-                    NoRdapCase{"IpQuery", QueryType::Ip, "default server", 1, "% no referral\n"},
-                    NoRdapCase{"RawQuery", QueryType::Raw, "default server", 1, "% no referral\n"},
-                    NoRdapCase{"ChainThatReachesItsEnd", QueryType::Domain, "default server", 1,
-                               "whois:        named.example\n"},
-                    NoRdapCase{"RootThatNamesItself", QueryType::Domain, "default server", 1,
-                               "whois:        " + std::string(kRootWhoisServer) + "\n"}),
+    testing::Values(
+        NoRdapCase{"SpecifiedServer", QueryType::Domain, "named.example", 1, ""},
+        NoRdapCase{"RecursionOff", QueryType::Domain, "default server", 0, "% no referral\n"},
+        NoRdapCase{"NameServerQuery", QueryType::NameServer, "default server", 1, ""},
+        NoRdapCase{"IpQuery", QueryType::Ip, "default server", 1, "% no referral\n"},
+        NoRdapCase{"RawQuery", QueryType::Raw, "default server", 1, "% no referral\n"},
+        NoRdapCase{"ChainThatReachesItsEnd", QueryType::Domain, "default server", 1,
+                   "whois:        named.example\n"},
+        NoRdapCase{"RootThatNamesItself", QueryType::Domain, "default server", 1,
+                   "whois:        " + std::string(kRootWhoisServer) + "\n"},
+        NoRdapCase{"RequestWithoutRdap", QueryType::Domain, "default server", 1, "% no referral\n",
+                   false, false},
+        NoRdapCase{"RootGoneForARequestWithoutRdap", QueryType::Domain, "default server", 1, "",
+                   true, false},
+        NoRdapCase{"RegistryGoneForANameServer", QueryType::NameServer, "default server", 1, "",
+                   true},
+        NoRdapCase{"RootGoneWithRecursionOff", QueryType::Domain, "default server", 0, "", true},
+        NoRdapCase{"IpRootGoneWithRecursionOff", QueryType::Ip, "default server", 0, "", true}),
     CaseName());
 
-TEST_F(RdapWorkerTest, RootItselfGoneEndsAsToday) {
-    const RefusingPort refusing;
-    routes.Route(kRoot, AddressList{refusing.Endpoint()});
+// The registry's record is shown, then the user stops: the registrar's
+// record is never asked, and the lookup ends as stopped between passes.
+TEST_F(RdapWorkerTest, StopAfterTheRegistrysRecordSkipsTheRegistrar) {
+    const std::string root = "% IANA WHOIS server\n\ndomain:       COM\n";
+    const FakeWhoisServer rootServer(ServerScript::Reply(root));
+    routes.Route(kRoot, rootServer);
+    const Calls before = Join({Banner(kRoot), ReplyLines(root), Banner(kVerisignUrl),
+                               RdapLines("verisign-domain-google.com.json")});
+    auto appends = std::make_shared<std::atomic<std::size_t>>(0);
+    sink->OnAppend([this, appends, count = before.size()](const std::string&) {
+        if (appends->fetch_add(1) + 1 == count) {
+            sink->canceled = true;
+        }
+    });
     Run(Job("google.com"));
-    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"Error socket!", FakeSink::kIdle}}));
-    EXPECT_TRUE(Paths().empty());
+    EXPECT_EQ(sink->Calls(), Join({before, {"\r\n\r\nUser canceled", FakeSink::kIdle}}));
+    EXPECT_EQ(Paths(), (Calls{kBootstrapPath, "/com/v1/domain/google.com"}));
 }
 
 TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
@@ -427,7 +598,7 @@ TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
     EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
                                    {"% no referral"},
                                    Banner(kRdapBootstrapUrl),
-                                   {"Error socket!", FakeSink::kIdle}}));
+                                   {"Could not connect to data.iana.org", FakeSink::kIdle}}));
 }
 
 }  // namespace

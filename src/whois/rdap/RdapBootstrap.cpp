@@ -67,7 +67,7 @@ std::optional<RdapBootstrap> RdapBootstrap::Parse(std::string_view json) {
         // [ [labels...], [urls...] ]; a third member is reserved for later use.
         if (!service.is_array() || service.size() < 2 || !IsArrayOfStrings(service[0]) ||
             !IsArrayOfStrings(service[1])) {
-            return std::nullopt;
+            continue;
         }
         std::optional<std::string> url = PreferredUrl(service[1]);
         if (!url) {
@@ -80,6 +80,11 @@ std::optional<RdapBootstrap> RdapBootstrap::Parse(std::string_view json) {
             bootstrap.m_entries.push_back(
                 Entry{LowerAscii(WithoutTrailingDot(labels.get_ref<const std::string&>())), *url});
         }
+    }
+    // Nothing usable is no registry: kept for the run, it would answer every
+    // lookup with "no service".
+    if (bootstrap.m_entries.empty()) {
+        return std::nullopt;
     }
     return bootstrap;
 }
@@ -99,6 +104,33 @@ std::optional<std::string> RdapBootstrap::FindBaseUrl(std::string_view domain) c
         // more labels.
         if (matches && (best == nullptr || labels.size() > best->labels.size())) {
             best = &entry;
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    return best->baseUrl;
+}
+
+std::optional<std::string> RdapBootstrap::FindBaseUrl(const IpAddress& address) const {
+    const Entry* best = nullptr;
+    int bestLength = -1;
+    for (const Entry& entry : m_entries) {
+        const std::string_view prefix = entry.labels;
+        const std::size_t slash = prefix.find('/');
+        if (slash == std::string_view::npos) {
+            continue;
+        }
+        const std::optional<IpAddress> network = ParseIpAddress(prefix.substr(0, slash));
+        const std::string_view bits = prefix.substr(slash + 1);
+        if (!network || bits.empty() || bits.size() > 3 ||
+            bits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const int length = std::stoi(std::string(bits));
+        if (length > bestLength && IsInPrefix(address, *network, length)) {
+            best = &entry;
+            bestLength = length;
         }
     }
     if (best == nullptr) {

@@ -1,5 +1,5 @@
-// IANA's bootstrap registry for domains (RFC 9224): which RDAP service
-// answers for which DNS labels.
+// IANA's bootstrap registries (RFC 9224): which RDAP service answers for
+// which DNS labels, or for which IPv4 or IPv6 prefixes.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,14 @@
 #include <string_view>
 #include <vector>
 
-// IANA's bootstrap registry for domains (RFC 9224), parsed once per run.
+#include "platform/core/IpAddress.h"
+
+// One of IANA's bootstrap registries, parsed once per run.
 class RdapBootstrap {
   public:
-    // nullopt when the text is not a bootstrap file of that shape.
+    // nullopt when the text is not a bootstrap file of that shape, or none of
+    // its service entries is usable. A malformed entry is skipped: one bad
+    // line in a registry of hundreds must not cost all the others.
     static std::optional<RdapBootstrap> Parse(std::string_view json);
     // Base URL (always ending in '/') of the RDAP service for a domain given
     // as A-labels in any case (a trailing dot allowed): the entry with the
@@ -19,12 +23,17 @@ class RdapBootstrap {
     // its URLs; nullopt when no entry matches.
     std::optional<std::string> FindBaseUrl(std::string_view domain) const;
 
-    // How many label sequences the registry lists.
+    // The same for an address, in an address registry: the entry with the
+    // longest prefix holding it.
+    std::optional<std::string> FindBaseUrl(const IpAddress& address) const;
+
+    // How many label sequences or prefixes the registry lists.
     std::size_t EntryCount() const { return m_entries.size(); }
 
   private:
     struct Entry {
-        std::string labels;  // lower case, no trailing dot: "com", "co.uk"
+        // Lower case, no trailing dot: "com", "co.uk"; or a prefix: "8.0.0.0/8".
+        std::string labels;
         std::string baseUrl;
     };
     std::vector<Entry> m_entries;

@@ -7,20 +7,40 @@
 namespace {
 
 std::mutex g_mutex;
-std::shared_ptr<const RdapBootstrap> g_bootstrap;  // guarded by g_mutex
+// One per RdapRegistry; guarded by g_mutex.
+std::shared_ptr<const RdapBootstrap> g_bootstraps[3];
+
+std::shared_ptr<const RdapBootstrap>& Held(RdapRegistry registry) {
+    return g_bootstraps[static_cast<std::size_t>(registry)];
+}
 
 }  // namespace
 
-BootstrapFetch GetRdapBootstrap(const std::function<HttpsReply(const std::string& url)>& fetch) {
+std::string RdapRegistryUrl(RdapRegistry registry) {
+    const std::string dns = kRdapBootstrapUrl;
+    const std::string folder = dns.substr(0, dns.rfind('/') + 1);
+    switch (registry) {
+        case RdapRegistry::Ipv4:
+            return folder + "ipv4.json";
+        case RdapRegistry::Ipv6:
+            return folder + "ipv6.json";
+        case RdapRegistry::Dns:
+            break;
+    }
+    return dns;
+}
+
+BootstrapFetch GetRdapBootstrap(RdapRegistry registry,
+                                const std::function<HttpsReply(const std::string& url)>& fetch) {
     BootstrapFetch result;
     {
         const std::lock_guard lock(g_mutex);
-        result.bootstrap = g_bootstrap;
+        result.bootstrap = Held(registry);
     }
     if (result.bootstrap) {
         return result;
     }
-    result.reply = fetch(kRdapBootstrapUrl);
+    result.reply = fetch(RdapRegistryUrl(registry));
     if (result.reply.outcome != HttpsOutcome::Ok || result.reply.status != 200) {
         return result;
     }
@@ -30,14 +50,16 @@ BootstrapFetch GetRdapBootstrap(const std::function<HttpsReply(const std::string
     }
     const std::lock_guard lock(g_mutex);
     // Two lookups may have fetched side by side; the first kept stays.
-    if (!g_bootstrap) {
-        g_bootstrap = std::make_shared<const RdapBootstrap>(std::move(*parsed));
+    if (!Held(registry)) {
+        Held(registry) = std::make_shared<const RdapBootstrap>(std::move(*parsed));
     }
-    result.bootstrap = g_bootstrap;
+    result.bootstrap = Held(registry);
     return result;
 }
 
 void ResetRdapBootstrapForTesting() {
     const std::lock_guard lock(g_mutex);
-    g_bootstrap.reset();
+    for (auto& bootstrap : g_bootstraps) {
+        bootstrap.reset();
+    }
 }

@@ -1,25 +1,34 @@
-// The RDAP bootstrap registry, fetched once per run and kept in memory.
+// IANA's RDAP bootstrap registries, each fetched at most once per run and
+// kept in memory.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/HttpsGet.h"
 #include "whois/rdap/RdapBootstrap.h"
 
-// What asking for the registry gave: the registry, or the failed request
-// (its outcome, or its status and body when it answered but not with a
-// registry).
+// Which registry: domains (dns.json), IPv4 or IPv6 addresses.
+enum class RdapRegistry { Dns, Ipv4, Ipv6 };
+
+// Where a registry is fetched from: the compiled-in address of the domains'
+// registry, or the file beside it for addresses.
+std::string RdapRegistryUrl(RdapRegistry registry);
+
+// What asking for a registry gave: the registry, or the failed request (its
+// outcome, or its status and body when it answered but not with a registry).
 struct BootstrapFetch {
     std::shared_ptr<const RdapBootstrap> bootstrap;
     HttpsReply reply;
 };
 
 // The registry held from an earlier lookup of this run, or one fetched now
-// from the compiled-in address with fetch. A failed fetch is not kept, so the
-// next lookup tries again. Safe from several threads; the lock is never held
-// during the fetch, so a lookup waiting for it can still be stopped.
-BootstrapFetch GetRdapBootstrap(const std::function<HttpsReply(const std::string& url)>& fetch);
+// with fetch. A failed fetch is not kept, so the next lookup tries again.
+// Safe from several threads; the lock is never held during the fetch, so a
+// lookup waiting for it can still be stopped.
+BootstrapFetch GetRdapBootstrap(RdapRegistry registry,
+                                const std::function<HttpsReply(const std::string& url)>& fetch);
 
-// Tests: forget the registry, so the next lookup fetches it again.
+// Tests: forget every registry, so the next lookup fetches it again.
 void ResetRdapBootstrapForTesting();

@@ -93,23 +93,71 @@ std::string Resolve(std::string_view base, std::string_view reference, std::size
            std::string(rest);
 }
 
-bool IsRegistrarRecordLink(const RdapJson& link) {
+bool IsRdapRelated(const RdapJson& link) {
     const std::string* rel = StringMember(link, "rel");
     const std::string* type = StringMember(link, "type");
     return rel != nullptr && type != nullptr && EqualsIgnoringAsciiCase(*rel, "related") &&
            EqualsIgnoringAsciiCase(*type, "application/rdap+json");
 }
 
-std::optional<std::string> FirstRegistrarRecordLink(const RdapJson& object) {
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// "related", and typed as RDAP (parameters such as "; charset=utf-8" aside)
+// or not typed at all: servers leave the type out as often as they add to it.
+bool IsRelatedRecord(const RdapJson& link) {
+    const std::string* rel = StringMember(link, "rel");
+    if (rel == nullptr || !EqualsIgnoringAsciiCase(*rel, "related")) {
+        return false;
+    }
+    if (!link.contains("type")) {
+        return true;
+    }
+    const std::string* type = StringMember(link, "type");
+    if (type == nullptr) {
+        return false;
+    }
+    const std::string_view mediaType = std::string_view(*type).substr(0, type->find(';'));
+    return EqualsIgnoringAsciiCase(TrimBlanks(mediaType), "application/rdap+json");
+}
+
+// The URL's path, without its query and fragment.
+std::string_view UrlPath(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t pathStart = url.find_first_of("/?#", scheme + 3);
+    if (pathStart == std::string_view::npos || url[pathStart] != '/') {
+        return {};
+    }
+    const std::string_view path = url.substr(pathStart);
+    return path.substr(0, path.find_first_of("?#"));
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+template <typename Accept>
+std::optional<std::string> FirstLink(const RdapJson& object, const Accept& accept) {
     const auto links = object.find("links");
     if (links == object.end() || !links->is_array()) {
         return std::nullopt;
     }
     for (const RdapJson& link : *links) {
-        if (IsRegistrarRecordLink(link)) {
-            if (std::optional<std::string> target = AbsoluteLinkTarget(link)) {
-                return target;
-            }
+        if (!link.is_object()) {
+            continue;
+        }
+        if (std::optional<std::string> target = AbsoluteLinkTarget(link);
+            target && accept(link, *target)) {
+            return target;
         }
     }
     return std::nullopt;
@@ -171,11 +219,14 @@ std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link) {
     return target;
 }
 
-std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
+namespace {
+
+template <typename Accept>
+std::optional<std::string> FirstRegistrarLink(const RdapJson& reply, const Accept& accept) {
     if (!reply.is_object()) {
         return std::nullopt;
     }
-    if (std::optional<std::string> url = FirstRegistrarRecordLink(reply)) {
+    if (std::optional<std::string> url = FirstLink(reply, accept)) {
         return url;
     }
     const auto entities = reply.find("entities");
@@ -184,10 +235,24 @@ std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
     }
     for (const RdapJson& entity : *entities) {
         if (entity.is_object() && HasRole(entity, "registrar")) {
-            if (std::optional<std::string> url = FirstRegistrarRecordLink(entity)) {
+            if (std::optional<std::string> url = FirstLink(entity, accept)) {
                 return url;
             }
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
+    return FirstRegistrarLink(
+        reply, [](const RdapJson& link, const std::string&) { return IsRdapRelated(link); });
+}
+
+std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply, std::string_view domain) {
+    const std::string tail = "/domain/" + std::string(domain);
+    return FirstRegistrarLink(reply, [&tail](const RdapJson& link, const std::string& target) {
+        return IsRelatedRecord(link) && EndsWithNoCase(UrlPath(target), tail);
+    });
 }

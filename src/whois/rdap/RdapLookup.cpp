@@ -6,23 +6,27 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/IpAddress.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/Banner.h"
 #include "whois/FailureText.h"
 #include "whois/LookupFailure.h"
-#include "whois/rdap/RdapBootstrapCache.h"
-#include "whois/rdap/RdapReply.h"
 #include "whois/RenderReply.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapLinks.h"
+#include "whois/rdap/RdapReply.h"
 
 namespace {
 
 static_assert(kMaxHttpsBodyBytes == kMaxRdapBodyBytes);
 
-constexpr char kNotRdapLine[] = "The reply is not RDAP JSON";
-
 // Registry, then the registrar's record: one hop.
 constexpr int kMaxRecords = 2;
+
+// A server's own words in a failure line are cut here: a line, not a page.
+constexpr std::size_t kMaxServerWords = 300;
 
 bool IsUnreserved(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -60,6 +64,125 @@ bool IsSuccess(long status) {
     return status >= 200 && status < 300;
 }
 
+bool IsHttps(const std::string& url) {
+    return url.size() > 8 &&
+           EqualsIgnoringAsciiCase(std::string_view(url).substr(0, 8), "https://");
+}
+
+// The host (with its port, if any) of an http(s) URL.
+std::string UrlHost(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return url;
+    }
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    std::string host = url.substr(start, end - start);
+    const std::size_t at = host.rfind('@');
+    return at == std::string::npos ? host : host.substr(at + 1);
+}
+
+// Standard phrases: HTTP/2 sends none, and many servers send an empty body.
+const char* StandardPhrase(long status) {
+    static constexpr struct {
+        long status;
+        const char* phrase;
+    } kPhrases[] = {
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {406, "Not Acceptable"},
+        {408, "Request Timeout"},
+        {410, "Gone"},
+        {415, "Unsupported Media Type"},
+        {422, "Unprocessable Content"},
+        {429, "Too Many Requests"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+    };
+    for (const auto& entry : kPhrases) {
+        if (entry.status == status) {
+            return entry.phrase;
+        }
+    }
+    return nullptr;
+}
+
+// Words for a code no table holds, when the server sent none either.
+const char* ClassPhrase(long status) {
+    if (status >= 500) {
+        return "Server Error";
+    }
+    if (status >= 400) {
+        return "Client Error";
+    }
+    return status >= 300 ? "Redirect not followed" : "Unexpected answer";
+}
+
+// Cut on a character boundary, so the UTF-8 stays whole.
+std::string Shortened(std::string text) {
+    if (text.size() <= kMaxServerWords) {
+        return text;
+    }
+    std::size_t cut = kMaxServerWords;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) {
+        --cut;
+    }
+    return text.substr(0, cut) + "...";
+}
+
+// The error body's "title" and "description" lines as one text; empty when
+// the body is not an RDAP error object or says nothing.
+std::string ServerWords(const std::string& body) {
+    const std::optional<RdapJson> root = ParseRdapJson(body);
+    if (!root || !root->is_object()) {
+        return {};
+    }
+    std::string words;
+    const auto add = [&words](const std::string& text) {
+        const std::string line = OneLine(text);
+        if (line.find_first_not_of(' ') == std::string::npos || words == line) {
+            return;
+        }
+        words += words.empty() ? "" : ": ";
+        words += line;
+    };
+    if (const auto title = root->find("title"); title != root->end() && title->is_string()) {
+        add(title->get_ref<const std::string&>());
+    }
+    if (const auto description = root->find("description");
+        description != root->end() && description->is_array()) {
+        std::string text;
+        for (const RdapJson& line : *description) {
+            if (line.is_string() && !line.get_ref<const std::string&>().empty()) {
+                text += text.empty() ? "" : " ";
+                text += line.get_ref<const std::string&>();
+            }
+        }
+        if (!text.empty()) {
+            add(text);
+        }
+    }
+    return Shortened(words);
+}
+
+std::string RetryAdvice(const std::string& retryAfter) {
+    if (retryAfter.empty()) {
+        return {};
+    }
+    const std::string value = OneLine(retryAfter);
+    if (value.find_first_not_of("0123456789") == std::string::npos && value.size() <= 9) {
+        const unsigned long seconds = std::stoul(value);
+        return "; try again in " + value + (seconds == 1 ? " second" : " seconds");
+    }
+    return "; try again after " + Shortened(value);
+}
+
 bool WriteLines(LookupSink& sink, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         // Text from the server: a value, never the format.
@@ -72,65 +195,123 @@ bool WriteLines(LookupSink& sink, const std::vector<std::string>& lines) {
 
 // Writes the line for a request that gave nothing to show and says how the
 // step ends.
-RdapStepEnd Fail(LookupSink& sink, const HttpsReply& reply) {
-    if (!AppendOutput(sink, "%s", RdapFailureLine(reply).c_str())) {
+RdapStepEnd Fail(LookupSink& sink, const HttpsReply& reply, const std::string& url,
+                 RdapAsked asked) {
+    if (!AppendOutput(sink, "%s", RdapFailureLine(reply, url, asked).c_str())) {
         return RdapStepEnd::WindowGone;
     }
     return reply.outcome == HttpsOutcome::Canceled ? RdapStepEnd::Canceled : RdapStepEnd::Failed;
 }
 
-}  // namespace
+// A service the bootstrap lists only over http is never asked: the reply
+// could be anyone's.
+HttpsReply HttpOnlyReply(const std::string& url) {
+    HttpsReply reply;
+    reply.outcome = HttpsOutcome::NotHttps;
+    reply.host = UrlHost(url);
+    return reply;
+}
 
-std::string RdapFailureLine(const HttpsReply& reply) {
+struct Fetcher {
+    const std::function<bool()>& isStopped;
+    const ExchangeSeams& seams;
+
+    HttpsReply operator()(const std::string& url) const {
+        if (!IsHttps(url)) {
+            return HttpOnlyReply(url);
+        }
+        if (seams.httpsGet) {
+            return seams.httpsGet(url);
+        }
+        return HttpsGet(url, isStopped, seams.https.value_or(HttpsSeams{}));
+    }
+};
+
+// The registry's bootstrap, or the end of the step under the registry's own
+// banner when it could not be had.
+std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry registry,
+                                                              const Fetcher& get, LookupSink& sink,
+                                                              RdapStepEnd& end) {
+    const BootstrapFetch fetch = GetRdapBootstrap(registry, get);
+    if (fetch.bootstrap) {
+        return fetch.bootstrap;
+    }
+    const std::string url = RdapRegistryUrl(registry);
+    end = !WriteBanner(sink, url) ? RdapStepEnd::WindowGone
+                                  : Fail(sink, fetch.reply, url, RdapAsked::Bootstrap);
+    return std::nullopt;
+}
+
+// The failure line in UTF-8. The host may come from a redirect: it is the
+// server's text too.
+std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
+    const std::string host = OneLine(reply.host.empty() ? UrlHost(url) : reply.host);
     switch (reply.outcome) {
         case HttpsOutcome::TimedOut:
-            return FailureText(LookupFailure::Timeout);
+            return "No answer from " + host + " in time";
         case HttpsOutcome::ConnectFailed:
+            return "Could not connect to " + host;
         case HttpsOutcome::NotHttps:
+            return host + " offers RDAP only over plain http: not used";
         case HttpsOutcome::CertificateUntrusted:
+            return "The certificate of " + host + " is not trusted: not connected";
         case HttpsOutcome::CertificateWrongName:
+            return "The certificate of " + host + " is issued to another name: not connected";
         case HttpsOutcome::RedirectNotHttps:
+            return host + " redirected to plain http: not followed";
         case HttpsOutcome::TooManyRedirects:
+            return "More than " + std::to_string(kHttpsMaxRedirects) +
+                   " redirects, the last from " + host + ": not followed";
         case HttpsOutcome::ReceiveFailed:
-            return FailureText(LookupFailure::SocketError);
+            return "The connection to " + host + " broke during the reply";
         case HttpsOutcome::Canceled:
             return FailureText(LookupFailure::Canceled);
         case HttpsOutcome::TooLarge:
-            return "The reply is larger than 1 MiB";
+            return "The reply from " + host + " is larger than 1 MiB: not shown";
         case HttpsOutcome::Ok:
             break;
     }
     if (IsSuccess(reply.status)) {
-        return kNotRdapLine;
+        return asked == RdapAsked::Bootstrap
+                   ? "The reply from " + host + " is not an RDAP bootstrap registry"
+                   : "The reply from " + host + " is not RDAP JSON";
     }
-    // The server's own words first; the status line's phrase when it sent
-    // none (an empty 404 is common); HTTP/2 has no phrase at all.
-    std::string line = "RDAP error " + std::to_string(reply.status);
-    const std::optional<std::string> title = RdapErrorTitle(reply.body);
-    const std::string reason = title ? *title : reply.reason;
-    if (!reason.empty()) {
-        line += ": " + ReplyLineToNarrow(reason);
+    if (reply.status == 404 && asked == RdapAsked::RegistryDomain) {
+        return "Not registered at " + host;
     }
-    return line;
+    std::string words = ServerWords(reply.body);
+    if (words.empty()) {
+        const char* phrase = StandardPhrase(reply.status);
+        words = phrase != nullptr ? phrase : Shortened(OneLine(reply.reason));
+    }
+    if (words.find_first_not_of(' ') == std::string::npos) {
+        words = ClassPhrase(reply.status);
+    }
+    const std::string line =
+        "RDAP error " + std::to_string(reply.status) + " from " + host + ": " + words;
+    const bool mayRetry = reply.status == 429 || reply.status == 503;
+    return mayRetry ? line + RetryAdvice(reply.retryAfter) : line;
+}
+
+}  // namespace
+
+std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
+    return ReplyLineToNarrow(FailureLine(reply, url, asked));
 }
 
 RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const ExchangeSeams& seams,
                         const std::function<bool()>& isStopped) {
-    const HttpsSeams https = seams.https.value_or(HttpsSeams{});
-    const auto get = [&](const std::string& url) { return HttpsGet(url, isStopped, https); };
-
+    const Fetcher get{isStopped, seams};
     if (isStopped()) {
         return RdapStepEnd::Stopped;
     }
-    const BootstrapFetch bootstrap = GetRdapBootstrap(get);
-    if (!bootstrap.bootstrap) {
-        if (!WriteBanner(sink, kRdapBootstrapUrl)) {
-            return RdapStepEnd::WindowGone;
-        }
-        return Fail(sink, bootstrap.reply);
+    RdapStepEnd end = RdapStepEnd::Failed;
+    const auto bootstrap = Bootstrap(RdapRegistry::Dns, get, sink, end);
+    if (!bootstrap) {
+        return end;
     }
     const std::string segment = UrlSegment(domain);
-    const std::optional<std::string> base = bootstrap.bootstrap->FindBaseUrl(segment);
+    const std::optional<std::string> base = (*bootstrap)->FindBaseUrl(segment);
     if (!base) {
         if (!AppendOutput(sink, "No RDAP service is known for .%s",
                           TopLevelDomain(segment).c_str())) {
@@ -148,25 +329,72 @@ RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const Excha
         if (!WriteBanner(sink, url)) {
             return RdapStepEnd::WindowGone;
         }
+        const RdapAsked what = asked.empty() ? RdapAsked::RegistryDomain : RdapAsked::Record;
         asked.push_back(url);
         const HttpsReply reply = get(url);
         if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
-            return Fail(sink, reply);
+            return Fail(sink, reply, url, what);
         }
         const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
         if (!rendered) {
-            return Fail(sink, reply);
+            return Fail(sink, reply, url, what);
         }
         if (!WriteLines(sink, rendered->lines)) {
             return RdapStepEnd::WindowGone;
         }
+        const std::optional<RdapJson> json = ParseRdapJson(reply.body);
+        const std::optional<std::string> next =
+            json ? RegistrarRecordUrl(*json, segment) : std::nullopt;
         // A record that links back to one already shown ends the step, as the
         // whois chain does with a server asked before.
-        if (!rendered->registrarUrl ||
-            std::find(asked.begin(), asked.end(), *rendered->registrarUrl) != asked.end()) {
+        if (!next || std::any_of(asked.begin(), asked.end(), [&next](const std::string& earlier) {
+                return EqualsIgnoringAsciiCase(earlier, *next);
+            })) {
             break;
         }
-        url = *rendered->registrarUrl;
+        url = *next;
     }
     return RdapStepEnd::Finished;
+}
+
+RdapStepEnd RunRdapIpStep(const std::string& query, LookupSink& sink, const ExchangeSeams& seams,
+                          const std::function<bool()>& isStopped) {
+    const std::optional<IpAddress> address = ParseIpAddress(query);
+    if (!address) {
+        return RdapStepEnd::Failed;
+    }
+    const Fetcher get{isStopped, seams};
+    if (isStopped()) {
+        return RdapStepEnd::Stopped;
+    }
+    RdapStepEnd end = RdapStepEnd::Failed;
+    const auto bootstrap =
+        Bootstrap(address->v6 ? RdapRegistry::Ipv6 : RdapRegistry::Ipv4, get, sink, end);
+    if (!bootstrap) {
+        return end;
+    }
+    const std::string text = IpAddressText(*address);
+    const std::optional<std::string> base = (*bootstrap)->FindBaseUrl(*address);
+    if (!base) {
+        if (!AppendOutput(sink, "No RDAP service is known for %s", text.c_str())) {
+            return RdapStepEnd::WindowGone;
+        }
+        return RdapStepEnd::Failed;
+    }
+    if (isStopped()) {
+        return RdapStepEnd::Stopped;
+    }
+    const std::string url = *base + "ip/" + text;
+    if (!WriteBanner(sink, url)) {
+        return RdapStepEnd::WindowGone;
+    }
+    const HttpsReply reply = get(url);
+    if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
+        return Fail(sink, reply, url, RdapAsked::Record);
+    }
+    const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
+    if (!rendered) {
+        return Fail(sink, reply, url, RdapAsked::Record);
+    }
+    return WriteLines(sink, rendered->lines) ? RdapStepEnd::Finished : RdapStepEnd::WindowGone;
 }
