@@ -20,10 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-require_tools Xvfb dbus-run-session python3
+require_tools Xvfb dbus-run-session
+# Debian's interpreter, where Debian's D-Bus binding is installed (another
+# python3 may come first on PATH).
+python=/usr/bin/python3
 launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x $launcher ]] || fail "$launcher is missing (scripts/install-deps.sh installs at-spi2-core)"
-python3 -c 'import dbus' 2>/dev/null || fail "python3-dbus is missing (scripts/install-deps.sh)"
+[[ -x $python ]] && "$python" -c 'import dbus' 2>/dev/null || fail "python3-dbus is missing (scripts/install-deps.sh)"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
@@ -42,7 +45,7 @@ set -u
 launcher_pid=\$!
 "$binary" >"$work/tarnby.log" 2>&1 &
 tarnby_pid=\$!
-python3 "$here/atspi_walk.py" Tarnby \
+"$python" "$here/atspi_walk.py" Tarnby \
     Domain="radio button" Registrar="radio button" "Name Server"="radio button" \
     IP="radio button" Raw="radio button" Recuse="check box" Whois="push button"
 status=\$?

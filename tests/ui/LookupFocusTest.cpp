@@ -88,7 +88,11 @@ TEST_F(TarnbyDlgTest, EnterInTheOpenServerListClosesItAndStartsNothing) {
     ServerBox()->showPopup();
     ASSERT_TRUE(WaitFor("the list to open", [&] { return ServerBox()->view()->isVisible(); }));
 
-    PressKey(*dlg, Qt::Key_Return);
+    // While the list is open the keyboard goes to its own window.
+    QWindow* list = ServerBox()->view()->window()->windowHandle();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list, DialogWindowWidget(*dlg)->windowHandle());
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(WaitFor("the list to close", [&] { return !ServerBox()->view()->isVisible(); }));
     EXPECT_EQ(whois.size(), 0);
     EXPECT_FALSE(dlg->IsBusy());
