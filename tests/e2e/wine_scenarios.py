@@ -202,9 +202,10 @@ def scenario_keyboard_files(s, r, chain, run_lookup):
     s.ask("google.com")  # ends with Enter in the query box
     wait_until(lambda: any(h == REGISTRY for h, _ in s.requests()), 10,
                "the registry to be asked")
-    s.wait_for_in_transcript(banner(REGISTRY))
+    # No click before the key (Copy would take the focus): the registry's
+    # request shows that the lookup runs.
     s.key("Return")  # on Stop, where the locked query box left the focus
-    s.wait_for_in_transcript(line("User canceled!"))
+    s.wait_for_in_transcript(banner(REGISTRY) + line("User canceled!"))
     s.screenshot("stopped-by-enter")
 
     s.serve(servers)
