@@ -16,6 +16,8 @@ packages=(
   xvfb xauth openbox xdotool wmctrl xclip x11-utils imagemagick fonts-dejavu-core
   # the desktop opener the web buttons hand their addresses to
   xdg-utils
+  # what a screen reader hears: the accessibility bus and a walker of it
+  at-spi2-core dbus-daemon python3-dbus
   # private networks and scripted fake servers for the end-to-end tests
   iproute2 util-linux python3
   # RDAP over HTTPS, its JSON, internationalized names; certificates for the

@@ -31,5 +31,5 @@ void CTarnbyDlg::OnBnClickedClear() {
 void CTarnbyDlg::OnBnClickedCopy() {
     // The box holds only what came in through the code page, so this loses
     // nothing; the line breaks go as they stand.
-    SetClipboardText(WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT)));
+    SetClipboardText(*this, WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT)));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -46,8 +47,8 @@ std::string ErrorText(int error) {
 
 // Replaces the file's contents with bytes, exactly. The reason, when the file
 // could not be created or written in full.
-std::optional<std::string> WriteWholeFile(const std::string& fileName, const std::string& bytes) {
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+std::optional<std::string> WriteWholeFile(std::wstring_view path, const std::string& bytes) {
+    std::FILE* file = OpenFileForWriting(path);
     if (!file) return ErrorText(errno);
     int error = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
@@ -73,7 +74,7 @@ void CTarnbyDlg::OnBnClickedSave() {
     // the file. A character the code page lacks becomes '?' rather than
     // ending the file early.
     const std::string bytes = WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
-    if (const std::optional<std::string> reason = WriteWholeFile(FileSystemName(*path), bytes)) {
+    if (const std::optional<std::string> reason = WriteWholeFile(*path, bytes)) {
         MessageBox(L"Could not save the output to \"" + *path + L"\":\n" + NarrowToWide(*reason));
     }
 }

@@ -13,10 +13,22 @@ constexpr int kFormControls[] = {
     IDC_COMBO_SERVER,
 };
 
+bool IsFormControl(int id) {
+    for (int formId : kFormControls) {
+        if (formId == id) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CTarnbyDlg::SetBusy(bool busy) {
     const bool wasBusy = m_bBusy.exchange(busy ? 1 : 0) != 0;
+    // A control that is about to be locked would take the keyboard focus
+    // with it, and the keyboard would reach nothing until the lookup ends:
+    // the focus moves on to the button that stops it, so Enter or Space
+    // there stops it.
+    if (busy && IsFormControl(GetFocusId())) GotoDlgCtrl(IDC_BUTTON_WHOIS);
     for (int id : kFormControls) EnableWindow(id, !busy);
     SetDlgItemText(IDC_BUTTON_WHOIS, busy ? L"Stop" : L"Whois");
     // Back in idle the server rules take away again what they forbid.

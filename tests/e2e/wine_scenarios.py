@@ -15,7 +15,7 @@ import struct
 import subprocess
 import time
 
-from expected_transcript import REGISTRY, Server
+from expected_transcript import REGISTRY, Server, banner, line
 import session
 from session import fail, run, wait_until
 
@@ -186,6 +186,54 @@ def scenario_keys(s, r, chain, run_lookup):
     run_lookup(s, servers, "google.com")
 
 
+def scenario_keyboard_files(s, r, chain, run_lookup):
+    """Keyboard only: Enter starts a lookup and Enter stops it (the focus has
+    moved to Stop); then a whole lookup is copied and saved into the current
+    folder, whose name is Cyrillic, under the name the user types."""
+    servers = chain(r)
+    folder = os.path.join(s.work, "Документы")
+    os.makedirs(folder)
+    # The program starts in that folder, which the save prompt then offers.
+    s.launcher = ["env", "--chdir", folder] + s.launcher
+    slow = dict(servers)
+    slow[REGISTRY] = Server(servers[REGISTRY].reply, behaviour="trickle")
+    s.serve(slow)
+    s.start_tarnby()
+    s.ask("google.com")  # ends with Enter in the query box
+    wait_until(lambda: any(h == REGISTRY for h, _ in s.requests()), 10,
+               "the registry to be asked")
+    # No click before the key (Copy would take the focus): the registry's
+    # request shows that the lookup runs.
+    s.key("Return")  # on Stop, where the locked query box left the focus
+    s.wait_for_in_transcript(banner(REGISTRY) + line("User canceled!"))
+    s.screenshot("stopped-by-enter")
+
+    s.serve(servers)
+    s.click("autoclear")
+    want = run_lookup(s, servers, "google.com")  # its check is a Copy
+    s.click("save")
+    dialog = wait_until(lambda: other_window(s), 15, "the save dialog")
+    s.activate(dialog)
+    s.key("ctrl+a", "BackSpace")
+    s.type("keyboard-transcript")
+    s.key("Return")
+    saved = os.path.join(folder, "keyboard-transcript" + s.typed_name_extension)
+    wait_until(lambda: other_window(s) is None, 10, "the save dialog to close")
+    wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
+               f"the saved file in {folder}")
+    with open(saved, "rb") as f:
+        data = f.read()
+    if data != want:
+        s.explain_mismatch(want, data)
+        fail("the file saved in the Cyrillic folder does not hold the transcript")
+    s.screenshot("saved-in-cyrillic-folder")
+
+
+def other_window(s):
+    others = [w for w, caption in s.windows().items() if w != s.window and caption]
+    return others[0] if others else None
+
+
 def scenarios(base, real_chain, run_lookup):
     """The Windows program's scenarios, named wine_*, from the Linux ones
     where the user's actions are the same."""
@@ -197,7 +245,12 @@ def scenarios(base, real_chain, run_lookup):
         use_wine(s)
         scenario_panel(s, r)
 
+    def keyboard_files(s, r):
+        use_wine(s)
+        scenario_keyboard_files(s, r, real_chain, run_lookup)
+
     return {
+        "wine_keyboard_files": keyboard_files,
         "wine_chain": with_wine(base["chain"]),
         "wine_stop": with_wine(base["stop"]),
         "wine_close_midlookup": with_wine(base["close_midlookup"]),

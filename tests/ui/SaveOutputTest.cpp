@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Save, UnwritableFile,
                          CaseName());
 
 TEST_F(LookupTest, CopyOfAnEmptyBoxLeavesAnEmptyText) {
-    SetClipboardText("something else");
+    SetClipboardText(*dlg, "something else");
     EXPECT_EQ(CopiedTranscript(), "");
 }
 

@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
-// Makes narrow text of the locale's code page the clipboard's only item, as
-// text. Returns false when the desktop offers no clipboard.
-bool SetClipboardText(std::string_view narrowText);
+class CDialogBase;
+
+// Window's thread only. Makes narrow text of the locale's code page the
+// clipboard's only item, as text, with the dialog's window as the
+// clipboard's owner. Returns false when the desktop offers no clipboard or
+// another program holds it; the window's thread never waits for it.
+bool SetClipboardText(const CDialogBase& owner, std::string_view narrowText);
 
 // The clipboard's text as narrow text of the locale's code page ('?' for what
 // the code page lacks); empty when it holds no text.

@@ -104,7 +104,8 @@ class CDialogBase {
     // Sees every key message of the window and of its controls before the
     // control does. Returns true to consume it. The base runs the keyboard
     // interface of a dialog: Enter clicks a focused push button, otherwise
-    // the default push button unless the focused control takes Enter itself;
+    // the default push button unless the focused control takes Enter itself
+    // (a multi-line edit box that wants it, a combo box with its list open);
     // Escape is the cancel command.
     virtual bool PreTranslateMessage(const DialogMessage& msg);
     // Runs whenever the window paints, before its controls paint.

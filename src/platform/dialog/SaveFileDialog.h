@@ -1,6 +1,7 @@
 // The prompt that asks the user where to save a file, and its test seam.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ struct SaveFileOptions {
 std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
                                             const SaveFileOptions& options);
 
-// The name by which the file system knows a path that the prompt gave.
-std::string FileSystemName(std::wstring_view path);
+// Opens a path that the prompt gave for writing bytes as they are: created
+// when missing, emptied when it exists. Any name the prompt accepts opens,
+// whatever the characters of its folders and file. Null with errno set when
+// the file cannot be opened; the caller closes it with fclose.
+std::FILE* OpenFileForWriting(std::wstring_view path);
 
 // A seam for tests: with a next answer set, the next prompt shows nothing and
 // answers as if the user had typed that name (relative to the initial

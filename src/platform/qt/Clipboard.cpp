@@ -6,7 +6,7 @@
 
 #include "platform/core/CodePage.h"
 
-bool SetClipboardText(std::string_view narrowText) {
+bool SetClipboardText(const CDialogBase&, std::string_view narrowText) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     // The toolkit speaks Unicode to other programs; the text goes through the

@@ -2,6 +2,8 @@
 // PreTranslateMessage first; the base (DialogControlCalls.cpp) turns Enter
 // and Escape into commands.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -78,4 +80,10 @@ void backend::ClickButton(DialogImpl& dialog, int id) {
     // A disabled button takes no click, from the keyboard either.
     if (auto* button = control ? qobject_cast<QAbstractButton*>(control->widget) : nullptr)
         button->click();
+}
+
+bool backend::IsListDropped(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    auto* combo = control ? qobject_cast<QComboBox*>(control->widget) : nullptr;
+    return combo && combo->view() && combo->view()->isVisible();
 }

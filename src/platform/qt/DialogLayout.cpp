@@ -88,6 +88,11 @@ Qt::WindowFlags WindowFlagsFor(std::uint32_t style) {
 }  // namespace
 
 void DialogImpl::BuildWindow() {
+    // Before the first widget: with assistive technology listening, the
+    // toolkit describes each widget as it is made (its text, its check
+    // state) and keeps that first description, made by its own default for
+    // the widget's class.
+    InstallDialogAccessibility();
     window = std::make_unique<DialogWindow>(*this);
     window->setWindowFlags(WindowFlagsFor(dialogTemplate.style));
     window->setWindowTitle(QString::fromWCharArray(dialogTemplate.caption));
@@ -110,7 +115,6 @@ void DialogImpl::BuildWindow() {
     }
 
     NameControlsAfterTheirTexts(items, controls);
-    InstallDialogAccessibility();
 
     // On a screen too small for the template at the desktop's font, the
     // dialog font (and with it every dialog unit) shrinks until the window

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "platform/dialog/DialogBase.h"
 #include "platform/qt/DialogWidgets.h"
@@ -59,6 +60,8 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
     return WithDefaultExtension(*chosen, options.defaultExtension).toStdWString();
 }
 
-std::string FileSystemName(std::wstring_view path) {
-    return QFile::encodeName(ToQt(path)).toStdString();
+std::FILE* OpenFileForWriting(std::wstring_view path) {
+    // The file system takes names in the locale's encoding, as the toolkit
+    // converts them.
+    return std::fopen(QFile::encodeName(ToQt(path)).constData(), "wb");
 }

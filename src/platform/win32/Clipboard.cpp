@@ -2,30 +2,33 @@
 // program's code page. The system offers it to Unicode readers converted.
 #include "platform/dialog/Clipboard.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
-#include "platform/win32/Win32.h"
+#include "platform/win32/DialogImpl.h"
 
 namespace {
 
-// Another program may hold the clipboard for a moment; the wait is short and
-// bounded.
-bool OpenClipboardWithin(std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!OpenClipboard(nullptr)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+// Another program may hold the clipboard for the moment of its own copy or
+// paste. The window's thread tries again a few times, giving up its time
+// slice in between but never sleeping, so the window stays responsive; a
+// clipboard held longer than that is left alone and nothing is copied.
+constexpr int kOpenAttempts = 20;
 
-constexpr std::chrono::milliseconds kClipboardPatience(500);
+bool OpenClipboardFor(HWND owner) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        SwitchToThread();
+    }
+    return false;
+}
 
 }  // namespace
 
-bool SetClipboardText(std::string_view narrowText) {
+bool SetClipboardText(const CDialogBase& owner, std::string_view narrowText) {
+    // Emptying a clipboard opened without a window leaves it without an
+    // owner, and the system then refuses the data: the dialog owns it.
+    HWND window = ImplOf(owner).window;
+    if (!window) return false;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, narrowText.size() + 1);
     if (!memory) return false;
     if (void* bytes = GlobalLock(memory)) {
@@ -36,7 +39,7 @@ bool SetClipboardText(std::string_view narrowText) {
         GlobalFree(memory);
         return false;
     }
-    if (!OpenClipboardWithin(kClipboardPatience)) {
+    if (!OpenClipboardFor(window)) {
         GlobalFree(memory);
         return false;
     }
@@ -49,7 +52,8 @@ bool SetClipboardText(std::string_view narrowText) {
 }
 
 std::string GetClipboardText() {
-    if (!OpenClipboardWithin(kClipboardPatience)) return {};
+    // Reading needs no owner.
+    if (!OpenClipboardFor(nullptr)) return {};
     std::string text;
     if (HANDLE memory = GetClipboardData(CF_TEXT)) {
         if (const auto* bytes = static_cast<const char*>(GlobalLock(memory))) {

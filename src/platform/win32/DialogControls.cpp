@@ -54,7 +54,9 @@ bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text
     SendMessageW(edit, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
     SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
     SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(edit, nullptr, TRUE);
+    // With drawing off the box moved its scroll bar without showing it: the
+    // frame, where the scroll bar lives, is redrawn with the text.
+    RedrawWindow(edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     return GetWindowTextLengthW(edit) == before + static_cast<int>(text.size());
 }
 

@@ -23,3 +23,11 @@ void backend::ClickButton(DialogImpl& dialog, int id) {
     SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(control->id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(control->window));
 }
+
+bool backend::IsListDropped(const DialogImpl& dialog, int id) {
+    const ControlRecord* control = dialog.Find(id);
+    if (!control || control->controlClass != ControlClass::ComboBox) return false;
+    // The dialog manager then hands Enter to the combo box's field, which
+    // asks for it while the list is open and closes the list.
+    return SendMessageW(control->window, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}

@@ -1,6 +1,7 @@
 // The system's common save prompt.
 #include "platform/dialog/SaveFileDialog.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/win32/DialogImpl.h"
@@ -86,14 +87,10 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
     return chosen;
 }
 
-std::string FileSystemName(std::wstring_view path) {
-    // The C library opens narrow names in the ANSI code page.
-    if (path.empty()) return {};
-    const int wideLength = static_cast<int>(path.size());
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string name(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, name.data(), length, nullptr, nullptr);
-    return name;
+std::FILE* OpenFileForWriting(std::wstring_view path) {
+    // The wide name as the prompt gave it: narrowed to the ANSI code page, a
+    // folder or file name outside it would not be found, or would be
+    // another name.
+    const std::wstring name(path);
+    return _wfopen(name.c_str(), L"wb");
 }

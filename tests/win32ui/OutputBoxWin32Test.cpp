@@ -1,0 +1,267 @@
+// Save, Copy and appends of the output box on Win32, under Wine: any folder
+// or file name the save prompt accepts is written to, the copied text has
+// the dialog as the clipboard's owner, and the box's frame (its scroll bar)
+// repaints with every append.
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ModalRun.h"
+#include "platform/core/CodePage.h"
+#include "platform/dialog/MessageBoxSeam.h"
+#include "platform/dialog/SaveFileDialog.h"
+#include "res/resource.h"
+#include "ui/TarnbyDlg.h"
+
+namespace {
+
+class OutputBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MessageBoxSeam::SetAutoAnswer([this](const std::wstring& text, const std::wstring&) {
+            std::lock_guard lock(m_mutex);
+            m_boxes.push_back(text);
+        });
+    }
+    void TearDown() override {
+        MessageBoxSeam::Clear();
+        FileDialogSeam::Clear();
+    }
+
+    std::vector<std::wstring> Boxes() {
+        std::lock_guard lock(m_mutex);
+        return m_boxes;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::vector<std::wstring> m_boxes;
+};
+
+void ClickOnWindowThread(CTarnbyDlg& d, int id) {
+    d.RunOnWindowThread([&] { SendMessageW(DialogItemHandle(d, id), BM_CLICK, 0, 0); });
+}
+
+// A fresh folder of the test's own under the system's temporary folder,
+// gone with everything in it at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        wchar_t temp[MAX_PATH + 1]{};
+        GetTempPathW(MAX_PATH, temp);
+        for (unsigned n = GetTickCount();; ++n) {
+            m_path = std::wstring(temp) + L"tarnby-save-" + std::to_wstring(n);
+            if (CreateDirectoryW(m_path.c_str(), nullptr)) break;
+            if (GetLastError() != ERROR_ALREADY_EXISTS) {
+                m_path.clear();
+                break;
+            }
+        }
+    }
+    ~ScratchFolder() {
+        if (!m_path.empty()) RemoveTree(m_path);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+
+  private:
+    static void RemoveTree(const std::wstring& folder) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring path = folder + L"\\" + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(path);
+                } else {
+                    DeleteFileW(path.c_str());
+                }
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
+
+    std::wstring m_path;
+};
+
+std::string ReadWholeFile(const std::wstring& path) {
+    std::string bytes;
+    if (std::FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            bytes.append(buffer, got);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// --- Save
+
+struct SaveCase {
+    const char* name;
+    const wchar_t* folder;  // made first in the scratch folder; null: none
+    const wchar_t* typed;   // what the user accepts in the prompt
+    const wchar_t* saved;   // the file that must hold the text
+};
+
+// Names outside the ANSI code page of a Western system, where the narrow
+// name once failed ("Документы") or became another name ("Paweł").
+const SaveCase kSaveCases[] = {
+    {"CyrillicFolder", L"Документы", L"Документы\\log.txt", L"Документы\\log.txt"},
+    {"PolishFileName", nullptr, L"Paweł.log", L"Paweł.log"},
+    {"CjkFolderAndFile", L"日志", L"日志\\記録", L"日志\\記録.txt"},
+    {"PlainName", nullptr, L"plain.log", L"plain.log"},
+};
+
+class SaveTest : public OutputBoxTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTest, WritesTheTextUnderTheNameThePromptAccepted) {
+    const SaveCase& c = GetParam();
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    if (c.folder) {
+        ASSERT_TRUE(CreateDirectoryW((scratch.Path() + L"\\" + c.folder).c_str(), nullptr));
+    }
+    wchar_t before[MAX_PATH + 1]{};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    // The prompt opens in the current folder; the typed name is relative.
+    ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
+    const std::wstring transcript = L"Domain Name: EXAMPLE.COM\r\nCafé\r\r\n";
+
+    CTarnbyDlg dlg;
+    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
+        d.SetDlgItemText(IDC_EDIT_RESULT, transcript);
+        FileDialogSeam::SetNextFileName(c.typed);
+        ClickOnWindowThread(d, IDC_BUTTON_SAVE);
+    });
+    SetCurrentDirectoryW(before);
+
+    EXPECT_TRUE(Boxes().empty()) << "the save reported a failure";
+    const std::wstring saved = scratch.Path() + L"\\" + c.saved;
+    ASSERT_TRUE(FileExists(saved));
+    // The bytes are the text in the code page, as before.
+    EXPECT_EQ(ReadWholeFile(saved), WideToNarrow(transcript));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(OutputBoxTest, SaveIntoAMissingFolderSaysWhyAndWritesNothing) {
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    wchar_t before[MAX_PATH + 1]{};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
+    CTarnbyDlg dlg;
+    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
+        d.SetDlgItemText(IDC_EDIT_RESULT, L"text\r\n");
+        FileDialogSeam::SetNextFileName(L"Нет\\log.txt");
+        ClickOnWindowThread(d, IDC_BUTTON_SAVE);
+    });
+    SetCurrentDirectoryW(before);
+    const std::vector<std::wstring> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    // The box names the file as the user chose it.
+    EXPECT_NE(boxes[0].find(L"Нет\\log.txt"), std::wstring::npos) << WideToNarrow(boxes[0]);
+    EXPECT_FALSE(FileExists(scratch.Path() + L"\\Нет"));
+}
+
+// --- Copy
+
+TEST_F(OutputBoxTest, CopyLeavesTheTextWithTheDialogAsTheClipboardsOwner) {
+    CTarnbyDlg dlg;
+    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
+        d.SetDlgItemText(IDC_EDIT_RESULT, L"one\r\ntwo é\r\n");
+        ClickOnWindowThread(d, IDC_BUTTON_COPY);
+        HWND owner = nullptr;
+        d.RunOnWindowThread([&] { owner = GetClipboardOwner(); });
+        EXPECT_EQ(owner, DialogWindowHandle(d));
+        std::string copied;
+        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
+        if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+            if (const auto* bytes = static_cast<const char*>(GlobalLock(memory))) {
+                copied = bytes;
+                GlobalUnlock(memory);
+            }
+        }
+        CloseClipboard();
+        EXPECT_EQ(copied, WideToNarrow(L"one\r\ntwo é\r\n"));
+    });
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Another program holds the clipboard open: the click returns, the
+// window answers, and the clipboard keeps what it had.
+TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
+    CTarnbyDlg dlg;
+    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
+        d.SetDlgItemText(IDC_EDIT_RESULT, L"not copied\r\n");
+        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
+        EmptyClipboard();
+        CloseClipboard();
+        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
+        ClickOnWindowThread(d, IDC_BUTTON_COPY);
+        // The window's thread is free again: it answers a call.
+        EXPECT_EQ(d.GetDlgItemText(IDC_EDIT_RESULT), L"not copied\r\n");
+        EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+        CloseClipboard();
+    });
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// --- the frame repaints with the text
+
+std::atomic<int> g_framePaints{0};
+HWND g_watched = nullptr;
+
+LRESULT CALLBACK CountFramePaints(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->hwnd == g_watched && message->message == WM_NCPAINT) {
+        ++g_framePaints;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
+    CTarnbyDlg dlg;
+    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
+        HWND box = DialogItemHandle(d, IDC_EDIT_RESULT);
+        HHOOK hook = nullptr;
+        d.RunOnWindowThread([&] {
+            g_watched = box;
+            hook =
+                SetWindowsHookExW(WH_CALLWNDPROC, &CountFramePaints, nullptr, GetCurrentThreadId());
+        });
+        ASSERT_NE(hook, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            // Let the window paint what is pending, then append.
+            d.RunOnWindowThread([&] { UpdateWindow(DialogWindowHandle(d)); });
+            g_framePaints = 0;
+            std::wstring lines;
+            for (int n = 0; n < 40; ++n) lines += L"line\r\n";
+            ASSERT_TRUE(d.AppendText(IDC_EDIT_RESULT, lines));
+            d.RunOnWindowThread([&] { UpdateWindow(box); });
+            EXPECT_GT(g_framePaints.load(), 0) << "append " << i;
+        }
+        d.RunOnWindowThread([&] {
+            UnhookWindowsHookEx(hook);
+            g_watched = nullptr;
+        });
+    });
+}
+
+}  // namespace
