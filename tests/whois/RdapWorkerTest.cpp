@@ -294,9 +294,10 @@ struct EndCase {
     Calls tail;  // after the root's banner and reply
     Calls paths;
     bool finished;
-    // What an HttpsGet that does not yet tell this failure apart gives
-    // instead of tail's last line; empty: nothing else is accepted.
-    std::string connectFailedLine = {};
+    // Wine's WinHTTP reports every refused certificate as a failed secure
+    // channel, with no flags to tell why: what the Windows build reads there
+    // instead of tail's last line. Empty: the same line everywhere.
+    std::string wineLine = {};
 };
 
 // Short, for the silent service; under Wine the first TLS handshake of a
@@ -319,14 +320,17 @@ TEST_P(RdapEnd, LinesAndHowTheLookupEnds) {
     const Calls end =
         c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};
     const Calls expected = Join({Banner(kRoot), {"% no referral"}, c.tail, end});
-    if (c.connectFailedLine.empty()) {
-        EXPECT_EQ(sink->Calls(), expected);
-    } else {
-        Calls older = expected;
-        older.end()[-2] = c.connectFailedLine;
+#ifdef _WIN32
+    if (!c.wineLine.empty()) {
+        Calls underWine = expected;
+        underWine.end()[-2] = c.wineLine;
         const Calls got = sink->Calls();
-        EXPECT_TRUE(got == expected || got == older) << testing::PrintToString(got);
+        EXPECT_TRUE(got == expected || got == underWine) << testing::PrintToString(got);
+        EXPECT_EQ(Paths(), c.paths);
+        return;
     }
+#endif
+    EXPECT_EQ(sink->Calls(), expected);
     EXPECT_EQ(Paths(), c.paths);
 }
 
@@ -406,8 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Join({Banner(TestUrl("redirect-http.test")),
                       {"rdap.test.example redirected to plain http: not followed"}}),
                 {kBootstrapPath, "/test/domain/redirect-http.test"},
-                false,
-                "Could not connect to rdap.test.example"},
+                false},
         // The name stays one segment of the path, whatever it holds.
         EndCase{"SlashInTheNameIsEncoded",
                 "a/b.test",
