@@ -79,10 +79,13 @@ ctest_stage() {
     fi
     return
   fi
-  local failed all
+  local failed all disabled note=""
   failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
   all=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  note_result "$name" $((all - failed)) "$failed"
+  # Suites that this machine's Wine cannot run are built and disabled.
+  disabled=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Disabled\)$' "$log")
+  ((disabled)) && note=" ($disabled built but not run here: ctest lists them as disabled)"
+  note_result "$name" $((all - failed)) "$failed" "$note"
 }
 
 # script_stage NAME COMMAND...: a stage whose script prints its own result as
