@@ -3,9 +3,16 @@
 # so the single .exe runs without anything installed beside it, and, given a
 # list of the functions Windows XP lacks, none of those: XP's loader refuses
 # to start a program that names one, whichever code would call it.
-#   check_imports.sh OBJDUMP PROGRAM.exe [POST_XP_EXPORTS.txt]
+#   check_imports.sh [--allow DLL]... OBJDUMP PROGRAM.exe [POST_XP_EXPORTS.txt]
 # The list has one "dll function" a line; lines beginning with # are comments.
+# --allow adds a system DLL that a test program may import and the program
+# may not.
 set -euo pipefail
+extra_allowed=()
+while [[ ${1:-} == --allow ]]; do
+  extra_allowed+=("$2")
+  shift 2
+done
 objdump=$1
 program=$2
 post_xp=${3:-}
@@ -14,7 +21,7 @@ post_xp=${3:-}
 # loads it at run time where it exists.
 allowed=(kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ws2_32.dll
   wsock32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll winhttp.dll shlwapi.dll uxtheme.dll
-  version.dll)
+  version.dll "${extra_allowed[@]}")
 
 [[ -f $program ]] || { echo "no such program: $program" >&2; exit 2; }
 if [[ -n $post_xp && ! -f $post_xp ]]; then
