@@ -68,9 +68,13 @@ if [[ ! -f $prefix/.tarnby-ready ]]; then
 fi
 
 if [[ $server == start ]]; then
-  # Persistent until stopped; the call returns once the server listens. It
-  # holds none of the caller's output, which CTest would wait on.
+  # Persistent until stopped; the call returns once the server listens. The
+  # first program of a prefix also starts Wine's own services, which live as
+  # long as the server and keep the output of whoever started them open:
+  # started here, with none of the caller's output, no test's output is held
+  # open after its program ends, which CTest would wait on.
   "$wineserver_bin" -p </dev/null >/dev/null 2>&1 || true
+  env -u DISPLAY "$loader" cmd /c exit </dev/null >/dev/null 2>&1 || true
   exit 0
 fi
 
