@@ -9,9 +9,7 @@ set(TARNBY_APP_ID "example.tarnby.Tarnby")
 set(TARNBY_PACKAGE_CONTACT "Tarnby developers <packages@tarnby.example>")
 set(TARNBY_PUBLISHER "Tarnby developers")
 
-# Users see two parts of the version ("2.0"); the Windows version block and
-# the installer carry all four.
-set(TARNBY_SHORT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+# TARNBY_SHORT_VERSION comes from the top CMakeLists.txt.
 set(TARNBY_DEB_RELEASE 1)
 set(TARNBY_DEB_VERSION "${TARNBY_SHORT_VERSION}-${TARNBY_DEB_RELEASE}")
 

@@ -25,6 +25,14 @@ add_compile_options(-Wno-restrict)
 # linked in, so nothing but system DLLs is imported.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# Every program and DLL of the build links its own GetTickCount64, which
+# Windows XP lacks but the static winpthreads calls (see the file's comment).
+# Linked as objects, not as a library, so that it is there before the linker
+# searches kernel32's import library.
+add_library(tarnby_xp_tick_count OBJECT ${CMAKE_CURRENT_LIST_DIR}/windows-xp/TickCount64.cpp)
+tarnby_warnings(tarnby_xp_tick_count)
+link_libraries(tarnby_xp_tick_count)
+
 # tarnby_windows_program(TARGET): a GUI program entered through wWinMain.
 function(tarnby_windows_program target)
   target_compile_options(${target} PRIVATE -municode)

@@ -32,15 +32,8 @@ if ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
     exit 0
 fi
 
-# The Windows program: through `make windows` where the Makefile has it,
-# otherwise straight from the toolchain file into the same folder.
-if make -n windows >/dev/null 2>&1; then
-    make windows
-else
-    win_generator=()
-    [[ -f build-win32/CMakeCache.txt ]] || win_generator=(-G Ninja)
-    env -u CXXFLAGS -u LDFLAGS cmake -S . -B build-win32 "${win_generator[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release
-    cmake --build build-win32 -j "$jobs" --target tarnby
-fi
+# The Windows program, as `make windows` makes it, without Debian's hardening
+# flags: they are for the Linux compiler and linker, and the cross build
+# would take them from the environment when it first configures.
+env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS make windows
 cmake --build "$dir" --target windows-packages

@@ -1,105 +1,118 @@
 #!/usr/bin/env bash
-# Builds Tarnby and runs every test suite. Prints one summary line per stage
-# and a closing "N passed, N failed" line over all stages.
+# Builds Tarnby and runs its test stages: every stage in the table's order,
+# or only the ones named. Prints one summary line per stage and a closing
+# "N passed, N failed" line over the stages run.
+#
+#   run-tests.sh [STAGE...]   e.g. run-tests.sh windows package
+#   run-tests.sh --list       the stages and what each checks
+#   run-tests.sh --plan       each stage's build folder and configure options
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+# name|what the stage checks. Each build stage has a build folder of its own,
+# configured one way only: a folder configured two ways would hand the second
+# stage what the first left in its cache.
+STAGES=(
+  "format|the sources as the checked-in .clang-format lays them out"
+  "default|every suite of the Linux build, end-to-end scenarios included (build-tests)"
+  "asan-ubsan|the engine, platform, dialog and thread suites under ASan+UBSan (build-asan)"
+  "tsan|the thread suites under ThreadSanitizer (build-tsan)"
+  "windows|the 32-bit Windows build with every test program (build-win32): the program files' checks, and the suites under Wine where 32-bit Wine runs"
+  "windows-64|the suites again from the 64-bit build (build-win64), where 32-bit Wine cannot run them"
+  "windows-e2e|the end-to-end scenarios against tarnby.exe under Wine (build-wine-e2e)"
+  "fuzz|the libFuzzer targets for a bounded time (build-fuzz, scripts/run-fuzz.sh)"
+  "package|the .deb and the Windows setup made, installed, started and removed (build-package, tests/packaging)"
+)
+
 jobs=$(nproc)
+plan=0
 total_passed=0
 total_failed=0
 summary=()
 
-# run_stage NAME BUILD_DIR "CMAKE ARGS" "CTEST ARGS"
-run_stage() {
-  local name=$1 dir=$2 cmake_args=$3 ctest_args=$4
+# Wine's width, decided once: 32-bit Wine runs the 32-bit program and suites
+# where the kernel runs 32-bit code; elsewhere the 64-bit build stands in.
+wine_bits=32
+scripts/wine-run.sh --bits 32 --probe || wine_bits=64
+
+note_result() {  # NAME PASSED FAILED [NOTE]
+  total_passed=$((total_passed + $2))
+  total_failed=$((total_failed + $3))
+  summary+=("stage $1: $2 passed, $3 failed${4:-}")
+}
+
+note_failure() {  # NAME WHAT
+  total_failed=$((total_failed + 1))
+  summary+=("stage $1: $2")
+}
+
+# ctest_stage NAME BUILD_DIR "CMAKE ARGS" "CTEST ARGS" [TARGET]: configures
+# and builds the folder (all targets, or TARGET), then runs ctest there.
+ctest_stage() {
+  local name=$1 dir=$2 cmake_args=$3 ctest_args=$4 target=${5:-}
+  if ((plan)); then
+    echo "$name $dir $cmake_args"
+    return
+  fi
   echo "=== stage $name: configure and build ($dir)"
   # shellcheck disable=SC2086
   if ! cmake -S . -B "$dir" -G Ninja -DTARNBY_WERROR=ON $cmake_args >"$dir.configure.log" 2>&1; then
     cat "$dir.configure.log"
-    summary+=("stage $name: CONFIGURE FAILED")
-    total_failed=$((total_failed + 1))
+    note_failure "$name" "CONFIGURE FAILED"
     return
   fi
-  if ! cmake --build "$dir" -j "$jobs"; then
-    summary+=("stage $name: BUILD FAILED")
-    total_failed=$((total_failed + 1))
+  if ! cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}; then
+    note_failure "$name" "BUILD FAILED"
     return
   fi
   echo "=== stage $name: tests"
   local log="$dir/ctest.log"
   # shellcheck disable=SC2086
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" $ctest_args 2>&1 | tee "$log"
-  local line passed failed
+  local line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [[ -z $line ]]; then
     if grep -q 'No tests were found' "$log"; then
       summary+=("stage $name: no tests")
-      return
+    else
+      note_failure "$name" "CTEST DID NOT FINISH"
     fi
-    summary+=("stage $name: CTEST DID NOT FINISH")
-    total_failed=$((total_failed + 1))
     return
   fi
+  local failed all disabled note=""
   failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-  local all
   all=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((all - failed))
-  total_passed=$((total_passed + passed))
-  total_failed=$((total_failed + failed))
-  summary+=("stage $name: $passed passed, $failed failed")
+  # Suites that this machine's Wine cannot run are built and disabled.
+  disabled=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Disabled\)$' "$log")
+  ((disabled)) && note=" ($disabled built but not run here: ctest lists them as disabled)"
+  note_result "$name" $((all - failed)) "$failed" "$note"
 }
 
-run_fuzz_stage() {
-  local dir=build-fuzz seconds=${TARNBY_FUZZ_SECONDS:-60}
-  echo "=== stage fuzz: configure and build ($dir)"
-  if ! CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       -DTARNBY_BUILD_GUI=OFF -DTARNBY_BUILD_TESTS=OFF -DTARNBY_BUILD_BENCH=OFF \
-       -DTARNBY_BUILD_FUZZ=ON >"$dir.configure.log" 2>&1 || ! cmake --build "$dir" -j "$jobs"; then
-    cat "$dir.configure.log"
-    summary+=("stage fuzz: BUILD FAILED")
-    total_failed=$((total_failed + 1))
-    return
+# script_stage NAME COMMAND...: a stage whose script prints its own result as
+# the last line, "P passed, F failed[ (note)]".
+script_stage() {
+  local name=$1
+  shift
+  local log
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  local line
+  line=$(tail -n 1 "$log")
+  rm -f "$log"
+  if [[ $line =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed(.*)$ ]]; then
+    note_result "$name" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}"
+  else
+    note_failure "$name" "DID NOT FINISH"
   fi
-  local passed=0 failed=0 target figures=()
-  for target in "$dir"/fuzz/fuzz_*; do
-    [[ -x $target ]] || continue
-    local name corpus log
-    name=$(basename "$target")
-    corpus="$dir/corpus/$name"
-    log="$dir/$name.log"
-    mkdir -p "$corpus" "$dir/artifacts"
-    # RDAP targets start from the real RDAP replies, the others from whois replies.
-    if [[ $name == fuzz_rdap_* ]]; then
-      cp ../shared/rdap-replies/*.json tests/support/rdap-replies/*.json "$corpus"/ 2>/dev/null
-    else
-      cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
-    fi
-    echo "=== stage fuzz: $name for ${seconds}s"
-    # A failing input is kept under $dir/artifacts, not in the source tree.
-    if "$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
-         -artifact_prefix="$dir/artifacts/$name-" "$corpus" >"$log" 2>&1; then
-      tail -n 2 "$log"
-      passed=$((passed + 1))
-    else
-      tail -n 40 "$log"
-      failed=$((failed + 1))
-    fi
-    # "#N DONE cov: C ..." and "Done N runs in S second(s)" close a clean run.
-    local runs cov
-    runs=$(sed -nE 's/^Done ([0-9]+) runs in ([0-9]+) second.*/\1 runs in \2 s/p' "$log" | tail -n 1)
-    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1)
-    figures+=("$name ${runs:-no figures}, ${cov:-cov: ?}")
-  done
-  total_passed=$((total_passed + passed))
-  total_failed=$((total_failed + failed))
-  local joined
-  joined=$(IFS=';'; echo "${figures[*]}")
-  summary+=("stage fuzz: $passed passed, $failed failed (${joined//;/; })")
 }
 
 # The sources as the checked-in .clang-format lays them out, over the same
 # files as `make format`; any difference fails the stage and is shown.
-run_format_stage() {
+stage_format() {
+  if ((plan)); then
+    echo "format - (no build folder)"
+    return
+  fi
   echo "=== stage format"
   local files=()
   mapfile -d '' files < <(find src tests bench fuzz res \( -name '*.cpp' -o -name '*.h' \) -print0)
@@ -107,118 +120,122 @@ run_format_stage() {
     summary+=("stage format: ${#files[@]} files formatted")
     total_passed=$((total_passed + 1))
   else
-    summary+=("stage format: FAILED (run make format)")
-    total_failed=$((total_failed + 1))
+    note_failure format "FAILED (run make format)"
   fi
 }
 
-run_format_stage
-
-# The packages users install, made as `make package` makes them, then
-# checked, installed, started and removed: the .deb in a throwaway root, the
-# Windows setup under Wine. Without the cross compiler only the Windows half
-# is skipped, and says so.
-run_package_stage() {
-  local dir=build-package passed=0 failed=0 note=""
-  echo "=== stage package: make the packages ($dir)"
-  mkdir -p "$dir"
-  # A failed Windows half still leaves the .deb to check.
-  if TARNBY_JOBS=$jobs bash scripts/make-packages.sh "$dir" >"$dir/make-packages.log" 2>&1; then
-    passed=$((passed + 1))
-  else
-    tail -n 60 "$dir/make-packages.log"
-    echo "=== stage package: making the packages FAILED (see $dir/make-packages.log)"
-    failed=$((failed + 1))
-  fi
-  local debs=("$dir"/tarnby_2.0-1_*.deb) deb
-  deb=${debs[0]}
-  [[ -f $deb ]] || deb=
-  echo "=== stage package: the Debian package"
-  if [[ -n $deb ]] && bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" README.md; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-  fi
-  if command -v i686-w64-mingw32-g++-posix >/dev/null; then
-    echo "=== stage package: the Windows setup under Wine"
-    # A kernel without 32-bit support runs no 32-bit Wine: the shipped setup
-    # is then checked as files, and its 64-bit twin, made the same way from
-    # the 64-bit build, goes through the install, start and uninstall.
-    local no_run=()
-    if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-      echo "*** stage package: THIS MACHINE RUNS NO 32-BIT WINE: the 32-bit setup is not run;" \
-           "the 64-bit setup from build-win64 is run instead ***"
-      no_run=(--no-run)
-      note=" (32-bit setup checked as files only, its 64-bit twin run under Wine)"
-    fi
-    if [[ -f $dir/Tarnby-2.0-setup.exe ]] &&
-       bash tests/packaging/windows_setup_test.sh "${no_run[@]}" "$dir/Tarnby-2.0-setup.exe" \
-         "$dir/Tarnby-2.0-portable.zip" build-win32/src/app/tarnby.exe 2.0.0.1 "$dir/artifacts"; then
-      passed=$((passed + 1))
-    else
-      failed=$((failed + 1))
-    fi
-    if ((${#no_run[@]})); then
-      if { [[ -f build-win64/CMakeCache.txt ]] ||
-           cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNBY_BUILD_TESTS=OFF \
-             -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >build-win64.configure.log 2>&1; } &&
-         cmake --build build-win64 -j "$jobs" --target tarnby >"$dir/win64-build.log" 2>&1 &&
-         cmake --build "$dir" --target windows-packages-64 >>"$dir/win64-build.log" 2>&1 &&
-         bash tests/packaging/windows_setup_test.sh "$dir/win64/Tarnby-2.0-setup.exe" \
-           "$dir/win64/Tarnby-2.0-portable.zip" build-win64/src/app/tarnby.exe 2.0.0.1 \
-           "$dir/artifacts/win64"; then
-        passed=$((passed + 1))
-      else
-        tail -n 40 build-win64.configure.log "$dir/win64-build.log" 2>/dev/null
-        failed=$((failed + 1))
-      fi
-    fi
-  else
-    echo "*** stage package: NO mingw-w64 CROSS COMPILER, THE WINDOWS SETUP IS NOT TESTED ***"
-    note=" (Windows setup SKIPPED: no cross compiler)"
-  fi
-  total_passed=$((total_passed + passed))
-  total_failed=$((total_failed + failed))
-  summary+=("stage package: $passed passed, $failed failed$note")
+stage_default() {
+  ctest_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
 }
 
-# Every suite, the end-to-end ones included.
-run_stage default build-tests "-DCMAKE_BUILD_TYPE=RelWithDebInfo" ""
+stage_asan-ubsan() {
+  ctest_stage asan-ubsan build-asan \
+    "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=address -DTARNBY_BUILD_BENCH=OFF" \
+    "-L engine|platform|gui|thread -LE xvfb|e2e"
+}
 
-# The engine and the dialog again under AddressSanitizer + UndefinedBehaviorSanitizer.
-run_stage asan-ubsan build-asan \
-  "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=address -DTARNBY_BUILD_BENCH=OFF" \
-  "-L engine|platform|gui|thread -LE xvfb|e2e"
+stage_tsan() {
+  ctest_stage tsan build-tsan \
+    "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=thread -DTARNBY_BUILD_BENCH=OFF" "-L thread"
+}
 
-# The threading tests under ThreadSanitizer.
-run_stage tsan build-tsan \
-  "-DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=thread -DTARNBY_BUILD_BENCH=OFF" \
-  "-L thread"
+# Every machine builds the 32-bit program and its test programs, so a fault
+# only the 32-bit compiler sees fails everywhere; where 32-bit Wine cannot run
+# them, ctest lists the suites as not run and the file checks still run.
+stage_windows() {
+  ctest_stage windows build-win32 \
+    "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake" "-L windows"
+}
 
-# The Windows build: the 32-bit program with its file checks, and the engine
-# and platform suites under Wine. A kernel without 32-bit support runs no
-# 32-bit Wine; the suites then run from the same sources built for 64-bit.
-run_stage windows build-win32 \
-  "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake" "-L windows"
-if ! scripts/wine-run.sh --bits 32 --probe; then
-  run_stage windows-64 build-win64 \
+stage_windows-64() {
+  ctest_stage windows-64 build-win64 \
     "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake" "-L windows"
+}
+
+# build_windows_program BITS: tarnby.exe alone, in build-winBITS.
+build_windows_program() {
+  local toolchain=cmake/mingw-w64-i686.cmake
+  [[ $1 == 64 ]] && toolchain=cmake/mingw-w64-x86_64.cmake
+  cmake -S . -B "build-win$1" -G Ninja -DTARNBY_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=$toolchain && cmake --build "build-win$1" -j "$jobs" --target tarnby
+}
+
+# The end-to-end scenarios against the Windows program that Wine runs here,
+# with the fake servers and namespace of a Linux build folder of their own:
+# in build-tests, the program's path would stay in the cache, and the next
+# default stage would run these scenarios against an old tarnby.exe.
+stage_windows-e2e() {
+  local program=$PWD/build-win$wine_bits/src/app/tarnby.exe
+  if ((!plan)) && [[ ! -f $program ]]; then
+    echo "=== stage windows-e2e: building $program"
+    if ! build_windows_program "$wine_bits" >"build-win$wine_bits.program.log" 2>&1; then
+      tail -n 40 "build-win$wine_bits.program.log"
+      note_failure windows-e2e "BUILD OF tarnby.exe FAILED"
+      return
+    fi
+  fi
+  ctest_stage windows-e2e build-wine-e2e \
+    "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNBY_BUILD_BENCH=OFF -DTARNBY_WINDOWS_PROGRAM=$program" \
+    "-L wine" fake_whoisd
+}
+
+stage_fuzz() {
+  if ((plan)); then
+    echo "fuzz build-fuzz (scripts/run-fuzz.sh)"
+    return
+  fi
+  script_stage fuzz scripts/run-fuzz.sh build-fuzz
+}
+
+stage_package() {
+  if ((plan)); then
+    echo "package build-package (scripts/make-packages.sh)"
+    return
+  fi
+  script_stage package env TARNBY_JOBS="$jobs" TARNBY_WINE_BITS="$wine_bits" \
+    bash tests/packaging/run_package_checks.sh build-package
+}
+
+stage_names=()
+for row in "${STAGES[@]}"; do stage_names+=("${row%%|*}"); done
+
+case ${1:-} in
+  --list)
+    for row in "${STAGES[@]}"; do printf '%-12s %s\n' "${row%%|*}" "${row#*|}"; done
+    exit 0
+    ;;
+  --plan)
+    plan=1
+    shift
+    ;;
+esac
+
+selected=("$@")
+explicit=1
+if ((${#selected[@]} == 0)); then
+  selected=("${stage_names[@]}")
+  explicit=0
 fi
+for name in "${selected[@]}"; do
+  if ! declare -F "stage_$name" >/dev/null; then
+    echo "run-tests.sh: no stage named '$name'; the stages: ${stage_names[*]}" >&2
+    exit 2
+  fi
+done
 
-# The end-to-end scenarios against the Windows program under Wine: the
-# default build's fake servers and namespace, the program of the Windows build
-# that Wine runs here.
-windows_program=$PWD/build-win32/src/app/tarnby.exe
-scripts/wine-run.sh --bits 32 --probe || windows_program=$PWD/build-win64/src/app/tarnby.exe
-run_stage windows-e2e build-tests \
-  "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNBY_WINDOWS_PROGRAM=$windows_program" "-L wine"
-
-# The fuzz targets for a bounded time on a corpus made from the sample replies.
-if [[ -d fuzz ]]; then
-  run_fuzz_stage
-fi
-
-run_package_stage
+for name in "${selected[@]}"; do
+  # In a whole run the 64-bit suites stand in only where 32-bit Wine cannot
+  # run the 32-bit ones; named, the stage runs anyway.
+  if [[ $name == windows-64 && $wine_bits == 32 ]] && ((!explicit && !plan)); then
+    summary+=("stage windows-64: not needed (32-bit Wine runs the suites in stage windows)")
+    continue
+  fi
+  if [[ $name == fuzz && ! -d fuzz ]]; then
+    continue
+  fi
+  "stage_$name"
+done
+((plan)) && exit 0
 
 echo
 echo "=== summary"

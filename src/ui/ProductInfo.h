@@ -5,5 +5,6 @@
 
 #include <string_view>
 
+#include "res/ProductVersion.h"  // kProductVersion, from the build's version
+
 inline constexpr std::string_view kProductName = "Tarnby";
-inline constexpr std::string_view kProductVersion = "2.0";

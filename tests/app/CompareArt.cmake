@@ -13,7 +13,7 @@ foreach(name IN LISTS drawn)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${RES}/${name}
                   RESULT_VARIABLE different)
   if(different)
-    message(FATAL_ERROR "res/${name} is not what scripts/make-art.py draws: run the script and commit")
+    message(FATAL_ERROR "res/${name} is not what res/host-tools/make-art.py draws: run the script and commit")
   endif()
 endforeach()
 message(STATUS "${count} files as drawn")

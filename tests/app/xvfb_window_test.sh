@@ -25,11 +25,7 @@ trap cleanup EXIT
 
 require_tools Xvfb openbox xdotool wmctrl xclip import
 
-# A display number of our own: Xvfb picks a free one and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1024x768x24 "$work" || fail "Xvfb did not start"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # The desktop's opener, as Qt finds it on PATH: this one writes down how it

@@ -30,10 +30,7 @@ done <"$paths"
 [[ $(command -v tarnby) == /usr/bin/tarnby ]] || fail "tarnby is not on PATH"
 
 echo "start /usr/bin/tarnby"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/display 2>/tmp/xvfb.log &
-wait_for 20 test -s /tmp/display || { cat /tmp/xvfb.log >&2; fail "Xvfb did not start"; }
-display=$(head -n1 /tmp/display)
-export DISPLAY=":$display"
+start_xvfb 1024x768x24 /tmp || fail "Xvfb did not start"
 /usr/bin/tarnby >/tmp/tarnby.log 2>&1 &
 tarnby_pid=$!
 wait_for 60 xdotool search --onlyvisible --pid "$tarnby_pid" --name '^Tarnby$' ||

@@ -10,12 +10,14 @@
 # machine's own package database and files are never touched, and every
 # process started there ends with the namespace.
 #
-# usage: deb_package_test.sh PACKAGE.deb ARTIFACT_DIR README
+# usage: deb_package_test.sh PACKAGE.deb ARTIFACT_DIR README VERSION
+#   VERSION is the two-part version users see, as in the package's name
 set -euo pipefail
 
 deb=$(realpath "$1")
 artifacts=$2
 readme=$(realpath "$3")
+short_version=$4
 mkdir -p "$artifacts"
 artifacts=$(realpath "$artifacts")
 work=$(mktemp -d)
@@ -29,7 +31,7 @@ fail() {
 
 # The package's facts, taken from the source tree's settings.
 app_id=example.tarnby.Tarnby
-version=2.0-1
+version=$short_version-1
 
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate unshare chroot Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -116,7 +118,7 @@ appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli valid
 grep -q "<id>$app_id</id>" "$metainfo" || fail "AppStream id is not $app_id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "AppStream launchable is not the desktop entry"
-for tag in name summary description screenshot content_rating 'release version="2.0"'; do
+for tag in name summary description screenshot content_rating "release version=\"$short_version\""; do
     grep -q "<$tag" "$metainfo" || fail "AppStream data lacks <$tag>"
 done
 grep -qx 'Exec=tarnby' "$desktop" || fail "desktop entry does not start tarnby"

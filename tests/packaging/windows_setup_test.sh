@@ -129,11 +129,7 @@ export WINEARCH=win$bits
 wine() { "$loader" "$@"; }
 
 echo "--- a desktop and a fresh $bits-bit Wine prefix"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fatal "Xvfb did not start"; }
-display=$(head -n1 "$work/display")
-export DISPLAY=":$display"
+start_xvfb 1024x768x24 "$work" || fatal "Xvfb did not start"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 20 wmctrl -m || fatal "openbox did not start"

@@ -34,3 +34,18 @@ end_background() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
+
+# start_xvfb SCREEN FOLDER: an X server of the test's own, on a display number
+# Xvfb picks free and reports, exported as DISPLAY. Its process joins pids;
+# its log is FOLDER/xvfb.log, shown when it does not start.
+#   start_xvfb 1024x768x24 "$work" || fail "Xvfb did not start"
+start_xvfb() {
+    local screen=$1 folder=$2
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+    pids+=($!)
+    if ! wait_for 20 test -s "$folder/display"; then
+        cat "$folder/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$folder/display")"
+}

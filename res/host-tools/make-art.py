@@ -348,7 +348,7 @@ def write_bmp(path, pixels):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "res")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     os.makedirs(out, exist_ok=True)
     small, large = render(16), render(32)
     write_ico(os.path.join(out, "Tarnby.ico"), [

@@ -110,7 +110,8 @@ def check_dialog(exe, generator):
     dialog, items = parse_dialogex(data)
     want_dialog, want_items = template_table(generator)
 
-    # The window as the template table gives it, and as the design fixes it.
+    # The window as the template table gives it, and as the program needs it:
+    # a fixed-size frame that can be minimised, with the system's dialog font.
     check(dialog["style"] == want_dialog["style"],
           f"dialog style {dialog['style']:#x}, template {want_dialog['style']:#x}")
     fixed = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME \
@@ -132,7 +133,8 @@ def check_dialog(exe, generator):
                   f"control row {row} ({want['id']} {want['text']!r}): {field} is "
                   f"{got[field]!r}, template {want[field]!r}")
 
-    # A few rows read against the design itself, not only the table.
+    # A few rows the program relies on, read against fixed values as well as
+    # the table: the default button's identifier, style and place.
     by_id = {item["id"]: item for item in items}
     whois = by_id.get(1007, {})
     check(whois.get("style") == WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x1
@@ -187,21 +189,28 @@ def check_string(exe):
     check(got == "Windows sockets initialization failed.", f"string 103 is {got!r}")
 
 
-def check_version(exe):
+def version_parts(version):
+    parts = [int(part) for part in version.split(".")]
+    return parts + [0] * (4 - len(parts))
+
+
+def check_version(exe, version):
+    major, minor, patch, build = version_parts(version)
     data = resource(exe, 16, 1, 1033)
     fixed = data.find(struct.pack("<I", 0xFEEF04BD))
     if check(fixed >= 0, "the version block has no fixed part"):
         (_, _, file_ms, file_ls, prod_ms, prod_ls, mask, flags, os_kind, file_type,
          subtype) = struct.unpack_from("<13I", data, fixed)[:11]
-        check((file_ms, file_ls, prod_ms, prod_ls) == (0x20000, 1, 0x20000, 1),
-              "file and product versions are not 2.0.0.1")
+        packed = ((major << 16) | minor, (patch << 16) | build)
+        check((file_ms, file_ls) == packed and (prod_ms, prod_ls) == packed,
+              f"file and product versions are not {version}")
         check((mask, flags, os_kind, file_type, subtype) == (0x3F, 0, 0x40004, 1, 0),
               f"fixed part flags {mask:#x} {flags:#x} {os_kind:#x} {file_type} {subtype}")
     text = data.decode("utf-16-le", "replace")
     expected = [("CompanyName", None), ("FileDescription", "Tarnby, GUI whois tool."),
-                ("FileVersion", "2.0.0.1"), ("InternalName", "Tarnby.exe"),
+                ("FileVersion", version), ("InternalName", "Tarnby.exe"),
                 ("LegalCopyright", None), ("OriginalFilename", "Tarnby.exe"),
-                ("ProductName", "Tarnby"), ("ProductVersion", "2.0.0.1")]
+                ("ProductName", "Tarnby"), ("ProductVersion", version)]
     check("040904b0" in text, "no string table 040904b0")
     last = -1
     for key, value in expected:
@@ -240,12 +249,13 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--generator", required=True)
     parser.add_argument("--res", required=True)
+    parser.add_argument("--version", required=True, help="the build's four-part version")
     args = parser.parse_args()
     check_dialog(args.exe, args.generator)
     check_icon(args.exe, args.res)
     check_logo(args.exe, args.res)
     check_string(args.exe)
-    check_version(args.exe)
+    check_version(args.exe, args.version)
     check_manifest(args.exe)
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
