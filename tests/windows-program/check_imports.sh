@@ -17,8 +17,8 @@ objdump=$1
 program=$2
 post_xp=${3:-}
 
-# System DLLs of Windows XP and later. normaliz.dll is not here: the program
-# loads it at run time where it exists.
+# System DLLs of Windows XP and later. normaliz.dll is not here: names are
+# converted by the libidn2 linked into the program.
 allowed=(kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ws2_32.dll
   wsock32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll winhttp.dll shlwapi.dll uxtheme.dll
   version.dll "${extra_allowed[@]}")
