@@ -38,7 +38,8 @@ inline void PressKey(const CDialogBase& dlg, int virtualKey) {
     dlg.RunOnWindowThread([&] { target = GetFocus(); });
     ASSERT_NE(target, nullptr) << "no control has the focus";
     PostMessageW(target, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
-    PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(0xC0000001u));
+    PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                 static_cast<LPARAM>(0xC0000001u));
     Settle(dlg);
 }
 
