@@ -43,18 +43,13 @@ class EnterKeyTest : public FrameworkTest, public ::testing::WithParamInterface<
 TEST_P(EnterKeyTest, ClicksTheRightButton) {
     const EnterCase& c = GetParam();
     TestDlg dlg;
-    std::wstring notes;
     driver().RunModal(dlg, [&] {
         driver().Focus(dlg, c.focus);
         driver().PressKey(dlg, DriverKey::Enter);
         EXPECT_TRUE(dlg.IsWindowAlive());
-        notes = dlg.GetDlgItemText(kNotes);
     });
     EXPECT_EQ(dlg.actClicks, c.clickedButton == kAct ? 1 : 0);
     EXPECT_EQ(dlg.defaultClicks, c.clickedButton == kDefault ? 1 : 0);
-    // The box that takes Enter got a line break of it; no other box did.
-    EXPECT_EQ(notes.find(L'\n') != std::wstring::npos, c.focus == kNotes)
-        << "notes: " << notes.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, EnterKeyTest, ::testing::ValuesIn(kEnterCases), CaseName{});

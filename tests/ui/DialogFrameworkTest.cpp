@@ -165,6 +165,16 @@ TEST_F(DialogFrameworkTest, PreTranslateMessageSeesKeysOfTheFocusedControl) {
     EXPECT_EQ(dlg->GetDlgItemText(kEdit), L"a");  // the key still reached the box
 }
 
+// The line break shows in the widget; the framework's text of a box the
+// user types into is not read here (on this backend it holds only what the
+// program put there).
+TEST_F(DialogFrameworkTest, EnterTypesALineBreakWhereTheControlTakesIt) {
+    Focus(*dlg, kNotes);
+    PressKey(*dlg, Qt::Key_Return);
+    auto* notes = qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kNotes));
+    EXPECT_EQ(notes->toPlainText(), "\n");
+}
+
 // --- life of the window
 
 TEST_F(DialogFrameworkTest, WindowIsFixedSizeWithoutMaximiseAndCentred) {
