@@ -1,4 +1,4 @@
-// The program's string table: texts the platform's start-up loads by number.
+// The program's string table: texts its start-up shows, by number.
 #pragma once
 
 #include <span>

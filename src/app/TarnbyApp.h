@@ -7,6 +7,10 @@ class CTarnbyApp : public CWinAppBase {
   public:
     CTarnbyApp();
     bool InitInstance() override;
+    int ExitInstance() override;
+
+  private:
+    int m_exitStatus = 0;
 };
 
 extern CTarnbyApp theApp;

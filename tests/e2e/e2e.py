@@ -2,7 +2,8 @@
 """End-to-end scenarios: the real program, as a user drives it, against fake
 whois servers in a private network namespace.
 
-usage: e2e.py --scenario NAME --tarnby BIN --fake-whoisd BIN --replies DIR --artifacts DIR
+usage: e2e.py --scenario NAME --tarnby BIN --fake-whoisd BIN --generator BIN --replies DIR
+              --artifacts DIR
 
 Each scenario is its own ctest entry (own namespace, own X display), so they
 run side by side. Needs root; anything that keeps it from running fails it.
@@ -310,6 +311,9 @@ def main():
     parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
     parser.add_argument("--tarnby", required=True)
     parser.add_argument("--fake-whoisd", required=True)
+    # The resource script generator: its template table gives the controls'
+    # rectangles.
+    parser.add_argument("--generator", required=True)
     parser.add_argument("--replies", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
@@ -320,7 +324,7 @@ def main():
     open(os.environ["TARNBY_E2E_STARTED"], "w").close()
     end_on_sigterm()
 
-    s = Session(args.scenario, args.tarnby, args.fake_whoisd, args.artifacts)
+    s = Session(args.scenario, args.tarnby, args.fake_whoisd, args.artifacts, args.generator)
     try:
         s.make_network()
         s.start_display()

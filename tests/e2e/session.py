@@ -4,11 +4,12 @@ addresses, fake whois servers there, a private X server with openbox, and the
 real program driven with xdotool.
 
 Controls are found by coordinates: the window's client area is the dialog
-template's 320 x 320 dialog units, scaled as one piece (the framework may
+template's size in dialog units, scaled as one piece (the framework may
 enlarge the template, never distort it), so a control's centre in pixels is
-its template rectangle's centre times the client size over 320. Every click is
-checked by what it must cause (a request in the fake server's log, a change
-on the clipboard), never assumed.
+its template rectangle's centre times the client size over the template's.
+The rectangles are the template's own, as the resource script generator
+prints them (--table). Every click is checked by what it must cause (a
+request in the fake server's log, a change on the clipboard), never assumed.
 """
 
 import ctypes
@@ -23,7 +24,6 @@ import tempfile
 import time
 
 INSIDE_FLAG = "TARNBY_E2E_IN_NAMESPACE"
-DIALOG_UNITS = 320
 
 # Where each host name lives inside the namespace. Hosts not listed here do
 # not resolve; the refused host has an address with nobody listening.
@@ -48,27 +48,44 @@ HOSTS = {
     "trickle.example": "127.0.0.26",
 }
 
-# Template rectangles (x, y, width, height in dialog units) of the controls
-# the scenarios use.
-CONTROLS = {
-    "query": (38, 11, 217, 12),
-    "whois": (260, 11, 50, 40),
-    "recurse": (222, 27, 33, 8),
-    "specified": (12, 42, 62, 8),
-    "combo": (77, 40, 132, 14),
-    "output": (5, 63, 310, 170),
-    "clear": (150, 236, 50, 14),
-    "copy": (205, 236, 50, 14),
-    "save": (260, 236, 50, 14),
-    "autoclear": (100, 239, 46, 8),
+# The controls the scenarios use, by their resource numbers (res/resource.h).
+CONTROL_IDS = {
+    "query": 1000,
+    "domain": 1001,
+    "registrar": 1002,
+    "nameserver": 1003,
+    "ip": 1004,
+    "raw": 1005,
+    "recurse": 1006,
+    "whois": 1007,
+    "specified": 1008,
+    "combo": 1009,
+    "output": 1011,
+    "go": 1015,
+    "help": 1016,
+    "update": 1017,
+    "quickurl": 1018,
+    "quicklaunch": 1019,
+    "clear": 1020,
+    "copy": 1021,
+    "save": 1022,
+    "autoclear": 1023,
 }
-RADIOS = {
-    "domain": (12, 27, 33, 8),
-    "registrar": (53, 27, 39, 8),
-    "nameserver": (100, 27, 52, 8),
-    "ip": (159, 27, 17, 8),
-    "raw": (184, 27, 24, 8),
-}
+# Radio buttons and check boxes react on their indicator and caption; the
+# indicator sits at the left of the rectangle.
+CLICKED_AT_LEFT = {"domain", "registrar", "nameserver", "ip", "raw", "recurse", "specified",
+                   "autoclear"}
+
+
+def template_layout(generator):
+    """The dialog's size and each control's rectangle (x, y, width, height in
+    dialog units) by name, from the generator's template table: the window
+    first, then one row per control."""
+    table = subprocess.run([generator, "--table"], capture_output=True, timeout=30, check=True)
+    rows = [line.split("\t") for line in table.stdout.decode().splitlines()]
+    rectangles = {int(row[0]): tuple(int(n) for n in row[4:8]) for row in rows[1:]}
+    _, _, width, height = (int(n) for n in rows[0][4:8])
+    return (width, height), {name: rectangles[ident] for name, ident in CONTROL_IDS.items()}
 
 
 class Failure(Exception):
@@ -166,8 +183,9 @@ def loud_failure(problems):
 class Session:
     """One scenario's namespace, X server, fake servers and program."""
 
-    def __init__(self, name, tarnby, fake_whoisd, artifacts):
+    def __init__(self, name, tarnby, fake_whoisd, artifacts, generator):
         self.name = name
+        self.dialog_size, self.controls = template_layout(generator)
         self.tarnby_path = tarnby
         self.fake_whoisd_path = fake_whoisd
         self.artifacts = os.path.join(artifacts, name)
@@ -360,15 +378,13 @@ class Session:
 
     def point(self, rect, at_left=False):
         x, y, w, h = rect
-        # A radio button or check box reacts on its indicator and caption; the
-        # indicator sits at the left of the rectangle.
         cx = x + (3 if at_left else w / 2)
         cy = y + h / 2
-        return round(cx * self.width / DIALOG_UNITS), round(cy * self.height / DIALOG_UNITS)
+        units_x, units_y = self.dialog_size
+        return round(cx * self.width / units_x), round(cy * self.height / units_y)
 
     def click(self, control):
-        at_left = control in RADIOS or control in ("recurse", "specified", "autoclear")
-        self.click_at(RADIOS.get(control) or CONTROLS[control], at_left)
+        self.click_at(self.controls[control], control in CLICKED_AT_LEFT)
 
     def click_at(self, rect, at_left=False):
         """Clicks the rectangle (dialog units), paced so that the pointer has

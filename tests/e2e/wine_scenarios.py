@@ -22,16 +22,6 @@ from session import fail, run, wait_until
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
 
-# Template rectangles of the product panel and the quick launch row.
-PANEL = {
-    "go": (154, 297, 29, 14),
-    "help": (260, 280, 50, 14),
-    "update": (260, 296, 50, 14),
-    "quickurl": (74, 255, 181, 12),
-    "quicklaunch": (260, 254, 50, 14),
-}
-
-
 def program_bits(path):
     """32 or 64, from the machine field of the program's PE header."""
     with open(path, "rb") as f:
@@ -138,16 +128,16 @@ def scenario_panel(s, r):
     ]
     for button, address in expected:
         before = len(opened(s))
-        s.click_at(PANEL[button])
+        s.click(button)
         got = wait_until(lambda: opened(s)[before:] or None, 30, f"{button} to reach xdg-open")
         if got != [as_wine_hands_it_on(address)]:
             fail(f"{button} opened {got!r}, expected {address!r}")
         if not s.alive():
             fail(f"{button} ended the program")
-    s.click_at(PANEL["quickurl"])
+    s.click("quickurl")
     s.type("quick.example/a?b=c")
     before = len(opened(s))
-    s.click_at(PANEL["quicklaunch"])
+    s.click("quicklaunch")
     got = wait_until(lambda: opened(s)[before:] or None, 30, "Quick Launch to reach xdg-open")
     if got != ["http://quick.example/a?b=c"]:
         fail(f"Quick Launch opened {got!r}")

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -27,3 +29,32 @@ inline testing::AssertionResult WaitUntil(const std::string& what,
     }
     return testing::AssertionSuccess();
 }
+
+// A guard against a hang: a call that should return at once and waits
+// instead fails the test rather than blocking the run.
+template <class T>
+bool Within10s(std::future<T>& result) {
+    return result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+// Runs work on a thread of its own and says when it has ended, so that the
+// test's thread can keep a window's loop turning until then. Joined on
+// destruction.
+class Worker {
+  public:
+    explicit Worker(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              work();
+              m_done = true;
+          }) {}
+    ~Worker() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    bool Done() const { return m_done; }
+
+  private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};

@@ -33,11 +33,13 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FakeWhoisServer.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -107,13 +109,9 @@ std::string Escape(const std::string& bytes) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Usage("cannot read " + path);
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) Usage("cannot read " + path);
+    return *std::move(bytes);
 }
 
 ServerScript MakeScript(const ListenerConfig& config) {

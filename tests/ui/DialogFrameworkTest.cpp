@@ -1,6 +1,7 @@
-// The dialog framework on a small dialog of its own: the message map, check
-// states, radio groups, the combo box list, the multi-line edit's text, the
-// keyboard interface, closing, painting.
+// The dialog framework on a small dialog of its own, where the toolkit's
+// widgets show: the message map, radio groups, the multi-line edit's shown
+// text and scrolling, the keys PreTranslateMessage sees, the tab order, the
+// window's frame, painting. What every backend shares is in tests/dialog.
 #include <QComboBox>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -14,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "GuiTest.h"
 #include "TestDialog.h"
 #include "platform/qt/MultiLineText.h"
+#include "res/resource.h"
+#include "ui/TarnbyDlg.h"
 
 namespace {
 
@@ -48,18 +52,6 @@ TEST_F(DialogFrameworkTest, DerivedEntryIsFoundBeforeTheBaseOne) {
     EXPECT_TRUE(dlg->IsWindowAlive());
 }
 
-TEST_F(DialogFrameworkTest, CheckStateChangesWithoutAClick) {
-    ASSERT_TRUE(dlg->CheckDlgButton(kCheck, BST_CHECKED));
-    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_CHECKED);
-    ASSERT_TRUE(dlg->CheckDlgButton(kCheck, BST_UNCHECKED));
-    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_UNCHECKED);
-    EXPECT_EQ(dlg->checkClicks, 0);
-
-    Click(*dlg, kCheck);  // the user's click does notify
-    EXPECT_EQ(dlg->checkClicks, 1);
-    EXPECT_EQ(dlg->IsDlgButtonChecked(kCheck), BST_CHECKED);
-}
-
 TEST_F(DialogFrameworkTest, RadioButtonsAreExclusiveWithinTheirTemplateGroupOnly) {
     Click(*dlg, kRadioA1);
     Click(*dlg, kRadioB2);
@@ -73,19 +65,6 @@ TEST_F(DialogFrameworkTest, RadioButtonsAreExclusiveWithinTheirTemplateGroupOnly
     EXPECT_EQ(dlg->IsDlgButtonChecked(kRadioA2), BST_CHECKED);
 }
 
-TEST_F(DialogFrameworkTest, ComboEntriesStayInInsertionOrderAndLeaveTheField) {
-    ASSERT_TRUE(dlg->SetDlgItemText(kCombo, L"typed"));
-    for (const wchar_t* entry : {L"zeta", L"alpha", L"mu"}) {
-        ASSERT_TRUE(dlg->AppendComboString(kCombo, entry));
-    }
-    auto* combo = qobject_cast<QComboBox*>(DialogItemWidget(*dlg, kCombo));
-    ASSERT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->itemText(0), "zeta");
-    EXPECT_EQ(combo->itemText(1), "alpha");
-    EXPECT_EQ(combo->itemText(2), "mu");
-    EXPECT_EQ(dlg->GetDlgItemText(kCombo), L"typed");
-}
-
 TEST_F(DialogFrameworkTest, ControlsWithoutThatAbilityRefuse) {
     EXPECT_FALSE(dlg->AppendText(kEdit, L"x"));            // single-line
     EXPECT_FALSE(dlg->AppendComboString(kEdit, L"x"));     // not a combo box
@@ -94,16 +73,6 @@ TEST_F(DialogFrameworkTest, ControlsWithoutThatAbilityRefuse) {
     std::wstring text = L"unchanged";
     EXPECT_FALSE(dlg->GetDlgItemText(999, text));
     EXPECT_EQ(text, L"unchanged");
-}
-
-TEST_F(DialogFrameworkTest, EnableWindowTakesAControlOutOfUse) {
-    ASSERT_TRUE(dlg->EnableWindow(kAct, false));
-    EXPECT_FALSE(dlg->IsWindowEnabled(kAct));
-    Click(*dlg, kAct);
-    EXPECT_EQ(dlg->actClicks, 0);
-    ASSERT_TRUE(dlg->EnableWindow(kAct, true));
-    Click(*dlg, kAct);
-    EXPECT_EQ(dlg->actClicks, 1);
 }
 
 // --- the multi-line edit keeps its text exactly and shows CR LF as a break
@@ -141,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"\r\n\r\nUser canceled", L"\r\n"},
                    L"\n\nUser canceled\n"},
         AppendCase{"EmptyAppend", {L"", L"x"}, L"x"}),
-    [](const ::testing::TestParamInfo<AppendCase>& row) { return std::string(row.param.name); });
+    CaseName{});
 
 TEST_F(DialogFrameworkTest, SetTextReplacesTheKeptTextAndAppendsFollowIt) {
     ASSERT_TRUE(dlg->AppendText(kOutput, L"old\r"));
@@ -196,36 +165,9 @@ TEST_F(DialogFrameworkTest, PreTranslateMessageSeesKeysOfTheFocusedControl) {
     EXPECT_EQ(dlg->GetDlgItemText(kEdit), L"a");  // the key still reached the box
 }
 
-struct EnterCase {
-    const char* name;
-    int focus;
-    int clickedButton;  // 0: none
-};
-
-class EnterKeyTest : public DialogFrameworkTest, public ::testing::WithParamInterface<EnterCase> {};
-
-TEST_P(EnterKeyTest, ClicksTheRightButton) {
-    Focus(*dlg, GetParam().focus);
-    QSignalSpy act(qobject_cast<QPushButton*>(DialogItemWidget(*dlg, kAct)), &QPushButton::clicked);
-    QSignalSpy def(qobject_cast<QPushButton*>(DialogItemWidget(*dlg, kDefault)),
-                   &QPushButton::clicked);
-    PressKey(*dlg, Qt::Key_Return);
-    EXPECT_EQ(act.size(), GetParam().clickedButton == kAct ? 1 : 0);
-    EXPECT_EQ(def.size(), GetParam().clickedButton == kDefault ? 1 : 0);
-    EXPECT_EQ(dlg->defaultClicks, def.size());
-    EXPECT_TRUE(dlg->IsWindowAlive());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnterKeyTest,
-    ::testing::Values(EnterCase{"EditClicksDefault", kEdit, kDefault},
-                      EnterCase{"ReadOnlyMultiLineClicksDefault", kOutput, kDefault},
-                      EnterCase{"CheckBoxClicksDefault", kCheck, kDefault},
-                      EnterCase{"ComboBoxClicksDefault", kCombo, kDefault},
-                      EnterCase{"FocusedPushButtonClicksItself", kAct, kAct},
-                      EnterCase{"MultiLineThatTakesEnterKeepsIt", kNotes, 0}),
-    [](const ::testing::TestParamInfo<EnterCase>& row) { return std::string(row.param.name); });
-
+// The line break shows in the widget; the framework's text of a box the
+// user types into is not read here (on this backend it holds only what the
+// program put there).
 TEST_F(DialogFrameworkTest, EnterTypesALineBreakWhereTheControlTakesIt) {
     Focus(*dlg, kNotes);
     PressKey(*dlg, Qt::Key_Return);
@@ -233,32 +175,7 @@ TEST_F(DialogFrameworkTest, EnterTypesALineBreakWhereTheControlTakesIt) {
     EXPECT_EQ(notes->toPlainText(), "\n");
 }
 
-TEST_F(DialogFrameworkTest, EnterClicksNothingWhenTheDefaultButtonIsDisabled) {
-    ASSERT_TRUE(dlg->EnableWindow(kDefault, false));
-    Focus(*dlg, kEdit);
-    PressKey(*dlg, Qt::Key_Return);
-    EXPECT_EQ(dlg->defaultClicks, 0);
-    EXPECT_TRUE(dlg->IsWindowAlive());
-}
-
-TEST_F(DialogFrameworkTest, EscapeIsTheCancelCommand) {
-    Focus(*dlg, kEdit);
-    PressKey(*dlg, Qt::Key_Escape);
-    EXPECT_EQ(dlg->cancelCommands, 1);
-    EXPECT_FALSE(dlg->IsWindowAlive());
-}
-
 // --- life of the window
-
-TEST_F(DialogFrameworkTest, ModalRunEndsWithTheCloseRequest) {
-    dlg.reset();
-    TestDlg modal;
-    QTimer::singleShot(0, [&] { DialogWindowWidget(modal)->close(); });
-    EXPECT_EQ(modal.DoModal(), IDCANCEL);
-    EXPECT_EQ(DialogWindowWidget(modal), nullptr);
-    EXPECT_FALSE(modal.IsWindowAlive());
-    EXPECT_EQ(modal.cancelCommands, 1);
-}
 
 TEST_F(DialogFrameworkTest, WindowIsFixedSizeWithoutMaximiseAndCentred) {
     QWidget* window = DialogWindowWidget(*dlg);
@@ -321,13 +238,6 @@ TEST_F(DialogFrameworkTest, IconOfAMissingResourceIsNullAndNotSet) {
     EXPECT_FALSE(dlg->SetIcon(none, true));
 }
 
-TEST_F(DialogFrameworkTest, MessageBoxSeamAnswersWithTheProgramNameAsCaption) {
-    EXPECT_TRUE(dlg->MessageBox(L"Finished!"));
-    ASSERT_EQ(shownBoxes.size(), 1u);
-    EXPECT_EQ(shownBoxes[0].text, L"Finished!");
-    EXPECT_EQ(shownBoxes[0].caption, L"tarnby_ui_tests");
-}
-
 // The shown form alone, without a window.
 TEST(ShownTextTest, CarriageReturnBeforeTheFirstPieceCompletesABreak) {
     EXPECT_EQ(ShownText(L"\nx", true), L"\nx");
@@ -365,6 +275,21 @@ TEST(KeptTextTest, PiecesAcrossBlockBoundariesComeBackWhole) {
     kept.Append(L"\r");
     EXPECT_TRUE(kept.EndsWithCarriageReturn());
     EXPECT_EQ(kept.Whole(), std::wstring(kBlock, L'z') + L"\r");
+}
+
+// On the toolkit the query kinds are left out of the Tab order; the Win32
+// dialog manager stops at the group's checked button.
+using MainWindowTabTest = DialogTest<CTarnbyDlg>;
+
+TEST_F(MainWindowTabTest, TabSkipsTheQueryKindsAndReachesTheServerBoxLast) {
+    // The server box takes the focus only when enabled.
+    Click(*dlg, IDC_CHECK_SPECIFIED_SERVER);
+    Focus(*dlg, IDC_EDIT_QUERY);
+    PressKey(*dlg, Qt::Key_Tab);
+    EXPECT_EQ(dlg->GetFocusId(), IDC_CHECK_RECURSE);
+    Focus(*dlg, IDC_CHECK_AUTOCLEAR);
+    PressKey(*dlg, Qt::Key_Tab);
+    EXPECT_EQ(dlg->GetFocusId(), IDC_COMBO_SERVER);
 }
 
 }  // namespace

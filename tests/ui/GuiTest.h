@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Wait.h"
 #include "platform/dialog/DialogBase.h"
 #include "platform/dialog/MessageBoxSeam.h"
 #include "platform/qt/DialogWidgets.h"
@@ -49,6 +50,10 @@ class GuiTest : public ::testing::Test {
             << QApplication::topLevelWidgets().size() << " top-level widget(s) left";
     }
 
+  public:
+    // The user's actions and the waits, shared with the behaviour suite's
+    // driver.
+
     // Waits, running the event loop, until cond holds; false after 10 s.
     // The loop sleeps until an event comes (a call posted by another thread
     // wakes it at once); a short timer re-checks conditions no event
@@ -60,7 +65,7 @@ class GuiTest : public ::testing::Test {
     // The same, and a wait that runs out says what it waited for.
     static testing::AssertionResult WaitFor(const std::string& what,
                                             const std::function<bool()>& cond) {
-        constexpr qint64 kDeadlineMs = 10000;
+        const qint64 kDeadlineMs = kWaitDeadline.count();
         QElapsedTimer clock;
         clock.start();
         QTimer tick;
@@ -95,6 +100,7 @@ class GuiTest : public ::testing::Test {
         ASSERT_EQ(dialog.GetFocusId(), id);
     }
 
+  protected:
     std::vector<ShownBox> shownBoxes;
 };
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "CaseName.h"
 #include "TarnbyDlgFixture.h"
 
 namespace {
@@ -51,9 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessibleCase{"AutoClear", IDC_CHECK_AUTOCLEAR, QAccessible::CheckBox, "Auto Clear"},
         AccessibleCase{"Whois", IDC_BUTTON_WHOIS, QAccessible::Button, "Whois"},
         AccessibleCase{"QuickLaunch", IDC_BUTTON_QUICKLAUNCH, QAccessible::Button, "Quick Launch"}),
-    [](const ::testing::TestParamInfo<AccessibleCase>& row) {
-        return std::string(row.param.name);
-    });
+    CaseName{});
 
 TEST_F(TarnbyDlgTest, WindowIsADialogNamedByItsCaption) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(DialogWindowWidget(*dlg));

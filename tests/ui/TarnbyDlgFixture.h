@@ -14,10 +14,4 @@ class TarnbyDlgTest : public DialogTest<CTarnbyDlg> {
     QComboBox* ServerBox() const {
         return qobject_cast<QComboBox*>(DialogItemWidget(*dlg, IDC_COMBO_SERVER));
     }
-
-    // Types into the server box's field as the user would.
-    void TypeServer(const QString& text) {
-        ServerBox()->lineEdit()->selectAll();
-        QTest::keyClicks(ServerBox()->lineEdit(), text);
-    }
 };

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "ReadFile.h"
 #include "TarnbyDlgFixture.h"
 
 // The compiled resource file's own registration functions (rcc makes them).
@@ -21,8 +21,8 @@ constexpr const char* kLogoFile = TARNBY_SOURCE_DIR "/res/tarnby-logo.bmp";
 constexpr const char* kLogoResource = ":/tarnby/bitmap/130.bmp";
 
 std::vector<unsigned char> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadWholeFile(path).value_or("");
+    return {bytes.begin(), bytes.end()};
 }
 
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {

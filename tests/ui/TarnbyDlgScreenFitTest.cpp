@@ -4,6 +4,7 @@
 #include <QFont>
 #include <string>
 
+#include "CaseName.h"
 #include "TarnbyDlgFixture.h"
 
 namespace {
@@ -88,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"SlightlyTooNarrowBelowAPanel", 0.95, 1.5, QPoint(0, 40), AreaCase::Shrunk},
         AreaCase{"FarTooSmall", 0.3, 0.3, QPoint(0, 0), AreaCase::Smallest},
         AreaCase{"FarTooSmallBesideAPanel", 0.3, 0.3, QPoint(48, 24), AreaCase::Smallest}),
-    [](const ::testing::TestParamInfo<AreaCase>& row) { return std::string(row.param.name); });
+    CaseName{});
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FakeWhoisServer.h"
+#include "ReadFile.h"
 #include "whois/QueryType.h"
 #include "whois/ResolveWhoisHost.h"
 #include "whois/WhoisClient.h"
@@ -101,13 +102,6 @@ class Daemon {
     int m_output = -1;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 TEST(FakeWhoisd, ServesEachAddressItsScriptAndLogsRequests) {
     const std::string port = std::to_string(FreePort());
     const std::string log = testing::TempDir() + "fake_whoisd_" + std::to_string(getpid()) + ".log";
@@ -131,8 +125,8 @@ TEST(FakeWhoisd, ServesEachAddressItsScriptAndLogsRequests) {
     EXPECT_EQ(std::string(client.reply.data()), "slow\r\nreply");
 
     EXPECT_EQ(daemon.Stop(), 0);
-    EXPECT_EQ(ReadFile(log), "127.0.0.2:" + port + "\texample.com\\r\\n\n" + "127.0.0.3:" + port +
-                                 "\texample.com\\r\\n\n");
+    EXPECT_EQ(ReadWholeFile(log).value_or(""), "127.0.0.2:" + port + "\texample.com\\r\\n\n" +
+                                                   "127.0.0.3:" + port + "\texample.com\\r\\n\n");
     std::remove(log.c_str());
 }
 

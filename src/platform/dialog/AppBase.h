@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CDialogBase;
 
@@ -26,6 +27,12 @@ class CWinAppBase {
 
     // The executable's file name without folder and extension.
     const std::wstring& AppName() const { return m_appName; }
+
+    // A box with an OK button and no window to own it, for what the
+    // application must say before its main window exists; captioned with
+    // the program's name, as the window's own boxes are. Goes to the
+    // message box seam when a test has set it. True once the user closed it.
+    bool MessageBox(std::wstring_view text) const;
 
     // The dialog that is the main window while it runs, or null.
     CDialogBase* m_pMainWnd = nullptr;

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "platform/dialog/MessageBoxSeam.h"
 
 namespace {
 
@@ -44,6 +47,19 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 }
 
 }  // namespace
+
+bool CWinAppBase::MessageBox(std::wstring_view text) const {
+    const std::wstring message(text);
+    const std::wstring caption =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdWString();
+    if (const MessageBoxSeam::Handler answer = MessageBoxSeam::Current()) {
+        answer(message, caption);
+        return true;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdWString(caption),
+                    QString::fromStdWString(message), QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
 
 void RunApplication(int& argc, char** argv) {
     if (argc > 0 && argv[0])

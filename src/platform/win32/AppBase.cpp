@@ -1,29 +1,26 @@
-// The program's entry on Windows: the common controls, Windows Sockets for
-// the process, the application object, and the end of the process.
+// The program's entry on Windows: the common controls, the application
+// object, and the end of the process; and the application's own message box.
 #include "platform/dialog/AppBase.h"
 
 #include <cstdio>
 
+#include "platform/dialog/MessageBoxSeam.h"
 #include "platform/win32/DialogImpl.h"
-#include "res/resource.h"
 
-// After the system's headers, which these need.
+// After the system's headers, which it needs.
 // clang-format off
 #include <commctrl.h>
-#include <winsock2.h>
 // clang-format on
 
-namespace {
-
-std::wstring LoadResourceString(int id) {
-    const wchar_t* text = nullptr;
-    // A length of 0 asks for a read-only pointer into the resource itself.
-    const int length =
-        LoadStringW(ProgramModule(), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length)) : L"";
+bool CWinAppBase::MessageBox(std::wstring_view text) const {
+    const std::wstring message(text);
+    const std::wstring caption = ProgramName();
+    if (const MessageBoxSeam::Handler answer = MessageBoxSeam::Current()) {
+        answer(message, caption);
+        return true;
+    }
+    return MessageBoxW(nullptr, message.c_str(), caption.c_str(), MB_OK) != 0;
 }
-
-}  // namespace
 
 void RunApplication(int& /*argc*/, char** /*argv*/) {
     // The window classes of the controls the dialog template names.
@@ -31,17 +28,8 @@ void RunApplication(int& /*argc*/, char** /*argv*/) {
     InitCommonControlsEx(&classes);
 
     int status = 0;
-    CWinAppBase* app = CWinAppBase::Current();
-    if (app) app->m_appName = ProgramName();
-
-    // Windows Sockets for the process, in the oldest version the program
-    // needs; each lookup starts its own use on top of it.
-    WSADATA sockets;
-    if (WSAStartup(MAKEWORD(1, 1), &sockets) != 0) {
-        const std::wstring text = LoadResourceString(IDS_SOCKETS_INIT_FAILED);
-        MessageBoxW(nullptr, text.c_str(), app ? app->AppName().c_str() : L"", MB_OK);
-        status = 1;
-    } else if (app) {
+    if (CWinAppBase* app = CWinAppBase::Current()) {
+        app->m_appName = ProgramName();
         app->InitInstance();
         status = app->ExitInstance();
     }

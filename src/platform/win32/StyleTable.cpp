@@ -112,9 +112,14 @@ NativeStyle ControlStyle(const DialogItemTemplate& item) {
     return result;
 }
 
+const wchar_t* FontFace(const DialogTemplate& dialog) {
+    if (dialog.fontFace) return dialog.fontFace;
+    return (dialog.style & DialogStyle::ShellFont) ? L"MS Shell Dlg" : nullptr;
+}
+
 NativeStyle DialogWindowStyle(const DialogTemplate& dialog) {
     NativeStyle result{WsPopup | WsVisible, 0};
-    if (dialog.fontFace) result.style |= kDsSetFont;
+    if (FontFace(dialog)) result.style |= kDsSetFont;
     for (const StyleRow& row : kDialogRows) {
         if (dialog.style & row.bit) result.style |= row.native;
     }
@@ -134,7 +139,7 @@ std::string ControlStyleText(const DialogItemTemplate& item) {
 
 std::string DialogStyleText(const DialogTemplate& dialog) {
     std::string text = "WS_POPUP | WS_VISIBLE";
-    if (dialog.fontFace) AddName(text, "DS_SETFONT");
+    if (FontFace(dialog)) AddName(text, "DS_SETFONT");
     for (const StyleRow& row : kDialogRows) {
         if (dialog.style & row.bit) AddName(text, row.name);
     }

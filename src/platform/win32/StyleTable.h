@@ -32,8 +32,15 @@ const char* ClassName(ControlClass controlClass);
 
 // A control's window style and extended style, WS_CHILD | WS_VISIBLE included.
 NativeStyle ControlStyle(const DialogItemTemplate& item);
-// The dialog window's; a dialog that names a font carries DS_SETFONT.
+// The dialog window's; a dialog with a font face (see FontFace) carries
+// DS_SETFONT.
 NativeStyle DialogWindowStyle(const DialogTemplate& dialog);
+
+// The face a template's font fields name, or null for a template without
+// them. A shell-font dialog that names no face still needs the fields, since
+// its style includes DS_SETFONT: it gets the face that style stands for.
+// The style and the fields are both decided here, so they cannot disagree.
+const wchar_t* FontFace(const DialogTemplate& dialog);
 
 // The same styles as a resource script writes them ("WS_CHILD | BS_GROUPBOX").
 std::string ControlStyleText(const DialogItemTemplate& item);

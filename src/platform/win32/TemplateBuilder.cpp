@@ -51,12 +51,14 @@ std::vector<unsigned char> BuildDialogTemplate(const DialogTemplate& dialog) {
     out.Word(0);  // no menu
     out.Word(0);  // the dialog manager's own class
     out.Text(dialog.caption);
-    if (dialog.fontFace) {
+    // Present exactly when the style carries DS_SETFONT: the dialog manager
+    // reads these fields by that bit alone.
+    if (const wchar_t* face = win32style::FontFace(dialog)) {
         out.Word(static_cast<std::uint16_t>(dialog.fontPointSize));
         out.Word(0);  // default weight
         out.Byte(0);  // not italic
         out.Byte(1);  // DEFAULT_CHARSET
-        out.Text(dialog.fontFace);
+        out.Text(face);
     }
     for (const DialogItemTemplate& item : dialog.items) {
         out.AlignToDword();

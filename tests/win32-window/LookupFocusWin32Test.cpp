@@ -4,7 +4,9 @@
 #include <atomic>
 #include <string>
 
-#include "ModalRun.h"
+#include "CaseName.h"
+#include "Wait.h"
+#include "Win32DialogDriver.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 
@@ -20,23 +22,23 @@ void NeverStartWorkers(CTarnbyDlg& dlg, std::atomic<int>& started) {
 }
 
 // A click as the control's own: the button sends its notification.
-void ClickOnWindowThread(CTarnbyDlg& d, int id) {
-    d.RunOnWindowThread([&] { SendMessageW(DialogItemHandle(d, id), BM_CLICK, 0, 0); });
+void ClickOnWindowThread(CTarnbyDlg& dlg, int id) {
+    dlg.RunOnWindowThread([&] { SendMessageW(DialogItemHandle(dlg, id), BM_CLICK, 0, 0); });
 }
 
-std::pair<DWORD, DWORD> QuerySelection(CTarnbyDlg& d) {
+std::pair<DWORD, DWORD> QuerySelection(CTarnbyDlg& dlg) {
     DWORD start = 0;
     DWORD end = 0;
-    d.RunOnWindowThread([&] {
-        SendMessageW(DialogItemHandle(d, IDC_EDIT_QUERY), EM_GETSEL,
+    dlg.RunOnWindowThread([&] {
+        SendMessageW(DialogItemHandle(dlg, IDC_EDIT_QUERY), EM_GETSEL,
                      reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     });
     return {start, end};
 }
 
-bool HasSystemFocus(CTarnbyDlg& d, int id) {
+bool HasSystemFocus(CTarnbyDlg& dlg, int id) {
     bool focused = false;
-    d.RunOnWindowThread([&] { focused = GetFocus() == DialogItemHandle(d, id); });
+    dlg.RunOnWindowThread([&] { focused = GetFocus() == DialogItemHandle(dlg, id); });
     return focused;
 }
 
@@ -64,20 +66,17 @@ class LockFocusTest : public ::testing::TestWithParam<LockCase> {};
 TEST_P(LockFocusTest, ALockedControlHandsTheFocusToTheButton) {
     const LockCase& c = GetParam();
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        if (c.focus == IDC_COMBO_SERVER) ClickOnWindowThread(d, IDC_CHECK_SPECIFIED_SERVER);
-        Focus(d, c.focus);
-        ASSERT_EQ(d.GetFocusId(), c.focus);
-        d.SetBusy(true);
-        EXPECT_EQ(d.GetFocusId(), c.expected);
-        EXPECT_TRUE(HasSystemFocus(d, c.expected));
+    Driver().RunModal(dlg, [&] {
+        if (c.focus == IDC_COMBO_SERVER) ClickOnWindowThread(dlg, IDC_CHECK_SPECIFIED_SERVER);
+        Driver().Focus(dlg, c.focus);
+        ASSERT_EQ(dlg.GetFocusId(), c.focus);
+        dlg.SetBusy(true);
+        EXPECT_EQ(dlg.GetFocusId(), c.expected);
+        EXPECT_TRUE(HasSystemFocus(dlg, c.expected));
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, LockFocusTest, ::testing::ValuesIn(kLockCases),
-                         [](const ::testing::TestParamInfo<LockCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Controls, LockFocusTest, ::testing::ValuesIn(kLockCases), CaseName{});
 
 struct StopKeyCase {
     const char* name;
@@ -90,40 +89,38 @@ TEST_P(StopKeyTest, EnterStartsAndTheKeyStopsWithoutTheMouse) {
     CTarnbyDlg dlg;
     std::atomic<int> started{0};
     NeverStartWorkers(dlg, started);
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_QUERY, L"example.com");
-        Focus(d, IDC_EDIT_QUERY);
-        PressKey(d, VK_RETURN);
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_QUERY, L"example.com");
+        Driver().Focus(dlg, IDC_EDIT_QUERY);
+        Win32DialogDriver::PressVirtualKey(dlg, VK_RETURN);
         ASSERT_EQ(started.load(), 1);
-        ASSERT_TRUE(d.IsBusy());
-        EXPECT_EQ(d.GetFocusId(), IDC_BUTTON_WHOIS);
+        ASSERT_TRUE(dlg.IsBusy());
+        EXPECT_EQ(dlg.GetFocusId(), IDC_BUTTON_WHOIS);
 
-        PressKey(d, GetParam().key);
-        EXPECT_FALSE(d.IsBusy());
+        Win32DialogDriver::PressVirtualKey(dlg, GetParam().key);
+        EXPECT_FALSE(dlg.IsBusy());
         EXPECT_EQ(started.load(), 1);
-        EXPECT_EQ(d.GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
         // Ready for the next query, typed over the last one.
-        EXPECT_EQ(d.GetFocusId(), IDC_EDIT_QUERY);
-        EXPECT_EQ(QuerySelection(d), std::make_pair(DWORD{0}, DWORD{11}));
+        EXPECT_EQ(dlg.GetFocusId(), IDC_EDIT_QUERY);
+        EXPECT_EQ(QuerySelection(dlg), std::make_pair(DWORD{0}, DWORD{11}));
 
-        PressKey(d, VK_RETURN);
+        Win32DialogDriver::PressVirtualKey(dlg, VK_RETURN);
         EXPECT_EQ(started.load(), 2);
-        EXPECT_TRUE(d.IsBusy());
+        EXPECT_TRUE(dlg.IsBusy());
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StopKeyTest,
                          ::testing::Values(StopKeyCase{"Enter", VK_RETURN},
                                            StopKeyCase{"Space", VK_SPACE}),
-                         [](const ::testing::TestParamInfo<StopKeyCase>& row) {
-                             return std::string(row.param.name);
-                         });
+                         CaseName{});
 
-bool ServerListDropped(CTarnbyDlg& d) {
+bool ServerListDropped(CTarnbyDlg& dlg) {
     bool dropped = false;
-    d.RunOnWindowThread([&] {
-        dropped =
-            SendMessageW(DialogItemHandle(d, IDC_COMBO_SERVER), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    dlg.RunOnWindowThread([&] {
+        dropped = SendMessageW(DialogItemHandle(dlg, IDC_COMBO_SERVER), CB_GETDROPPEDSTATE, 0, 0) !=
+                  FALSE;
     });
     return dropped;
 }
@@ -132,24 +129,25 @@ TEST(ServerList, EnterInTheOpenListClosesItAndStartsNothing) {
     CTarnbyDlg dlg;
     std::atomic<int> started{0};
     NeverStartWorkers(dlg, started);
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_QUERY, L"example.com");
-        ClickOnWindowThread(d, IDC_CHECK_SPECIFIED_SERVER);
-        Focus(d, IDC_COMBO_SERVER);
-        d.RunOnWindowThread(
-            [&] { SendMessageW(DialogItemHandle(d, IDC_COMBO_SERVER), CB_SHOWDROPDOWN, TRUE, 0); });
-        ASSERT_TRUE(ServerListDropped(d));
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_QUERY, L"example.com");
+        ClickOnWindowThread(dlg, IDC_CHECK_SPECIFIED_SERVER);
+        Driver().Focus(dlg, IDC_COMBO_SERVER);
+        dlg.RunOnWindowThread([&] {
+            SendMessageW(DialogItemHandle(dlg, IDC_COMBO_SERVER), CB_SHOWDROPDOWN, TRUE, 0);
+        });
+        ASSERT_TRUE(ServerListDropped(dlg));
 
-        PressKey(d, VK_RETURN);
-        EXPECT_FALSE(ServerListDropped(d));
+        Win32DialogDriver::PressVirtualKey(dlg, VK_RETURN);
+        EXPECT_FALSE(ServerListDropped(dlg));
         EXPECT_EQ(started.load(), 0);
-        EXPECT_FALSE(d.IsBusy());
-        EXPECT_EQ(d.GetFocusId(), IDC_COMBO_SERVER);
+        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_EQ(dlg.GetFocusId(), IDC_COMBO_SERVER);
 
         // Closed, Enter there is the default button's again.
-        PressKey(d, VK_RETURN);
+        Win32DialogDriver::PressVirtualKey(dlg, VK_RETURN);
         EXPECT_EQ(started.load(), 1);
-        EXPECT_TRUE(d.IsBusy());
+        EXPECT_TRUE(dlg.IsBusy());
     });
 }
 

@@ -1,9 +1,14 @@
 // Focus with the text selected, the fixed-width font, accessible names and
 // the fit to a small work area, on the Win32 dialog manager under Wine.
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "ModalRun.h"
+#include "CaseName.h"
 #include "TestDialog.h"
+#include "Win32DialogDriver.h"
+#include "platform/win32/AccessibilityService.h"
 #include "platform/win32/ScreenFit.h"
 #include "platform/win32/TemplateBuilder.h"
 #include "res/TarnbyDialogTemplate.h"
@@ -66,17 +71,17 @@ class GotoTest : public ::testing::TestWithParam<GotoCase> {};
 TEST_P(GotoTest, MovesTheFocusAndSelectsAllText) {
     TestDlg dlg;
     const GotoCase& c = GetParam();
-    RunModalWith<TestDlg>(dlg, [&](TestDlg& d) {
+    Driver().RunModal(dlg, [&] {
         if (c.text) {
-            ASSERT_TRUE(d.SetDlgItemText(c.id, c.text));
+            ASSERT_TRUE(dlg.SetDlgItemText(c.id, c.text));
         }
-        Focus(d, kOutput);  // somewhere else first, selection dropped there
-        ASSERT_TRUE(d.GotoDlgCtrl(c.id));
-        EXPECT_EQ(d.GetFocusId(), c.id);
+        Driver().Focus(dlg, kOutput);  // somewhere else first, selection dropped there
+        ASSERT_TRUE(dlg.GotoDlgCtrl(c.id));
+        EXPECT_EQ(dlg.GetFocusId(), c.id);
         if (!c.text) return;
         const auto length = static_cast<DWORD>(std::wstring(c.text).size());
-        d.RunOnWindowThread([&] {
-            HWND item = DialogItemHandle(d, c.id);
+        dlg.RunOnWindowThread([&] {
+            HWND item = DialogItemHandle(dlg, c.id);
             if (c.id == kCombo) {
                 const auto sel = static_cast<DWORD>(SendMessageW(item, CB_GETEDITSEL, 0, 0));
                 EXPECT_EQ(LOWORD(sel), 0u);
@@ -88,21 +93,18 @@ TEST_P(GotoTest, MovesTheFocusAndSelectsAllText) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, GotoTest, ::testing::ValuesIn(kGotoCases),
-                         [](const ::testing::TestParamInfo<GotoCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Controls, GotoTest, ::testing::ValuesIn(kGotoCases), CaseName{});
 
 TEST(GotoDlgCtrl, RefusesADisabledOrUnknownControlAndAGoneWindow) {
     TestDlg dlg;
-    RunModalWith<TestDlg>(dlg, [](TestDlg& d) {
-        Focus(d, kOutput);
-        ASSERT_TRUE(d.EnableWindow(kEdit, false));
-        EXPECT_FALSE(d.GotoDlgCtrl(kEdit));
-        EXPECT_FALSE(d.GotoDlgCtrl(9999));
-        EXPECT_EQ(d.GetFocusId(), kOutput);
-        d.RunOnWindowThread([&] { d.EndDialog(IDCANCEL); });
-        EXPECT_FALSE(d.GotoDlgCtrl(kOutput));
+    Driver().RunModal(dlg, [&] {
+        Driver().Focus(dlg, kOutput);
+        ASSERT_TRUE(dlg.EnableWindow(kEdit, false));
+        EXPECT_FALSE(dlg.GotoDlgCtrl(kEdit));
+        EXPECT_FALSE(dlg.GotoDlgCtrl(9999));
+        EXPECT_EQ(dlg.GetFocusId(), kOutput);
+        dlg.RunOnWindowThread([&] { dlg.EndDialog(IDCANCEL); });
+        EXPECT_FALSE(dlg.GotoDlgCtrl(kOutput));
     });
 }
 
@@ -110,17 +112,17 @@ TEST(GotoDlgCtrl, RefusesADisabledOrUnknownControlAndAGoneWindow) {
 
 TEST(FixedPitchFont, TheOutputBoxAloneTakesAFixedPitchFontOfTheDialogsHeight) {
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [](CTarnbyDlg& d) {
-        d.RunOnWindowThread([&] {
-            const LOGFONTW dialogFont = FontOf(DialogWindowHandle(d));
-            HWND output = DialogItemHandle(d, IDC_EDIT_RESULT);
+    Driver().RunModal(dlg, [&] {
+        dlg.RunOnWindowThread([&] {
+            const LOGFONTW dialogFont = FontOf(DialogWindowHandle(dlg));
+            HWND output = DialogItemHandle(dlg, IDC_EDIT_RESULT);
             const LOGFONTW outputFont = FontOf(output);
             EXPECT_EQ(outputFont.lfHeight, dialogFont.lfHeight);
             EXPECT_TRUE(outputFont.lfPitchAndFamily & FIXED_PITCH);
             EXPECT_TRUE(ShowsFixedPitch(output));
             for (int id : {IDC_EDIT_QUERY, IDC_BUTTON_WHOIS, IDC_COMBO_SERVER}) {
                 SCOPED_TRACE(id);
-                HWND other = DialogItemHandle(d, id);
+                HWND other = DialogItemHandle(dlg, id);
                 EXPECT_EQ(std::wstring(FontOf(other).lfFaceName),
                           std::wstring(dialogFont.lfFaceName));
                 EXPECT_FALSE(ShowsFixedPitch(other));
@@ -131,11 +133,11 @@ TEST(FixedPitchFont, TheOutputBoxAloneTakesAFixedPitchFontOfTheDialogsHeight) {
 
 TEST(FixedPitchFont, FailsForAnUnknownControlAndAGoneWindow) {
     TestDlg dlg;
-    RunModalWith<TestDlg>(dlg, [](TestDlg& d) {
-        EXPECT_FALSE(d.SetFixedPitchFont(9999));
-        EXPECT_TRUE(d.SetFixedPitchFont(kOutput));
-        d.RunOnWindowThread([&] { d.EndDialog(IDCANCEL); });
-        EXPECT_FALSE(d.SetFixedPitchFont(kOutput));
+    Driver().RunModal(dlg, [&] {
+        EXPECT_FALSE(dlg.SetFixedPitchFont(9999));
+        EXPECT_TRUE(dlg.SetFixedPitchFont(kOutput));
+        dlg.RunOnWindowThread([&] { dlg.EndDialog(IDCANCEL); });
+        EXPECT_FALSE(dlg.SetFixedPitchFont(kOutput));
     });
 }
 
@@ -164,22 +166,18 @@ std::wstring AccessibleNameOf(HWND control) {
 // windows (Wine's answers E_NOTIMPL; Windows XP has it only with its
 // accessibility update). Asked on a window of the test's own.
 bool PropertyServiceNamesWindows() {
-    constexpr CLSID kService = {
-        0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-    constexpr GUID kName = {
-        0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-    constexpr IID kInterface = {
-        0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
     const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     IAccPropServices* service = nullptr;
     bool named = false;
-    if (SUCCEEDED(CoCreateInstance(kService, nullptr, CLSCTX_INPROC_SERVER, kInterface,
+    if (SUCCEEDED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                   kAccPropServicesInterface,
                                    reinterpret_cast<void**>(&service)))) {
         HWND probe =
             CreateWindowW(L"EDIT", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         named = SUCCEEDED(service->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT),
-                                                  CHILDID_SELF, kName, L"probe"));
-        service->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &kName, 1);
+                                                  CHILDID_SELF, kNameProperty, L"probe"));
+        service->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                &kNameProperty, 1);
         DestroyWindow(probe);
         service->Release();
     }
@@ -192,18 +190,18 @@ bool PropertyServiceNamesWindows() {
 TEST(AccessibleName, IsSetWhereTheServiceExistsAndReadsBack) {
     const bool serviceExists = PropertyServiceNamesWindows();
     TestDlg dlg;
-    RunModalWith<TestDlg>(dlg, [&](TestDlg& d) {
-        EXPECT_EQ(d.SetAccessibleName(kOutput, L"Lookup results"), serviceExists);
-        EXPECT_FALSE(d.SetAccessibleName(9999, L"Nothing"));
+    Driver().RunModal(dlg, [&] {
+        EXPECT_EQ(dlg.SetAccessibleName(kOutput, L"Lookup results"), serviceExists);
+        EXPECT_FALSE(dlg.SetAccessibleName(9999, L"Nothing"));
         if (serviceExists) {
-            d.RunOnWindowThread([&] {
-                EXPECT_EQ(AccessibleNameOf(DialogItemHandle(d, kOutput)), L"Lookup results");
+            dlg.RunOnWindowThread([&] {
+                EXPECT_EQ(AccessibleNameOf(DialogItemHandle(dlg, kOutput)), L"Lookup results");
             });
         }
-        EXPECT_TRUE(d.SetDlgItemText(kEdit, L"still answers"));
-        EXPECT_EQ(d.GetDlgItemText(kEdit), L"still answers");
-        d.RunOnWindowThread([&] { d.EndDialog(IDCANCEL); });
-        EXPECT_FALSE(d.SetAccessibleName(kOutput, L"Too late"));
+        EXPECT_TRUE(dlg.SetDlgItemText(kEdit, L"still answers"));
+        EXPECT_EQ(dlg.GetDlgItemText(kEdit), L"still answers");
+        dlg.RunOnWindowThread([&] { dlg.EndDialog(IDCANCEL); });
+        EXPECT_FALSE(dlg.SetAccessibleName(kOutput, L"Too late"));
     });
 }
 
@@ -252,10 +250,7 @@ TEST_P(FitTest, ChoosesTheLargestFontThatFitsAndKeepsTheTitleBarOnScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
-                         [](const ::testing::TestParamInfo<FitCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases), CaseName{});
 
 INT_PTR CALLBACK DoNothing(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
@@ -287,5 +282,59 @@ TEST(ScreenFit, ASmallerPointSizeInTheTemplateMakesTheWindowSmaller) {
     truncated.resize(30);
     EXPECT_FALSE(SetTemplatePointSize(truncated, 7));
 }
+
+// A template built from the framework's data must be one the dialog manager
+// reads whole: every control made, with its number, class and text. The
+// shell font's style asks for the font fields, so a dialog that names no
+// face of its own must still carry them.
+struct BuiltTemplateCase {
+    const char* name;
+    const wchar_t* fontFace;
+    std::uint32_t style;
+};
+
+const BuiltTemplateCase kBuiltTemplateCases[] = {
+    {"NamedFace", L"MS Shell Dlg", DialogStyle::Caption | DialogStyle::ShellFont},
+    {"ShellFontWithoutAFace", nullptr, DialogStyle::Caption | DialogStyle::ShellFont},
+    {"NoFontAtAll", nullptr, DialogStyle::Caption},
+};
+
+class BuiltTemplateTest : public ::testing::TestWithParam<BuiltTemplateCase> {};
+
+TEST_P(BuiltTemplateTest, MakesEveryControlAsWritten) {
+    using namespace DialogStyle;
+    constexpr DialogItemTemplate kItems[] = {
+        {201, ControlClass::Edit, nullptr, {5, 5, 100, 12}, Border | TabStop},
+        {202, ControlClass::Button, L"Act", {5, 20, 40, 14}, PushButton | TabStop},
+        {203, ControlClass::Static, L"Note", {50, 20, 40, 8}, LeftText},
+    };
+    const DialogTemplate dialog{
+        1, L"Built", GetParam().fontFace, 8, {0, 0, 120, 40}, GetParam().style, kItems};
+    const std::vector<unsigned char> bytes = BuildDialogTemplate(dialog);
+    HWND made = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                           reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
+                                           &DoNothing, 0);
+    ASSERT_NE(made, nullptr) << "the dialog manager refused the template";
+    wchar_t caption[16] = {};
+    GetWindowTextW(made, caption, 16);
+    EXPECT_STREQ(caption, L"Built");
+    const std::pair<int, const wchar_t*> expected[] = {
+        {201, L"Edit"}, {202, L"Button"}, {203, L"Static"}};
+    for (const auto& [id, className] : expected) {
+        SCOPED_TRACE(id);
+        HWND item = GetDlgItem(made, id);
+        ASSERT_NE(item, nullptr);
+        wchar_t name[16] = {};
+        GetClassNameW(item, name, 16);
+        EXPECT_EQ(_wcsicmp(name, className), 0) << "class " << std::wstring(name).size();
+    }
+    wchar_t text[16] = {};
+    GetWindowTextW(GetDlgItem(made, 202), text, 16);
+    EXPECT_STREQ(text, L"Act");
+    DestroyWindow(made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, BuiltTemplateTest, ::testing::ValuesIn(kBuiltTemplateCases),
+                         CaseName{});
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ModalRun.h"
+#include "CaseName.h"
+#include "Wait.h"
+#include "Win32DialogDriver.h"
 #include "platform/core/CodePage.h"
 #include "platform/dialog/MessageBoxSeam.h"
 #include "platform/dialog/SaveFileDialog.h"
@@ -40,8 +42,8 @@ class OutputBoxTest : public ::testing::Test {
     std::vector<std::wstring> m_boxes;
 };
 
-void ClickOnWindowThread(CTarnbyDlg& d, int id) {
-    d.RunOnWindowThread([&] { SendMessageW(DialogItemHandle(d, id), BM_CLICK, 0, 0); });
+void ClickOnWindowThread(CTarnbyDlg& dlg, int id) {
+    dlg.RunOnWindowThread([&] { SendMessageW(DialogItemHandle(dlg, id), BM_CLICK, 0, 0); });
 }
 
 // A fresh folder of the test's own under the system's temporary folder,
@@ -141,10 +143,10 @@ TEST_P(SaveTest, WritesTheTextUnderTheNameThePromptAccepted) {
     const std::wstring transcript = L"Domain Name: EXAMPLE.COM\r\nCafé\r\r\n";
 
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_RESULT, transcript);
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, transcript);
         FileDialogSeam::SetNextFileName(c.typed);
-        ClickOnWindowThread(d, IDC_BUTTON_SAVE);
+        ClickOnWindowThread(dlg, IDC_BUTTON_SAVE);
     });
     SetCurrentDirectoryW(before);
 
@@ -155,10 +157,7 @@ TEST_P(SaveTest, WritesTheTextUnderTheNameThePromptAccepted) {
     EXPECT_EQ(ReadWholeFile(saved), WideToNarrow(transcript));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(kSaveCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(kSaveCases), CaseName{});
 
 TEST_F(OutputBoxTest, SaveIntoAMissingFolderSaysWhyAndWritesNothing) {
     ScratchFolder scratch;
@@ -167,10 +166,10 @@ TEST_F(OutputBoxTest, SaveIntoAMissingFolderSaysWhyAndWritesNothing) {
     GetCurrentDirectoryW(MAX_PATH, before);
     ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_RESULT, L"text\r\n");
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, L"text\r\n");
         FileDialogSeam::SetNextFileName(L"Нет\\log.txt");
-        ClickOnWindowThread(d, IDC_BUTTON_SAVE);
+        ClickOnWindowThread(dlg, IDC_BUTTON_SAVE);
     });
     SetCurrentDirectoryW(before);
     const std::vector<std::wstring> boxes = Boxes();
@@ -184,14 +183,15 @@ TEST_F(OutputBoxTest, SaveIntoAMissingFolderSaysWhyAndWritesNothing) {
 
 TEST_F(OutputBoxTest, CopyLeavesTheTextWithTheDialogAsTheClipboardsOwner) {
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_RESULT, L"one\r\ntwo é\r\n");
-        ClickOnWindowThread(d, IDC_BUTTON_COPY);
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, L"one\r\ntwo é\r\n");
+        ClickOnWindowThread(dlg, IDC_BUTTON_COPY);
         HWND owner = nullptr;
-        d.RunOnWindowThread([&] { owner = GetClipboardOwner(); });
-        EXPECT_EQ(owner, DialogWindowHandle(d));
+        dlg.RunOnWindowThread([&] { owner = GetClipboardOwner(); });
+        EXPECT_EQ(owner, DialogWindowHandle(dlg));
         std::string copied;
-        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
+        ASSERT_TRUE(
+            WaitUntil("the clipboard to open", [&] { return OpenClipboard(nullptr) != FALSE; }));
         if (HANDLE memory = GetClipboardData(CF_TEXT)) {
             if (const auto* bytes = static_cast<const char*>(GlobalLock(memory))) {
                 copied = bytes;
@@ -208,15 +208,17 @@ TEST_F(OutputBoxTest, CopyLeavesTheTextWithTheDialogAsTheClipboardsOwner) {
 // window answers, and the clipboard keeps what it had.
 TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        d.SetDlgItemText(IDC_EDIT_RESULT, L"not copied\r\n");
-        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, L"not copied\r\n");
+        ASSERT_TRUE(
+            WaitUntil("the clipboard to open", [&] { return OpenClipboard(nullptr) != FALSE; }));
         EmptyClipboard();
         CloseClipboard();
-        ASSERT_TRUE(WaitFor([&] { return OpenClipboard(nullptr) != FALSE; }));
-        ClickOnWindowThread(d, IDC_BUTTON_COPY);
+        ASSERT_TRUE(
+            WaitUntil("the clipboard to open", [&] { return OpenClipboard(nullptr) != FALSE; }));
+        ClickOnWindowThread(dlg, IDC_BUTTON_COPY);
         // The window's thread is free again: it answers a call.
-        EXPECT_EQ(d.GetDlgItemText(IDC_EDIT_RESULT), L"not copied\r\n");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT_RESULT), L"not copied\r\n");
         EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
         CloseClipboard();
     });
@@ -238,10 +240,10 @@ LRESULT CALLBACK CountFramePaints(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
     CTarnbyDlg dlg;
-    RunModalWith<CTarnbyDlg>(dlg, [&](CTarnbyDlg& d) {
-        HWND box = DialogItemHandle(d, IDC_EDIT_RESULT);
+    Driver().RunModal(dlg, [&] {
+        HWND box = DialogItemHandle(dlg, IDC_EDIT_RESULT);
         HHOOK hook = nullptr;
-        d.RunOnWindowThread([&] {
+        dlg.RunOnWindowThread([&] {
             g_watched = box;
             hook =
                 SetWindowsHookExW(WH_CALLWNDPROC, &CountFramePaints, nullptr, GetCurrentThreadId());
@@ -249,15 +251,15 @@ TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
         ASSERT_NE(hook, nullptr);
         for (int i = 0; i < 3; ++i) {
             // Let the window paint what is pending, then append.
-            d.RunOnWindowThread([&] { UpdateWindow(DialogWindowHandle(d)); });
+            dlg.RunOnWindowThread([&] { UpdateWindow(DialogWindowHandle(dlg)); });
             g_framePaints = 0;
             std::wstring lines;
             for (int n = 0; n < 40; ++n) lines += L"line\r\n";
-            ASSERT_TRUE(d.AppendText(IDC_EDIT_RESULT, lines));
-            d.RunOnWindowThread([&] { UpdateWindow(box); });
+            ASSERT_TRUE(dlg.AppendText(IDC_EDIT_RESULT, lines));
+            dlg.RunOnWindowThread([&] { UpdateWindow(box); });
             EXPECT_GT(g_framePaints.load(), 0) << "append " << i;
         }
-        d.RunOnWindowThread([&] {
+        dlg.RunOnWindowThread([&] {
             UnhookWindowsHookEx(hook);
             g_watched = nullptr;
         });

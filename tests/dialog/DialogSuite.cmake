@@ -1,0 +1,12 @@
+# The behaviour suite both window backends share (tests/dialog): each GUI
+# test program adds it with tarnby_add_dialog_suite(TARGET) and links the
+# driver of its own backend, which defines Driver().
+set(TARNBY_DIALOG_SUITE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(tarnby_add_dialog_suite target)
+  target_sources(${target} PRIVATE
+    ${TARNBY_DIALOG_SUITE_DIR}/FrameworkBehaviourTest.cpp
+    ${TARNBY_DIALOG_SUITE_DIR}/MainWindowBehaviourTest.cpp)
+  target_include_directories(${target} PRIVATE ${TARNBY_DIALOG_SUITE_DIR}
+    ${PROJECT_SOURCE_DIR}/tests/support)
+endfunction()
