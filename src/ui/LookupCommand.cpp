@@ -114,12 +114,10 @@ void CTarnbyDlg::OnBnClickedWhois() {
 void CTarnbyDlg::StartLookup() {
     ++m_nLookupGeneration;
     m_pLookup = std::make_shared<LookupSession>(*this, m_nLookupGeneration);
-    // RDAP too, unless the window's tests steer port 43 with no HTTPS server.
-    const bool rdap = !m_lookupSeams.resolve || m_lookupSeams.https.has_value();
     // The worker gets a request of its own: a later click rewrites the
     // members, never what a running lookup reads.
     auto job = std::make_unique<LookupJob>(
-        LookupJob{LookupRequest{m_strQuery, m_nQueryType, m_strServer, m_bRecursive, rdap},
+        LookupJob{LookupRequest{m_strQuery, m_nQueryType, m_strServer, m_bRecursive, m_bMayUseRdap},
                   m_pLookup, m_lookupSeams});
     const bool started = m_startThread ? m_startThread(&LookupWorker, job.get())
                                        : BeginThread(&LookupWorker, job.get());

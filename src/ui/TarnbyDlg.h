@@ -34,6 +34,10 @@ class CTarnbyDlg : public CDialogBase {
 
     // Tests only: how the lookups started from now on reach their servers.
     void SetExchangeSeamsForTesting(ExchangeSeams seams) { m_lookupSeams = std::move(seams); }
+    // Tests only: whether lookups may go on over RDAP. Tests that steer port
+    // 43 alone turn it off, so a failure there never reaches for the real
+    // RDAP services.
+    void SetRdapForTesting(bool allowed) { m_bMayUseRdap = allowed; }
     // Tests only: starts the lookup threads instead of BeginThread, with its
     // contract, so a test can choose the moment a worker begins.
     using ThreadStarter = std::function<bool(unsigned (*proc)(void*), void* param)>;
@@ -91,5 +95,6 @@ class CTarnbyDlg : public CDialogBase {
     unsigned m_nLookupGeneration = 0;
     std::shared_ptr<LookupSession> m_pLookup;
     ExchangeSeams m_lookupSeams;
+    bool m_bMayUseRdap = true;
     ThreadStarter m_startThread;
 };

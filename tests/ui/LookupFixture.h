@@ -42,6 +42,8 @@ class LookupTest : public TarnbyDlgTest {
         ExchangeSeams seams;
         seams.resolve = routes.Resolver();
         dlg->SetExchangeSeamsForTesting(seams);
+        // Port 43 only: these servers are all there is.
+        dlg->SetRdapForTesting(false);
     }
 
     QAbstractButton* Button(int id) const {
