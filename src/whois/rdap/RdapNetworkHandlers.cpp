@@ -1,0 +1,76 @@
+// The members of IP networks and autonomous system numbers: the range, its
+// CIDR blocks and the origin AS numbers, and a network nested in an IP
+// reply.
+#include <cstddef>
+
+#include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapRenderer.h"
+
+namespace rdaprender {
+
+// "Network Range: 8.8.8.0 - 8.8.8.255" when both ends are there.
+bool Renderer::StartAddress(const MemberView& m) {
+    const std::string* start = AsString(m.value);
+    const std::string* end = StringMember(m.object, "endAddress");
+    if (start != nullptr && end != nullptr) {
+        m_out.Field(Join(m.scope.noun, "Range"), OneLine(*start) + " - " + OneLine(*end));
+    } else if (start != nullptr) {
+        m_out.Field(Join(m.scope.noun, "Start Address"), OneLine(*start));
+    }
+    return start != nullptr;
+}
+bool Renderer::EndAddress(const MemberView& m) {
+    const std::string* end = AsString(m.value);
+    if (end != nullptr && StringMember(m.object, "startAddress") == nullptr) {
+        m_out.Field(Join(m.scope.noun, "End Address"), OneLine(*end));
+    }
+    return end != nullptr;
+}
+
+bool Renderer::Cidrs(const MemberView& m) {
+    return EachObject(m.value, m.path, [&](const RdapJson& cidr, const std::string& itemPath) {
+        const std::string* prefix = StringMember(cidr, "v4prefix");
+        if (prefix == nullptr) {
+            prefix = StringMember(cidr, "v6prefix");
+        }
+        const RdapJson* length = Member(cidr, "length");
+        if (prefix == nullptr || length == nullptr || !length->is_number_unsigned()) {
+            m_out.Other(itemPath, cidr);
+            return;
+        }
+        m_out.Field(Join(m.scope.noun, "CIDR"), OneLine(*prefix) + "/" + length->dump());
+        for (const auto& [key, member] : cidr.items()) {
+            if (key != "v4prefix" && key != "v6prefix" && key != "length") {
+                m_out.Other(MemberPath(itemPath, key), member);
+            }
+        }
+    });
+}
+
+bool Renderer::OriginAutnums(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        if (m.value[i].is_number_unsigned()) {
+            m_out.Field(Join(m.scope.noun, "Origin AS"), "AS" + m.value[i].dump());
+        } else {
+            m_out.Other(MemberPath(m.path, i), m.value[i]);
+        }
+    }
+    return true;
+}
+
+bool Renderer::Network(const MemberView& m) {
+    if (!m.value.is_object()) {
+        return false;
+    }
+    m_out.BeginBlock();
+    Scope scope{"Network", "Network", m.path};
+    scope.network = true;
+    Walk(m.value, scope, {kObjectMembers});
+    m_out.EndBlock();
+    return true;
+}
+
+}  // namespace rdaprender

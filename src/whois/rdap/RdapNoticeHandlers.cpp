@@ -1,0 +1,191 @@
+// What any object may carry: its dates, links, remarks and notices, and the
+// words of an error.
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "whois/AsciiText.h"
+#include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapLinks.h"
+#include "whois/rdap/RdapRenderer.h"
+
+namespace {
+
+bool IsRel(const RdapJson& link, std::string_view rel) {
+    const std::string* text = StringMember(link, "rel");
+    return text != nullptr && EqualsIgnoringAsciiCase(*text, rel);
+}
+
+}  // namespace
+
+namespace rdaprender {
+
+// The key dates first, the others after them in the reply's order.
+bool Renderer::Events(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        const std::string* action = StringMember(m.value[i], "eventAction");
+        const std::string* date = StringMember(m.value[i], "eventDate");
+        if (action == nullptr || date == nullptr) {
+            m_out.Other(MemberPath(m.path, i), m.value[i]);
+        } else {
+            order.emplace_back(EventRank(*action), i);
+        }
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (const auto& [rank, i] : order) {
+        Event(m.value[i], MemberPath(m.path, i), m.scope, m.label);
+    }
+    return true;
+}
+void Renderer::Event(const RdapJson& event, const std::string& path, const Scope& scope,
+                     std::string_view note) {
+    std::string line = Join(scope.plainNoun, EventLabel(*StringMember(event, "eventAction"))) +
+                       ": " + OneLine(*StringMember(event, "eventDate"));
+    if (const std::string* actor = StringMember(event, "eventActor")) {
+        line += " by " + OneLine(*actor);
+    }
+    if (!note.empty()) {
+        line += " ";
+        line += note;
+    }
+    m_out.Line(std::move(line));
+    for (const auto& [key, member] : event.items()) {
+        if (key == "eventAction" || key == "eventDate" ||
+            (key == "eventActor" && member.is_string())) {
+            continue;
+        }
+        if (key != "links" || !LinkLines(member, MemberPath(path, key), scope.plainNoun, true)) {
+            m_out.Other(MemberPath(path, key), member);
+        }
+    }
+}
+
+// An object's own links: only those to related records help a reader;
+// its self link and the alternate forms are noise.
+bool Renderer::Links(const MemberView& m) {
+    if (m.scope.topLevel) {
+        m_out.EndBlock();  // a block of their own, if any is shown
+    }
+    return LinkLines(m.value, m.path, m.scope.plainNoun, true);
+}
+
+// One line per link: "Link (rel): target - title". A link with no target
+// we can show is listed at the end.
+bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
+                         bool relatedOnly) {
+    if (!value.is_array()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const RdapJson& link = value[i];
+        const std::string* href = StringMember(link, "href");
+        if (href == nullptr) {
+            m_out.Other(MemberPath(path, i), link);
+            continue;
+        }
+        if (IsRel(link, "self") || (relatedOnly && !IsRel(link, "related"))) {
+            continue;
+        }
+        const std::optional<std::string> target = AbsoluteLinkTarget(link);
+        std::string line = Join(noun, "Link");
+        if (const std::string* rel = StringMember(link, "rel")) {
+            line += " (" + OneLine(*rel) + ")";
+        }
+        line += ": " + OneLine(target ? *target : *href);
+        if (const std::string* title = StringMember(link, "title")) {
+            line += " - " + OneLine(*title);
+        }
+        m_out.Line(std::move(line));
+    }
+    return true;
+}
+
+bool Renderer::Remarks(const MemberView& m) {
+    return RemarkBlocks(m, "Remark");
+}
+bool Renderer::Notices(const MemberView& m) {
+    return RemarkBlocks(m, "Notice");
+}
+bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
+    return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
+        if (m.scope.topLevel) {
+            m_out.BeginBlock();
+        }
+        Remark(remark, path, m.scope, kind);
+        if (m.scope.topLevel) {
+            m_out.EndBlock();
+        }
+    });
+}
+void Renderer::Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
+                      std::string_view kind) {
+    const std::string* title = StringMember(remark, "title");
+    const std::string* type = StringMember(remark, "type");
+    // Older servers say "REDACTED FOR PRIVACY" in a remark where they
+    // withheld an entity's data.
+    const std::optional<std::string> redaction =
+        title == nullptr ? std::nullopt : RedactionReason(*title);
+    std::string heading;
+    if (redaction) {
+        std::string reason = *redaction;
+        if (type != nullptr) {
+            reason += (reason.empty() ? "" : "; ") + OneLine(*type);
+        }
+        const std::string& noun = scope.plainNoun.empty() ? scope.noun : scope.plainNoun;
+        heading = (noun.empty() ? std::string("Record") : noun) + ": " + RedactedValue(reason);
+    } else {
+        heading = Join(scope.plainNoun, kind) + ":";
+        if (title != nullptr) {
+            heading += " " + OneLine(*title);
+        }
+        if (type != nullptr) {
+            heading += " [" + OneLine(*type) + "]";
+        }
+    }
+    m_out.Line(std::move(heading));
+    // The words, then where to read more, whatever the server's order.
+    const RdapJson* description = Member(remark, "description");
+    const bool descriptionShown =
+        description != nullptr && Descriptions(*description, MemberPath(path, "description"));
+    const RdapJson* links = Member(remark, "links");
+    const bool linksShown =
+        links != nullptr && LinkLines(*links, MemberPath(path, "links"), "", false);
+    for (const auto& [key, member] : remark.items()) {
+        const bool shown = (key == "title" || key == "type") ? member.is_string()
+                           : key == "description"            ? descriptionShown
+                           : key == "links"                  ? linksShown
+                                                             : false;
+        if (!shown) {
+            m_out.Other(MemberPath(path, key), member);
+        }
+    }
+}
+
+bool Renderer::Description(const MemberView& m) {
+    return m.scope.topLevel && Descriptions(m.value, m.path);
+}
+bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
+    return EachStringRaw(value, path, [&](const std::string& text) {
+        // A description may hold several lines of its own.
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find('\n', start);
+            std::string piece = text.substr(start, end - start);
+            if (!piece.empty() && piece.back() == '\r') {
+                piece.pop_back();
+            }
+            m_out.Line(OneLine(piece));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    });
+}
+
+}  // namespace rdaprender

@@ -1,0 +1,180 @@
+// The renderer behind RenderRdapReply, shared by the files that render one
+// kind of member each: a walker goes over an object's members in the order a
+// table of handlers gives, and each handler renders its member's lines.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapLines.h"
+#include "whois/rdap/RdapReply.h"
+#include "whois/rdap/RdapVcard.h"
+
+namespace rdaprender {
+
+// Where an object sits and how its lines are labelled.
+struct Scope {
+    std::string noun;       // "Domain", "Registrar", "Registrar Abuse Contact"
+    std::string plainNoun;  // empty for the reply itself: its events need no noun
+    std::string path;       // "entities[0]", for members listed at the end
+    bool topLevel = false;
+    bool entity = false;
+    bool network = false;  // an IP network, whose abuse contact is a key fact
+};
+
+// One member as a handler sees it.
+struct MemberView {
+    const RdapJson& object;  // the object it belongs to
+    const RdapJson& value;
+    const std::string& path;
+    const Scope& scope;
+    std::string_view label;  // for handlers of plain values
+};
+
+// The scope of an entity: its roles make the noun, after the noun of the
+// entity it sits in.
+Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path);
+
+class Renderer;
+using Handler = bool (Renderer::*)(const MemberView&);
+
+// A member the walker knows: its name, what renders it and, for plain
+// values, the label. A member may have several handlers (the entities of a
+// domain: the registrar among the key facts, the others as contacts); each
+// renders its own share, and the member is listed at the end when one of
+// them finds it in a shape it does not expect.
+struct MemberHandler {
+    std::string_view member;
+    Handler handler;
+    std::string_view label = {};
+};
+
+class Renderer {
+  public:
+    RdapReply Render(const RdapJson& root);
+
+  private:
+    // The orders of the lines: domains, name servers, networks, autonomous
+    // system numbers and errors (RdapReply.cpp); entities
+    // (RdapEntityHandlers.cpp).
+    static const std::array<MemberHandler, 41> kObjectMembers;
+    static const std::array<MemberHandler, 3> kEntitySummary;
+    static const std::array<MemberHandler, 2> kEntityShownBefore;
+    static const std::array<MemberHandler, 16> kEntityDetails;
+
+    using Tables = std::initializer_list<std::span<const MemberHandler>>;
+
+    void Walk(const RdapJson& object, const Scope& scope, Tables tables, bool listRest = true);
+
+    // Any object (RdapReply.cpp).
+    bool Silent(const MemberView& m);
+    bool Conformance(const MemberView& m);
+    bool Scalar(const MemberView& m);
+    bool PlainScalar(const MemberView& m);
+    bool TopLevelScalar(const MemberView& m);
+    bool Status(const MemberView& m);
+    bool SearchResults(const MemberView& m);
+
+    // Domains and name servers (RdapDomainHandlers.cpp).
+    bool LdhName(const MemberView& m);
+    bool UnicodeName(const MemberView& m);
+    bool Nameservers(const MemberView& m);
+    bool SecureDns(const MemberView& m);
+    bool KeyRecords(const RdapJson& value, const std::string& path, const std::string& label,
+                    const std::array<const char*, 4>& fields);
+    bool IpAddresses(const MemberView& m);
+
+    // IP networks and autonomous system numbers (RdapNetworkHandlers.cpp).
+    bool StartAddress(const MemberView& m);
+    bool EndAddress(const MemberView& m);
+    bool Cidrs(const MemberView& m);
+    bool OriginAutnums(const MemberView& m);
+    bool Network(const MemberView& m);
+
+    // Dates, links, remarks, notices, an error's words (RdapNoticeHandlers.cpp).
+    bool Events(const MemberView& m);
+    void Event(const RdapJson& event, const std::string& path, const Scope& scope,
+               std::string_view note);
+    bool Links(const MemberView& m);
+    bool LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
+                   bool relatedOnly);
+    bool Remarks(const MemberView& m);
+    bool Notices(const MemberView& m);
+    bool RemarkBlocks(const MemberView& m, std::string_view kind);
+    void Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
+                std::string_view kind);
+    bool Description(const MemberView& m);
+    bool Descriptions(const RdapJson& value, const std::string& path);
+
+    // Entities and redactions (RdapEntityHandlers.cpp).
+    bool Roles(const MemberView& m);
+    bool ShownBefore(const MemberView& m);
+    bool AbuseContact(const MemberView& m);
+    bool RegistrarEntities(const MemberView& m);
+    bool NestedAbuseEntities(const MemberView& m);
+    bool Contacts(const MemberView& m);
+    template <typename Wanted>
+    bool ShowEntities(const MemberView& m, Wanted wanted, bool blocks);
+    void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts);
+    void ShowEntity(const RdapJson& entity, const Scope& scope);
+    bool VcardSummary(const MemberView& m);
+    bool VcardRest(const MemberView& m);
+    bool PublicIds(const MemberView& m);
+    bool Redactions(const MemberView& m);
+
+    // Calls show(item, path) for each object of an array; the items of other
+    // types are listed at the end. False when the value is no array.
+    template <typename Show>
+    bool EachObject(const RdapJson& value, const std::string& path, Show show) {
+        if (!value.is_array()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i].is_object()) {
+                show(value[i], MemberPath(path, i));
+            } else {
+                m_out.Other(MemberPath(path, i), value[i]);
+            }
+        }
+        return true;
+    }
+
+    // Calls show for each string of an array, as one line; the items of
+    // other types are listed at the end. False when the value is no array.
+    template <typename Show>
+    bool EachString(const RdapJson& value, const std::string& path, Show show) {
+        return EachStringRaw(value, path, [&](const std::string& text) { show(OneLine(text)); });
+    }
+    template <typename Show>
+    bool EachStringRaw(const RdapJson& value, const std::string& path, Show show) {
+        if (!value.is_array()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (const std::string* text = AsString(value[i])) {
+                show(*text);
+            } else {
+                m_out.Other(MemberPath(path, i), value[i]);
+            }
+        }
+        return true;
+    }
+
+    RdapLines m_out{kMaxRdapLines};
+    // Entities already rendered in an earlier share of their array.
+    std::unordered_set<const RdapJson*> m_shown;
+    // Entities whose key facts are shown, with the parts of their card
+    // shown: the rest of them is still to come.
+    std::unordered_map<const RdapJson*, unsigned> m_summarized;
+    // The parts of a card the walk over an entity's key facts shows.
+    unsigned m_summaryParts = kVcardNames;
+};
+
+}  // namespace rdaprender
