@@ -37,8 +37,11 @@ def start_https(s):
         for host in RDAP_HOSTS:
             out.write(f"{RDAP_ADDRESS} {host}\n")
     log = os.path.join(s.artifacts, "https-requests.log")
+    # The server works in a folder the caller made fresh for it.
+    work = os.path.join(s.work, "https")
+    os.makedirs(work)
     args = [sys.executable, os.path.join(SUPPORT, "fake_https_server.py"),
-            "--work", os.path.join(s.work, "https"), "--address", RDAP_ADDRESS, "--port", "443",
+            "--work", work, "--address", RDAP_ADDRESS, "--port", "443",
             "--base", os.path.join(SUPPORT, "rdap-replies"), "--log", log,
             "--route", BOOTSTRAP_PATH + "=file:iana-dns-2026-07-14.json",
             "--route", REGISTRY_PATH + "=file:verisign-domain-google.com.json",

@@ -180,7 +180,7 @@ std::string IpAddressText(const IpAddress& address) {
         }
         bool started = false;
         for (int shift = 12; shift >= 0; shift -= 4) {
-            const unsigned digit = (groups[i] >> shift) & 0xFu;
+            const unsigned digit = (static_cast<unsigned>(groups[i]) >> shift) & 0xFu;
             if (digit != 0 || started || shift == 0) {
                 text += kHex[digit];
                 started = true;
