@@ -35,7 +35,8 @@ TEST_P(StopKey, TheKeyStopsARunningWorker) {
     EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
     ASSERT_TRUE(WaitFor("the stop to reach the transcript",
                         [&] { return BoxText().find(L"User canceled") != std::wstring::npos; }));
-    // The worker's last words leave the query box ready for the next query.
+    // The worker's end leaves the query box as the stop left it: ready for
+    // the next query, typed over the last one.
     EXPECT_EQ(dlg->GetFocusId(), IDC_EDIT_QUERY);
     EXPECT_EQ(QueryBox()->selectedText(), "example.com");
 }
