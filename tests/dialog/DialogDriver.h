@@ -13,7 +13,7 @@
 
 #include "platform/dialog/DialogBase.h"
 
-enum class DriverKey { Enter, Escape, Tab };
+enum class DriverKey { Enter, Escape, Tab, Space };
 
 class DialogDriver {
   public:
@@ -26,7 +26,8 @@ class DialogDriver {
     // through calls that any thread may make, and through this driver.
     virtual int RunModal(CDialogBase& dlg, const std::function<void()>& drive) = 0;
 
-    // A key as the keyboard delivers it, to the control with the focus.
+    // A key as the keyboard delivers it: to the control with the focus, or
+    // to an open drop-down list, which takes the keyboard while it is open.
     virtual void PressKey(const CDialogBase& dlg, DriverKey key) = 0;
     // A click on the control as the user makes it: none on a disabled one.
     virtual void Click(const CDialogBase& dlg, int id) = 0;
@@ -43,6 +44,15 @@ class DialogDriver {
     virtual int PendingCalls(const CDialogBase& dlg) = 0;
     // A combo box's list, in its order.
     virtual std::vector<std::wstring> ComboEntries(const CDialogBase& dlg, int id) = 0;
+    // Opens a combo box's drop-down list as its arrow does.
+    virtual void ShowDropDown(const CDialogBase& dlg, int id) = 0;
+    virtual bool IsDroppedDown(const CDialogBase& dlg, int id) = 0;
+    // Whether the system's keyboard focus is in the control (a combo box's
+    // field counts as the box): the keys go there, whatever the dialog
+    // recorded as its focus.
+    virtual bool HasSystemFocus(const CDialogBase& dlg, int id) = 0;
+    // The text selected in an edit field.
+    virtual std::wstring SelectedText(const CDialogBase& dlg, int id) = 0;
 
     // Waits until condition holds, letting the window carry out what other
     // threads asked of it meanwhile; a wait that runs out says what it

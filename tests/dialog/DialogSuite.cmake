@@ -6,6 +6,7 @@ set(TARNBY_DIALOG_SUITE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(tarnby_add_dialog_suite target)
   target_sources(${target} PRIVATE
     ${TARNBY_DIALOG_SUITE_DIR}/FrameworkBehaviourTest.cpp
+    ${TARNBY_DIALOG_SUITE_DIR}/LookupKeyboardBehaviourTest.cpp
     ${TARNBY_DIALOG_SUITE_DIR}/MainWindowBehaviourTest.cpp)
   target_include_directories(${target} PRIVATE ${TARNBY_DIALOG_SUITE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/support)

@@ -92,31 +92,13 @@ def scenario_chain(s, r):
 
     # Save: the dialog offers the time-stamped default name in the current
     # folder; a name typed without extension gets ".txt".
-    s.click("save")
-    dialog = wait_until(lambda: other_window(s), 15, "the save dialog")
-    s.activate(dialog)
+    s.open_save_dialog()
     s.key("ctrl+a", "ctrl+c")
     default_name = wait_until(lambda: pellmar_name(s.clipboard()), 5, "the default file name")
     print("save dialog offered:", default_name)
     s.screenshot("save-dialog")
-    s.key("ctrl+a", "BackSpace")
-    s.type("e2e-transcript")
-    s.key("Return")
-    saved = os.path.join(s.work, "e2e-transcript" + s.typed_name_extension)
-    wait_until(lambda: other_window(s) is None, 10, "the save dialog to close")
-    wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
-               "the saved file")
-    with open(saved, "rb") as f:
-        data = f.read()
-    if data != want:
-        s.explain_mismatch(want, data)
-        fail("the saved file's bytes are not the transcript")
+    s.save_as(s.work, "e2e-transcript", want, "the saved file's bytes are not the transcript")
     s.screenshot("chain-saved")
-
-
-def other_window(s):
-    others = [w for w, caption in s.windows().items() if w != s.window and caption]
-    return others[0] if others else None
 
 
 def pellmar_name(clip):

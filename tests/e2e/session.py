@@ -369,6 +369,34 @@ class Session:
         ids = [w for w, name in self.windows().items() if name == caption]
         return ids[0] if ids else None
 
+    def other_window(self):
+        """A captioned window of the program besides its main one (a dialog
+        it opened), or None."""
+        others = [w for w, caption in self.windows().items() if w != self.window and caption]
+        return others[0] if others else None
+
+    def open_save_dialog(self):
+        """Save, and the keyboard on the dialog it opens."""
+        self.click("save")
+        self.activate(wait_until(self.other_window, 15, "the save dialog"))
+
+    def save_as(self, folder, name, want, problem):
+        """Types name over the open save dialog's file name and saves; the
+        file, in folder with the extension a typed name gets, must then hold
+        want's bytes, or the scenario fails with problem."""
+        self.key("ctrl+a", "BackSpace")
+        self.type(name)
+        self.key("Return")
+        saved = os.path.join(folder, name + self.typed_name_extension)
+        wait_until(lambda: self.other_window() is None, 10, "the save dialog to close")
+        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
+                   f"the saved file in {folder}")
+        with open(saved, "rb") as f:
+            data = f.read()
+        if data != want:
+            self.explain_mismatch(want, data)
+            fail(problem)
+
     def alive(self):
         return self.tarnby is not None and self.tarnby.poll() is None
 

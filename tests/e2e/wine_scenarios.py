@@ -201,27 +201,10 @@ def scenario_keyboard_files(s, r, chain, run_lookup):
     s.serve(servers)
     s.click("autoclear")
     want = run_lookup(s, servers, "google.com")  # its check is a Copy
-    s.click("save")
-    dialog = wait_until(lambda: other_window(s), 15, "the save dialog")
-    s.activate(dialog)
-    s.key("ctrl+a", "BackSpace")
-    s.type("keyboard-transcript")
-    s.key("Return")
-    saved = os.path.join(folder, "keyboard-transcript" + s.typed_name_extension)
-    wait_until(lambda: other_window(s) is None, 10, "the save dialog to close")
-    wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) >= len(want), 10,
-               f"the saved file in {folder}")
-    with open(saved, "rb") as f:
-        data = f.read()
-    if data != want:
-        s.explain_mismatch(want, data)
-        fail("the file saved in the Cyrillic folder does not hold the transcript")
+    s.open_save_dialog()
+    s.save_as(folder, "keyboard-transcript", want,
+              "the file saved in the Cyrillic folder does not hold the transcript")
     s.screenshot("saved-in-cyrillic-folder")
-
-
-def other_window(s):
-    others = [w for w, caption in s.windows().items() if w != s.window and caption]
-    return others[0] if others else None
 
 
 def scenarios(base, real_chain, run_lookup):

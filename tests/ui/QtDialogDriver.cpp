@@ -1,6 +1,8 @@
 // The behaviour suite's driver on the toolkit: everything happens on the
 // test's thread, which is the window's; drive runs from inside the dialog's
 // own modal loop, and waits keep that loop turning.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -35,14 +37,15 @@ class QtDialogDriver : public DialogDriver {
     }
 
     void PressKey(const CDialogBase& dlg, DriverKey key) override {
-        switch (key) {
-            case DriverKey::Enter:
-                return GuiTest::PressKey(dlg, Qt::Key_Return);
-            case DriverKey::Escape:
-                return GuiTest::PressKey(dlg, Qt::Key_Escape);
-            case DriverKey::Tab:
-                return GuiTest::PressKey(dlg, Qt::Key_Tab);
+        const Qt::Key qtKey = ToQtKey(key);
+        // An open drop-down list is a popup window of its own, which takes
+        // the keyboard until it closes.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ASSERT_NE(popup->windowHandle(), nullptr);
+            ASSERT_NE(popup->windowHandle(), DialogWindowWidget(dlg)->windowHandle());
+            return QTest::keyClick(popup->windowHandle(), qtKey);
         }
+        GuiTest::PressKey(dlg, qtKey);
     }
 
     void Click(const CDialogBase& dlg, int id) override { GuiTest::Click(dlg, id); }
@@ -69,14 +72,35 @@ class QtDialogDriver : public DialogDriver {
 
     std::vector<std::wstring> ComboEntries(const CDialogBase& dlg, int id) override {
         std::vector<std::wstring> entries;
-        auto* combo = qobject_cast<QComboBox*>(DialogItemWidget(dlg, id));
-        if (!combo) {
-            ADD_FAILURE() << "control " << id << " is no combo box";
-            return entries;
-        }
+        QComboBox* combo = Combo(dlg, id);
+        if (!combo) return entries;
         for (int i = 0; i < combo->count(); ++i)
             entries.push_back(combo->itemText(i).toStdWString());
         return entries;
+    }
+
+    void ShowDropDown(const CDialogBase& dlg, int id) override {
+        if (QComboBox* combo = Combo(dlg, id)) combo->showPopup();
+    }
+
+    bool IsDroppedDown(const CDialogBase& dlg, int id) override {
+        QComboBox* combo = Combo(dlg, id);
+        return combo && combo->view()->isVisible();
+    }
+
+    bool HasSystemFocus(const CDialogBase& dlg, int id) override {
+        QWidget* item = DialogItemWidget(dlg, id);
+        QWidget* focus = QApplication::focusWidget();
+        return item && focus && (focus == item || item->isAncestorOf(focus));
+    }
+
+    std::wstring SelectedText(const CDialogBase& dlg, int id) override {
+        auto* field = qobject_cast<QLineEdit*>(DialogItemWidget(dlg, id));
+        if (!field) {
+            ADD_FAILURE() << "control " << id << " is no edit field";
+            return {};
+        }
+        return field->selectedText().toStdWString();
     }
 
     testing::AssertionResult WaitFor(const std::string& what,
@@ -86,6 +110,27 @@ class QtDialogDriver : public DialogDriver {
 
     std::wstring ProgramName() override {
         return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdWString();
+    }
+
+  private:
+    static Qt::Key ToQtKey(DriverKey key) {
+        switch (key) {
+            case DriverKey::Enter:
+                return Qt::Key_Return;
+            case DriverKey::Escape:
+                return Qt::Key_Escape;
+            case DriverKey::Tab:
+                return Qt::Key_Tab;
+            case DriverKey::Space:
+                return Qt::Key_Space;
+        }
+        return Qt::Key_unknown;
+    }
+
+    static QComboBox* Combo(const CDialogBase& dlg, int id) {
+        auto* combo = qobject_cast<QComboBox*>(DialogItemWidget(dlg, id));
+        if (!combo) ADD_FAILURE() << "control " << id << " is no combo box";
+        return combo;
     }
 };
 

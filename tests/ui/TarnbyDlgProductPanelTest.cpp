@@ -4,18 +4,25 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CaseName.h"
 #include "TarnbyDlgFixture.h"
 #include "platform/dialog/UrlOpener.h"
+#include "res/ProductVersion.h"
 
 namespace {
 
-std::wstring Widen(const char* ascii) {
-    return QString::fromLatin1(ascii).toStdWString();
+std::wstring Widen(std::string_view ascii) {
+    return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size())).toStdWString();
 }
+
+// The version the build was configured with, as the panel and the web
+// pages' addresses carry it.
+const std::wstring kVersion = Widen(kProductVersion);
 
 class ProductPanelTest : public TarnbyDlgTest {
   protected:
@@ -41,8 +48,9 @@ class ProductPanelTest : public TarnbyDlgTest {
 };
 
 TEST_F(ProductPanelTest, BoxesShowTheShortVersionAndBothAddresses) {
-    // "2.0", the version users know, not the four-part build number.
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_VERSION), L"2.0");
+    // The version users know, not the four-part build number.
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_VERSION), kVersion);
+    EXPECT_EQ(std::count(kVersion.begin(), kVersion.end(), L'.'), 1);
     EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_POWERBY), kMakerAddress);
     EXPECT_EQ(dlg->GetDlgItemText(IDC_EDIT_PARTNER), kPartnerAddress);
     EXPECT_TRUE(opened.empty());
@@ -100,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, WebButtonTest,
     ::testing::Values(ButtonCase{"Go", IDC_BUTTON_GO, kPartnerUrl},
                       ButtonCase{"OnlineHelp", IDC_BUTTON_HELP,
-                                 Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=2.0"},
+                                 Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=" + kVersion},
                       ButtonCase{"CheckUpdate", IDC_BUTTON_UPDATE,
-                                 Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=2.0"},
+                                 Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=" + kVersion},
                       // An empty field still opens: the scheme alone.
                       ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
     CaseName());

@@ -42,6 +42,8 @@ void Win32DialogDriver::PressKey(const CDialogBase& dlg, DriverKey key) {
             return PressVirtualKey(dlg, VK_ESCAPE);
         case DriverKey::Tab:
             return PressVirtualKey(dlg, VK_TAB);
+        case DriverKey::Space:
+            return PressVirtualKey(dlg, VK_SPACE);
     }
 }
 
@@ -103,6 +105,47 @@ std::vector<std::wstring> Win32DialogDriver::ComboEntries(const CDialogBase& dlg
         }
     });
     return entries;
+}
+
+// The list of a drop-down combo box is a window of its own, but the keys
+// stay with the box's field, which hands them on while the list is open.
+void Win32DialogDriver::ShowDropDown(const CDialogBase& dlg, int id) {
+    dlg.RunOnWindowThread(
+        [&] { SendMessageW(DialogItemHandle(dlg, id), CB_SHOWDROPDOWN, TRUE, 0); });
+}
+
+bool Win32DialogDriver::IsDroppedDown(const CDialogBase& dlg, int id) {
+    bool dropped = false;
+    dlg.RunOnWindowThread(
+        [&] { dropped = SendMessageW(DialogItemHandle(dlg, id), CB_GETDROPPEDSTATE, 0, 0) != 0; });
+    return dropped;
+}
+
+bool Win32DialogDriver::HasSystemFocus(const CDialogBase& dlg, int id) {
+    bool focused = false;
+    dlg.RunOnWindowThread([&] {
+        HWND item = DialogItemHandle(dlg, id);
+        HWND focus = GetFocus();
+        focused = focus && (focus == item || IsChild(item, focus));
+    });
+    return focused;
+}
+
+std::wstring Win32DialogDriver::SelectedText(const CDialogBase& dlg, int id) {
+    std::wstring selected;
+    dlg.RunOnWindowThread([&] {
+        HWND edit = DialogItemHandle(dlg, id);
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        const int length = GetWindowTextLengthW(edit);
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(length < 0 ? 0 : length) + 1);
+        GetWindowTextW(edit, buffer.data(), static_cast<int>(buffer.size()));
+        const std::wstring text(buffer.data());
+        if (start < end && end <= text.size()) selected = text.substr(start, end - start);
+    });
+    return selected;
 }
 
 // Each call of another thread is a round trip through Wine's server, which

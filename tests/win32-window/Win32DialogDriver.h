@@ -19,6 +19,10 @@ class Win32DialogDriver : public DialogDriver {
     bool IsShown(const CDialogBase& dlg) override;
     int PendingCalls(const CDialogBase& dlg) override;
     std::vector<std::wstring> ComboEntries(const CDialogBase& dlg, int id) override;
+    void ShowDropDown(const CDialogBase& dlg, int id) override;
+    bool IsDroppedDown(const CDialogBase& dlg, int id) override;
+    bool HasSystemFocus(const CDialogBase& dlg, int id) override;
+    std::wstring SelectedText(const CDialogBase& dlg, int id) override;
     testing::AssertionResult WaitFor(const std::string& what,
                                      const std::function<bool()>& condition) override;
     std::wstring ProgramName() override;
