@@ -46,7 +46,7 @@ note_failure() {  # NAME WHAT
   summary+=("stage $1: $2")
 }
 
-# ctest_stage NAME BUILD_DIR "CMAKE ARGS" "CTEST ARGS" [TARGET]: configures
+# ctest_stage NAME BUILD_DIR "CMAKE ARGS" "CTEST ARGS" ["TARGETS"]: configures
 # and builds the folder (all targets, or TARGET), then runs ctest there.
 ctest_stage() {
   local name=$1 dir=$2 cmake_args=$3 ctest_args=$4 target=${5:-}
@@ -61,7 +61,7 @@ ctest_stage() {
     note_failure "$name" "CONFIGURE FAILED"
     return
   fi
-  if ! cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}; then
+  if ! cmake --build "$dir" -j "$jobs" ${target:+--target $target}; then
     note_failure "$name" "BUILD FAILED"
     return
   fi
@@ -176,7 +176,7 @@ stage_windows-e2e() {
   fi
   ctest_stage windows-e2e build-wine-e2e \
     "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNBY_BUILD_BENCH=OFF -DTARNBY_WINDOWS_PROGRAM=$program" \
-    "-L wine" fake_whoisd
+    "-L wine" "fake_whoisd generate-resource-script"
 }
 
 stage_fuzz() {

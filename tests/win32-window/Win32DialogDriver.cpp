@@ -7,7 +7,12 @@
 
 int Win32DialogDriver::RunModal(CDialogBase& dlg, const std::function<void()>& drive) {
     std::thread driver([&] {
-        if (!WaitUntil("the window to come up", [&] { return dlg.IsWindowAlive(); })) return;
+        const testing::AssertionResult up =
+            WaitUntil("the window to come up", [&] { return dlg.IsWindowAlive(); });
+        if (!up) {
+            ADD_FAILURE() << up.message();
+            return;
+        }
         // The window takes calls from its creation on; the first one runs
         // once its initialisation is over.
         Settle(dlg);
