@@ -20,17 +20,22 @@ inline constexpr int kHttpsStopTestMs = 40;
 // How a request ended. Each failure is told apart so that the user reads
 // what happened: an untrusted certificate is not a cable fault.
 enum class HttpsOutcome {
-    Ok,                    // a response arrived whole: see status and body
-    TimedOut,              // no whole response within the time limit
-    ConnectFailed,         // the name did not resolve or the connection failed
-    Canceled,              // the stop test said stop
-    TooLarge,              // the body passed kMaxHttpsBodyBytes
-    NotHttps,              // the address is not https: never asked
-    CertificateUntrusted,  // the server's chain leads to no trusted authority
-    CertificateWrongName,  // the certificate is issued to another name
-    RedirectNotHttps,      // a redirect led away from https: not followed
-    TooManyRedirects,      // more than kHttpsMaxRedirects redirects
-    ReceiveFailed,         // the connection broke or TLS failed mid-reply
+    Ok,                      // a response arrived whole: see status and body
+    TimedOut,                // no whole response within the time limit
+    ResolveFailed,           // the host name did not resolve: a name server's answer
+    ConnectFailed,           // the host resolved, but no connection was made
+    Canceled,                // the stop test said stop
+    TooLarge,                // the body passed kMaxHttpsBodyBytes
+    NotHttps,                // the address is not https: never asked
+    CertificateUntrusted,    // the server's chain leads to no trusted authority
+    CertificateWrongName,    // the certificate is issued to another name
+    RedirectNotHttps,        // a redirect led away from https: not followed
+    TooManyRedirects,        // more than kHttpsMaxRedirects redirects
+    ReceiveFailed,           // the connection broke or TLS failed mid-reply
+    TlsHandshakeFailed,      // connected, but no secure connection could be agreed
+    TlsVersionUnsupported,   // the server requires TLS 1.2, which this system cannot offer
+    ClientCertificateAsked,  // the server asks for a client certificate
+    ProxySignInNeeded,       // the proxy refused the request even with the user's logon
 };
 
 struct HttpsReply {
@@ -41,8 +46,8 @@ struct HttpsReply {
     std::string retryAfter;  // its Retry-After header as sent; empty without one
     std::string body;        // its body, at most kMaxHttpsBodyBytes
     // The host the failure happened at: the last one asked, a redirect's
-    // target included; for a refused redirect, the host that sent it. Empty
-    // for Ok and Canceled.
+    // target included; for a refused redirect, the host that sent it; for
+    // ProxySignInNeeded, the proxy. Empty for Ok and Canceled.
     std::string host;
 };
 

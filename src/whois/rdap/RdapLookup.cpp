@@ -249,6 +249,8 @@ std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsk
     switch (reply.outcome) {
         case HttpsOutcome::TimedOut:
             return "No answer from " + host + " in time";
+        case HttpsOutcome::ResolveFailed:
+            return "Could not resolve the host name " + host;
         case HttpsOutcome::ConnectFailed:
             return "Could not connect to " + host;
         case HttpsOutcome::NotHttps:
@@ -264,6 +266,16 @@ std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsk
                    " redirects, the last from " + host + ": not followed";
         case HttpsOutcome::ReceiveFailed:
             return "The connection to " + host + " broke during the reply";
+        case HttpsOutcome::TlsHandshakeFailed:
+            return "Could not make a secure connection with " + host;
+        case HttpsOutcome::TlsVersionUnsupported:
+            return "Could not make a secure connection with " + host +
+                   ": this version of Windows cannot use TLS 1.2, which " + host + " requires";
+        case HttpsOutcome::ClientCertificateAsked:
+            return "Could not make a secure connection with " + host +
+                   ": the server asks for a certificate";
+        case HttpsOutcome::ProxySignInNeeded:
+            return "The proxy " + host + " refused the request: sign-in needed";
         case HttpsOutcome::Canceled:
             return FailureText(LookupFailure::Canceled);
         case HttpsOutcome::TooLarge:
