@@ -90,12 +90,14 @@ const auto kNeverStop = [] { return false; };
 // Wine's WinHTTP reports every certificate it refuses as a failed TLS
 // handshake (ERROR_WINHTTP_SECURE_CHANNEL_ERROR), without the
 // SECURE_FAILURE flags by which Windows tells the causes apart: under Wine
-// they can only be seen as a failed connection.
-constexpr HttpsOutcome kWrongName = HttpsOutcome::ConnectFailed;
-constexpr HttpsOutcome kUntrusted = HttpsOutcome::ConnectFailed;
+// they can only be seen as a failed handshake.
+constexpr HttpsOutcome kWrongName = HttpsOutcome::TlsHandshakeFailed;
+constexpr HttpsOutcome kUntrusted = HttpsOutcome::TlsHandshakeFailed;
+constexpr HttpsOutcome kUnresolved = HttpsOutcome::ResolveFailed;
 #else
 constexpr HttpsOutcome kWrongName = HttpsOutcome::CertificateWrongName;
 constexpr HttpsOutcome kUntrusted = HttpsOutcome::CertificateUntrusted;
+constexpr HttpsOutcome kUnresolved = HttpsOutcome::ConnectFailed;
 #endif
 
 struct OutcomeCase {
@@ -174,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "", kDefault, kRefusedHost, ""},
         OutcomeCase{"RefusedConnection", "https://refused.test.example/",
                     HttpsOutcome::ConnectFailed, 0, "", "", kDefault, kRefusedHost, ""},
-        OutcomeCase{"UnresolvableName", "https://no-such-host.invalid/",
-                    HttpsOutcome::ConnectFailed, 0, "", "", kDefault, "no-such-host.invalid", ""},
+        OutcomeCase{"UnresolvableName", "https://no-such-host.invalid/", kUnresolved, 0, "", "",
+                    kDefault, "no-such-host.invalid", ""},
         OutcomeCase{"TwoMebibytesWithLengthAreTooLarge", "/huge", HttpsOutcome::TooLarge, 0, "", "",
                     kDefault, kHost, ""},
         OutcomeCase{"TwoMebibytesInChunksAreTooLarge", "/huge-chunked", HttpsOutcome::TooLarge, 0,

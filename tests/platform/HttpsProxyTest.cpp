@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,13 @@
 #include "CaseName.h"
 #include "FakeHttpsServer.h"
 #include "FakeWhoisServer.h"
+#include "HttpsProxyDiscovery.h"
 #include "platform/core/HttpsGet.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 constexpr char kHost[] = "rdap.test.example";
 constexpr wchar_t kSettingsKey[] =
@@ -166,7 +171,12 @@ class HttpsProxyTest : public testing::Test {
         delete server;
         server = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(server->IsReady()) << server->Problem(); }
+    void SetUp() override {
+        ASSERT_TRUE(server->IsReady()) << server->Problem();
+        // A script server's port may come again in a later test: an answer
+        // kept for it must not outlive its test.
+        ForgetProxyDiscoveriesForTesting();
+    }
 
     static std::string ProxyAddress() { return "127.0.0.1:" + std::to_string(server->Port()); }
 
@@ -217,7 +227,7 @@ TEST_P(Proxy, IsTakenFromTheUsersSettings) {
         EXPECT_EQ(tunnels.back(), "CONNECT rdap.test.example:443");
     } else {
         // Straight to a name that resolves nowhere here.
-        EXPECT_EQ(reply.outcome, HttpsOutcome::ConnectFailed);
+        EXPECT_EQ(reply.outcome, HttpsOutcome::ResolveFailed);
         EXPECT_EQ(tunnels.size(), tunnelsBefore);
     }
     if (!c.scriptVerdict.empty()) {
@@ -236,5 +246,74 @@ INSTANTIATE_TEST_SUITE_P(
         // The script decides; the named proxy is the fallback for no answer.
         ProxyCase{"ScriptOverridesNamedProxy", true, "", "DIRECT", Route::Direct}),
     CaseName());
+
+// A script server that takes the request and never answers: discovery that
+// hangs, as a slow WPAD does.
+std::string ScriptUrlOf(const FakeWhoisServer& scriptServer) {
+    return "http://127.0.0.1:" + scriptServer.PortText() + "/proxy.pac";
+}
+
+// Stop is honoured while the script is awaited, not after the discovery's
+// limit or the request's.
+TEST_F(HttpsProxyTest, StopEndsAHangingDiscoveryAtOnce) {
+    const FakeWhoisServer scriptServer(ServerScript::Silent());
+    ASSERT_TRUE(scriptServer.IsListening());
+    ProxySettings settings;
+    settings.scriptUrl = ScriptUrlOf(scriptServer);
+    const UserProxy user(settings);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point stoppedAt{};
+    int asked = 0;
+    const auto isStopped = [&] {
+        ++asked;
+        if (stoppedAt == Clock::time_point{} && !scriptServer.Requests().empty() &&
+            Clock::now() - start > 300ms) {
+            stoppedAt = Clock::now();
+        }
+        return stoppedAt != Clock::time_point{};
+    };
+
+    const HttpsReply reply =
+        HttpsGet(std::string("https://") + kHost + "/domain/google.com", isStopped);
+
+    const Clock::time_point end = Clock::now();
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Canceled);
+    ASSERT_NE(stoppedAt, Clock::time_point{}) << "the script was never asked";
+    // Generous: tells a stop honoured at once from one that waits out the
+    // discovery's limit.
+    EXPECT_LT(end - stoppedAt, 2s);
+    EXPECT_LT((stoppedAt - start) / asked, 200ms) << asked << " stop tests";
+    EXPECT_EQ(server->Tunnels().size(), 0u);
+}
+
+// A discovery that gives no answer within its limit falls back to the named
+// proxy; its time is not the request's, and it is not run again for the
+// hops and requests that follow.
+TEST_F(HttpsProxyTest, HangingDiscoveryIsBoundedAndAskedOnce) {
+    const FakeWhoisServer scriptServer(ServerScript::Silent());
+    ASSERT_TRUE(scriptServer.IsListening());
+    ProxySettings settings;
+    settings.proxy = ProxyAddress();
+    settings.scriptUrl = ScriptUrlOf(scriptServer);
+    const UserProxy user(settings);
+    HttpsSeams seams;
+    // Shorter than the discovery's own limit: were that time the request's,
+    // nothing would be left to ask with.
+    seams.timeLimitMs = 3000;
+    const std::size_t tunnelsBefore = server->Tunnels().size();
+
+    // Three hops: two redirects, then the answer.
+    const HttpsReply first = HttpsGet(
+        std::string("https://") + kHost + "/redirect/2", [] { return false; }, seams);
+    const HttpsReply second = HttpsGet(
+        std::string("https://") + kHost + "/domain/google.com", [] { return false; }, seams);
+
+    EXPECT_EQ(first.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(first.body, "{}");
+    EXPECT_EQ(second.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(second.body, ReadRdapReplyFile("verisign-domain-google.com.json"));
+    EXPECT_EQ(server->Tunnels().size(), tunnelsBefore + 4) << "not every hop took the proxy";
+    EXPECT_EQ(scriptServer.Requests().size(), 1u);
+}
 
 }  // namespace

@@ -16,6 +16,12 @@ FakeHttpsServer::FakeHttpsServer(Options options) : m_trustCa(options.trustCa) {
             if (options.tls13Only) {
                 args.push_back("--tls13-only");
             }
+            if (options.clientCertificate) {
+                args.push_back("--client-certificate");
+            }
+            if (!options.proxySignIn.empty()) {
+                args.insert(args.end(), {"--proxy-sign-in", options.proxySignIn});
+            }
             for (const std::string& name : options.names) {
                 args.insert(args.end(), {"--name", name});
             }

@@ -35,6 +35,14 @@ class FakeHttpsServer {
         bool http2 = false;
         // True: the server speaks TLS 1.3 only.
         bool tls13Only = false;
+        // True: the server asks every client for a certificate and refuses
+        // a handshake without one.
+        bool clientCertificate = false;
+        // As the server's proxy side: "refuse" every CONNECT with a 407
+        // asking for the user's logon (Negotiate, NTLM), only the first
+        // ("once"), or every one asking for a password ("password"); empty:
+        // never (see fake_https_server.py --proxy-sign-in).
+        std::string proxySignIn;
     };
 
     explicit FakeHttpsServer(Options options);

@@ -5,7 +5,8 @@ its own made at start with the openssl command.
 usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
                             [--ready-file FILE] [--stop-file FILE] [--ca-dir CA]
-                            [--h2] [--tls13-only]
+                            [--h2] [--tls13-only] [--client-certificate]
+                            [--proxy-sign-in refuse|once|password]
 
 DIR (and CA) must exist: the parent makes them fresh, and a folder that is
 not there is an error, never a reason to fall back to another. Makes
@@ -22,7 +23,16 @@ A connection may begin with "CONNECT host:port" in clear, as to an HTTPS
 proxy: the server answers 200 and then speaks TLS on it as on any other. So
 clients that cannot be told to connect elsewhere (WinHTTP) reach it under
 the host names of the certificate through a proxy setting. The CONNECT line's
-first two words ("CONNECT host:port") are logged as a line of their own.
+first two words ("CONNECT host:port") are logged as a line of their own,
+followed by " signed-in SCHEME" when it carried a Proxy-Authorization.
+
+--proxy-sign-in makes that proxy ask for a sign-in (407):
+  refuse    every CONNECT, offering Negotiate and NTLM
+  once      the first CONNECT, offering Negotiate and NTLM; later ones pass
+  password  every CONNECT, offering Basic alone (a typed password)
+
+--client-certificate makes the server ask every client for a certificate
+(signed by its CA) and refuse a handshake without one.
 
 Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   file:NAME      body from a file under --base, or under --work when NAME
@@ -248,8 +258,11 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, address, context):
+    def __init__(self, address, context, sign_in=None):
         self.context = context
+        self.sign_in = sign_in
+        self.connects = 0
+        self.connect_lock = threading.Lock()
         super().__init__(address, Handler)
 
     def get_request(self):
@@ -269,10 +282,17 @@ class Server(http.server.ThreadingHTTPServer):
                     if not piece:
                         return
                     head += piece
+                lines = head.decode("latin-1").split("\r\n")
+                logged = " ".join(lines[0].split(" ")[:2])
+                for header in lines[1:]:
+                    name, _, value = header.partition(":")
+                    if name.strip().lower() == "proxy-authorization":
+                        logged += " signed-in " + value.strip().split(" ")[0]
                 if Handler.log_file:
-                    line = head.split(b"\r\n", 1)[0].decode("latin-1")
                     with Handler.log_lock, open(Handler.log_file, "a") as out:
-                        out.write(" ".join(line.split(" ")[:2]) + "\n")
+                        out.write(logged + "\n")
+                if self.refuse_connect(request):
+                    return
                 request.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
             request.settimeout(None)
             tls = self.context.wrap_socket(request, server_side=True)
@@ -282,6 +302,21 @@ class Server(http.server.ThreadingHTTPServer):
             super().finish_request(tls, client_address)
         finally:
             tls.close()
+
+    def refuse_connect(self, request):
+        """Answers 407 where --proxy-sign-in says so; True when it did."""
+        with self.connect_lock:
+            self.connects += 1
+            count = self.connects
+        if self.sign_in is None or (self.sign_in == "once" and count > 1):
+            return False
+        offers = (["Basic realm=\"office\""] if self.sign_in == "password"
+                  else ["Negotiate", "NTLM"])
+        reply = "HTTP/1.1 407 Proxy Authentication Required\r\n"
+        reply += "".join(f"Proxy-Authenticate: {offer}\r\n" for offer in offers)
+        reply += "Content-Length: 0\r\nConnection: close\r\n\r\n"
+        request.sendall(reply.encode())
+        return True
 
     def handle_error(self, request, client_address):
         pass  # clients that leave or reject the certificate are expected
@@ -341,6 +376,8 @@ def main():
     parser.add_argument("--ca-dir")
     parser.add_argument("--h2", action="store_true")
     parser.add_argument("--tls13-only", action="store_true")
+    parser.add_argument("--proxy-sign-in", choices=["refuse", "once", "password"])
+    parser.add_argument("--client-certificate", action="store_true")
     args = parser.parse_args()
 
     for folder in (args.work, args.ca_dir):
@@ -356,9 +393,12 @@ def main():
         context.load_cert_chain(cert, key)
         if args.tls13_only:
             context.minimum_version = ssl.TLSVersion.TLSv1_3
+        if args.client_certificate:
+            context.verify_mode = ssl.CERT_REQUIRED
+            context.load_verify_locations(ca)
         Handler.routes = routes
         Handler.log_file = args.log
-        server = Server((args.address, args.port), context)
+        server = Server((args.address, args.port), context, args.proxy_sign_in)
         port = server.server_address[1]
     ready = f"ready {port} {ca}"
     if args.ready_file:

@@ -11,11 +11,11 @@
 // certificate store only). HttpsSeams::connectTo sends a host's requests
 // through the named endpoint as an HTTPS proxy (a CONNECT tunnel), so the
 // server's certificate is still checked against the host in the URL. Every
-// other host goes through the proxy the user has set (HttpsProxy.h).
-//
-// The TLS versions are the system's own defaults, so that TLS 1.3 is used
-// where Windows has it; only where those defaults lack TLS 1.2 (Windows 7
-// without the update that makes it a default) is it added.
+// other host goes through the proxy the user has set (HttpsProxy.h), found
+// before the request's time starts (HttpsProxyDiscovery.h); a proxy that
+// asks for a sign-in is offered the user's logon once
+// (HttpsProxySignIn.h). The TLS versions and what a TLS failure means are
+// HttpsTls.h's.
 #include "platform/core/HttpsGet.h"
 
 #include <settings/BuildSettings.h>
@@ -27,6 +27,9 @@
 #include <string_view>
 
 #include "HttpsProxy.h"
+#include "HttpsProxySignIn.h"
+#include "HttpsTls.h"
+#include "HttpsUrlParts.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/HttpsUrl.h"
 
@@ -108,75 +111,11 @@ struct InternetHandle {
     explicit operator bool() const { return handle != nullptr; }
 };
 
-struct UrlParts {
-    std::wstring host;
-    INTERNET_PORT port = 0;
-    std::wstring pathAndQuery;
-};
-
-// Only https URLs with a host are taken.
-std::optional<UrlParts> CrackHttpsUrl(const std::wstring& url) {
-    URL_COMPONENTS parts{};
-    parts.dwStructSize = sizeof(parts);
-    parts.dwHostNameLength = static_cast<DWORD>(-1);
-    parts.dwUrlPathLength = static_cast<DWORD>(-1);
-    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
-        parts.nScheme != INTERNET_SCHEME_HTTPS || parts.dwHostNameLength == 0) {
-        return std::nullopt;
-    }
-    UrlParts result;
-    result.host.assign(parts.lpszHostName, parts.dwHostNameLength);
-    result.port = parts.nPort;
-    if (parts.lpszUrlPath != nullptr) {
-        result.pathAndQuery.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
-    }
-    if (parts.lpszExtraInfo != nullptr) {
-        result.pathAndQuery.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    }
-    if (result.pathAndQuery.empty()) {
-        result.pathAndQuery = L"/";
-    }
-    return result;
-}
-
-// The absolute URL a Location names, resolved against the URL that sent it.
-std::wstring ResolveLocation(const std::wstring& location, const std::wstring& base) {
-    const std::size_t colon = location.find(L':');
-    const std::size_t slash = location.find(L'/');
-    if (colon != std::wstring::npos && (slash == std::wstring::npos || colon < slash)) {
-        return location;  // has a scheme of its own
-    }
-    const std::size_t schemeEnd = base.find(L"://");
-    if (location.starts_with(L"//")) {
-        return base.substr(0, schemeEnd + 1) + location;
-    }
-    const std::size_t pathStart = base.find_first_of(L"/?#", schemeEnd + 3);
-    const std::wstring origin = base.substr(0, pathStart);
-    if (location.starts_with(L"/")) {
-        return origin + location;
-    }
-    std::wstring path = pathStart == std::wstring::npos ? L"/" : base.substr(pathStart);
-    if (path.starts_with(L"?") || path.starts_with(L"#")) {
-        path.insert(0, L"/");
-    }
-    const std::wstring pathAndQuery = path.substr(0, path.find(L'#'));
-    path = path.substr(0, path.find_first_of(L"?#"));
-    // A query alone replaces the query; a fragment alone changes nothing
-    // that is sent.
-    if (location.starts_with(L"?")) {
-        return origin + path + location;
-    }
-    if (location.starts_with(L"#")) {
-        return origin + pathAndQuery;
-    }
-    return origin + path.substr(0, path.rfind(L'/') + 1) + location;
-}
-
 // The proxy for a hop: the "CONNECT-HOST:CONNECT-PORT" a connectTo entry
-// gives for host:port, else the user's.
-ProxyChoice ProxyFor(const HttpsSeams& seams, const UrlParts& url, const std::wstring& whole,
-                     DWORD timeLimitMs) {
+// gives for host:port, else the user's; nullopt when a stop came first.
+std::optional<ProxyChoice> ProxyFor(const HttpsSeams& seams, const UrlParts& url,
+                                    const std::wstring& whole,
+                                    const std::function<bool()>& isStopped) {
     const std::string key = WideToNarrow(url.host) + ":" + std::to_string(url.port) + ":";
     for (const std::string& entry : seams.connectTo) {
         if (entry.starts_with(key)) {
@@ -185,44 +124,7 @@ ProxyChoice ProxyFor(const HttpsSeams& seams, const UrlParts& url, const std::ws
             return seam;
         }
     }
-    return UserProxyFor(whole, timeLimitMs);
-}
-
-// Whether the system's default TLS versions lack TLS 1.2: WinHTTP has it on
-// by default from Windows 8.1 on. RtlGetVersion tells the truth where
-// GetVersionEx, without a manifest naming the system, would not.
-bool DefaultsLackTls12() {
-    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const auto getVersion =
-        ntdll == nullptr ? nullptr
-                         : reinterpret_cast<RtlGetVersionFn>(
-                               reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-    if (getVersion == nullptr || getVersion(&version) != 0) {
-        return false;
-    }
-    return version.dwMajorVersion < 6 ||
-           (version.dwMajorVersion == 6 && version.dwMinorVersion < 3);
-}
-
-// Keeps the system's default TLS versions, so that newer ones (TLS 1.3) are
-// used where the system has them. Only where the defaults lack TLS 1.2 are
-// TLS 1.0 to 1.2 asked for, or TLS 1.0 alone where the system knows no more
-// (Windows XP).
-void ChooseTlsVersions(HINTERNET session) {
-    static const bool lackTls12 = DefaultsLackTls12();
-    if (!lackTls12) {
-        return;
-    }
-    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
-                      WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-    if (!WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
-                          sizeof(protocols))) {
-        protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1;
-        WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols));
-    }
+    return UserProxyFor(whole, isStopped);
 }
 
 std::wstring QueryText(HINTERNET request, DWORD what) {
@@ -273,7 +175,10 @@ class Hop {
     }
 
     // Opens the request; nullopt when it could, else the outcome.
-    std::optional<HttpsOutcome> Open(const UrlParts& url, const ProxyChoice& proxy) {
+    // `logonScheme`: the proxy asked for the user's logon in this scheme
+    // (HttpsProxySignIn.h), 0 for none.
+    std::optional<HttpsOutcome> Open(const UrlParts& url, const ProxyChoice& proxy,
+                                     DWORD logonScheme) {
         const std::wstring agent = Utf8ToWide(kHttpUserAgent);
         DWORD access = WINHTTP_ACCESS_TYPE_NO_PROXY;
         if (!proxy.proxy.empty()) {
@@ -313,7 +218,20 @@ class Hop {
         // connections by the proxy's address, so a tunnel opened and verified
         // for one host would carry the next host's request unverified. A
         // lookup makes two or three requests; a handshake each costs little.
-        DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_KEEP_ALIVE;
+        // A sign-in with the user's logon (NTLM) needs the one connection for
+        // its steps: there the server is asked to close it instead.
+        DWORD features = WINHTTP_DISABLE_REDIRECTS;
+        if (logonScheme == 0) {
+            features |= WINHTTP_DISABLE_KEEP_ALIVE;
+        } else {
+            WinHttpAddRequestHeaders(m_request.handle, L"Connection: close", static_cast<DWORD>(-1),
+                                     WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+            // Offered before sending, so that WinHTTP answers the proxy's
+            // challenge on the one connection; a WinHTTP that takes it only
+            // after a 407 gets it then (Exchange).
+            m_logonOffered = OfferLogonToProxy(m_request.handle, logonScheme);
+        }
+        m_logonScheme = logonScheme;
         WinHttpSetOption(m_request.handle, WINHTTP_OPTION_DISABLE_FEATURE, &features,
                          sizeof(features));
         m_context = new RequestContext;
@@ -335,20 +253,25 @@ class Hop {
         return std::nullopt;
     }
 
-    // Sends the request and waits for the response's headers.
+    // Sends the request and waits for the response's headers. Where the
+    // logon could not be offered before sending, a proxy that asks for it
+    // gets it after its 407, on this request.
     std::optional<HttpsOutcome> Exchange() {
-        const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
-        if (!WinHttpSendRequest(m_request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                                WINHTTP_NO_REQUEST_DATA, 0, 0, user)) {
-            return Failure(GetLastError(), false);
-        }
-        if (auto failed = Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, false)) {
+        if (auto failed = SendAndReceive()) {
             return failed;
         }
-        if (!WinHttpReceiveResponse(m_request.handle, nullptr)) {
-            return Failure(GetLastError(), true);
+        if (m_logonScheme == 0 || m_logonOffered || Status() != HTTP_STATUS_PROXY_AUTH_REQ) {
+            return std::nullopt;
         }
-        return Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, true);
+        const DWORD scheme = LogonSchemeAsked(m_request.handle);
+        if (scheme == 0 || !OfferLogonToProxy(m_request.handle, scheme)) {
+            return std::nullopt;
+        }
+        return SendAndReceive();
+    }
+
+    DWORD Status() const {
+        return QueryNumber(m_request.handle, WINHTTP_QUERY_STATUS_CODE).value_or(0);
     }
 
     HINTERNET Request() const { return m_request.handle; }
@@ -392,52 +315,40 @@ class Hop {
     }
 
   private:
+    std::optional<HttpsOutcome> SendAndReceive() {
+        const DWORD_PTR user = reinterpret_cast<DWORD_PTR>(m_context);
+        if (!WinHttpSendRequest(m_request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                WINHTTP_NO_REQUEST_DATA, 0, 0, user)) {
+            return Failure(GetLastError(), false);
+        }
+        if (auto failed = Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, false)) {
+            return failed;
+        }
+        if (!WinHttpReceiveResponse(m_request.handle, nullptr)) {
+            return Failure(GetLastError(), true);
+        }
+        return Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, true);
+    }
+
     // What a WinHTTP error means; `receiving`: the request had been sent
     // whole, so whatever broke now broke the reply (WinHTTP passes some
-    // socket errors, as WSAECONNRESET, through as they are).
-    //
-    // ERROR_WINHTTP_SECURE_CHANNEL_ERROR is a TLS handshake that failed, a
-    // connection failure: Windows reports certificate problems as
-    // ERROR_WINHTTP_SECURE_FAILURE with their flags. (Wine reports those as
-    // a failed handshake too, so there they read as a failed connection.)
+    // socket errors, as WSAECONNRESET, through as they are). TLS's own
+    // errors are told apart in HttpsTls.cpp.
     HttpsOutcome Failure(DWORD error, bool receiving) const {
+        const DWORD secureFailure = m_context != nullptr ? m_context->secureFailure : 0;
+        if (const std::optional<HttpsOutcome> tls = TlsFailure(error, secureFailure)) {
+            return *tls;
+        }
         switch (error) {
             case ERROR_WINHTTP_TIMEOUT:
                 return HttpsOutcome::TimedOut;
-            case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
-                return HttpsOutcome::CertificateWrongName;
-            case ERROR_WINHTTP_SECURE_INVALID_CA:
-            case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
-            case ERROR_WINHTTP_SECURE_INVALID_CERT:
-            case ERROR_WINHTTP_SECURE_CERT_REVOKED:
-            case ERROR_WINHTTP_SECURE_CERT_REV_FAILED:
-            case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
-                return HttpsOutcome::CertificateUntrusted;
-            case ERROR_WINHTTP_SECURE_FAILURE:
-                return SecureFailure();
+            case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+                return HttpsOutcome::ResolveFailed;
+            case ERROR_WINHTTP_CANNOT_CONNECT:
+                return HttpsOutcome::ConnectFailed;
             default:
                 return receiving ? HttpsOutcome::ReceiveFailed : HttpsOutcome::ConnectFailed;
         }
-    }
-
-    // A chain that leads nowhere trusted is named first, as it is the
-    // graver: a certificate for another name from an unknown authority
-    // proves nothing about the name.
-    HttpsOutcome SecureFailure() const {
-        constexpr DWORD kUntrusted = WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CA |
-                                     WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CERT |
-                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_REVOKED |
-                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_REV_FAILED |
-                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID |
-                                     WINHTTP_CALLBACK_STATUS_FLAG_CERT_WRONG_USAGE;
-        const DWORD flags = m_context != nullptr ? m_context->secureFailure : 0;
-        if ((flags & kUntrusted) != 0) {
-            return HttpsOutcome::CertificateUntrusted;
-        }
-        if ((flags & WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID) != 0) {
-            return HttpsOutcome::CertificateWrongName;
-        }
-        return HttpsOutcome::ConnectFailed;  // the TLS handshake itself failed
     }
 
     // Waits for the completion `expected`, asking the stop test between
@@ -474,6 +385,8 @@ class Hop {
     InternetHandle m_connect;
     InternetHandle m_request;
     RequestContext* m_context = nullptr;
+    DWORD m_logonScheme = 0;
+    bool m_logonOffered = false;
 };
 
 HttpsReply Failed(HttpsOutcome outcome, const std::wstring& host) {
@@ -494,10 +407,12 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         return reply;
     }
     const DWORD limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
-    const DWORD deadline = GetTickCount() + limitMs;
+    DWORD deadline = GetTickCount() + limitMs;
     std::wstring current = Utf8ToWide(url);
     std::wstring host = Utf8ToWide(HostOfUrl(url));
-    for (int redirects = 0;; ++redirects) {
+    // The proxy's scheme for the user's logon, once it has asked for one.
+    DWORD logonScheme = 0;
+    for (int redirects = 0;;) {
         if (!IsHttpsUrl(WideToNarrow(current))) {
             return Failed(HttpsOutcome::RedirectNotHttps, host);
         }
@@ -506,15 +421,34 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
             return Failed(HttpsOutcome::ConnectFailed, host);
         }
         host = parts->host;
+        // Proxy discovery has a limit of its own: its time is not the
+        // request's.
+        const DWORD discoveryStart = GetTickCount();
+        const std::optional<ProxyChoice> proxy = ProxyFor(seams, *parts, current, isStopped);
+        if (!proxy) {
+            return Failed(HttpsOutcome::Canceled, L"");
+        }
+        deadline += GetTickCount() - discoveryStart;
         Hop hop(isStopped, deadline);
-        const ProxyChoice proxy = ProxyFor(seams, *parts, current, hop.Left());
-        if (auto failed = hop.Open(*parts, proxy)) {
+        if (auto failed = hop.Open(*parts, *proxy, logonScheme)) {
             return Failed(*failed, host);
         }
         if (auto failed = hop.Exchange()) {
             return Failed(*failed, *failed == HttpsOutcome::Canceled ? L"" : host);
         }
-        const DWORD status = QueryNumber(hop.Request(), WINHTTP_QUERY_STATUS_CODE).value_or(0);
+        const DWORD status = hop.Status();
+        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
+            // Once with the user's logon; a proxy that refuses that, or
+            // wants a password, is named as the one that refused.
+            if (logonScheme == 0) {
+                logonScheme = LogonSchemeAsked(hop.Request());
+                if (logonScheme != 0) {
+                    continue;
+                }
+            }
+            return Failed(HttpsOutcome::ProxySignInNeeded,
+                          ProxyHostOf(proxy->proxy, hop.Request()));
+        }
         const std::wstring location = QueryText(hop.Request(), WINHTTP_QUERY_LOCATION);
         // A redirect without a Location is an answer of its own.
         if (IsRedirect(status) && !location.empty()) {
@@ -522,6 +456,7 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
                 return Failed(HttpsOutcome::TooManyRedirects, host);
             }
             current = ResolveLocation(location, current);
+            ++redirects;
             continue;
         }
         // A declared length over the cap is refused before it is read.

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 struct ProxyChoice {
@@ -17,8 +19,8 @@ struct ProxyChoice {
     bool useMachineDefault = false;
 };
 
-// Asks the user's settings for `url`. A script or auto-detection is run with
-// at most `timeLimitMs` for its downloads; a failed auto-detection is not
-// tried again for some minutes, so a network without WPAD costs its time
-// once, not on every request.
-ProxyChoice UserProxyFor(const std::wstring& url, DWORD timeLimitMs);
+// Asks the user's settings for `url`. A script or auto-detection runs apart
+// from the request (HttpsProxyDiscovery.h), bounded on its own and left at
+// once when `isStopped` says so: nullopt then.
+std::optional<ProxyChoice> UserProxyFor(const std::wstring& url,
+                                        const std::function<bool()>& isStopped);
