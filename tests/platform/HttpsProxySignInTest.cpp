@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "FakeHttpsServer.h"
 #include "HttpsProxySignIn.h"
+#include "UnderWine.h"
 #include "platform/core/HttpsGet.h"
 
 namespace {
@@ -32,6 +33,12 @@ struct SignInCase {
 class ProxySignIn : public testing::TestWithParam<SignInCase> {};
 
 TEST_P(ProxySignIn, OffersTheLogonOnceAndNamesTheProxy) {
+    if (UnderWine()) {
+        // Wine 8's WinHTTP reads a proxy's 407 to its CONNECT and goes on
+        // to the TLS handshake on that connection as if it had been let in:
+        // the request sees a failed handshake, never the 407.
+        GTEST_SKIP() << "Wine's WinHTTP does not report a proxy's 407 to a CONNECT";
+    }
     const SignInCase& c = GetParam();
     FakeHttpsServer::Options options;
     options.routes = {std::string(kPath) + "=file:verisign-domain-google.com.json"};

@@ -9,6 +9,7 @@
 #include "CaseName.h"
 #include "FakeHttpsServer.h"
 #include "HttpsTls.h"
+#include "UnderWine.h"
 #include "platform/core/HttpsGet.h"
 
 namespace {
@@ -96,6 +97,10 @@ struct ServerCase {
     const char* name;
     FakeHttpsServer::Options options;
     HttpsOutcome outcome;
+    // Wine's WinHTTP reports a server's request for a client certificate
+    // as any failed handshake (its TLS sends an empty certificate, which
+    // the server refuses); Windows reports ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED.
+    HttpsOutcome outcomeUnderWine;
 };
 
 FakeHttpsServer::Options Tls13Only() {
@@ -122,7 +127,7 @@ TEST_P(Handshake, FailureHasItsOwnOutcome) {
     const HttpsReply reply = HttpsGet(
         std::string("https://") + kHost + "/redirect/0", [] { return false; },
         server.Seams({kHost}));
-    EXPECT_EQ(reply.outcome, c.outcome);
+    EXPECT_EQ(reply.outcome, UnderWine() ? c.outcomeUnderWine : c.outcome);
     EXPECT_EQ(reply.host, kHost);
     EXPECT_TRUE(reply.body.empty());
     EXPECT_TRUE(server.Paths().empty());
@@ -132,9 +137,11 @@ TEST_P(Handshake, FailureHasItsOwnOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     HttpsTls, Handshake,
-    testing::Values(ServerCase{"ServerOfTls13Alone", Tls13Only(), HttpsOutcome::TlsHandshakeFailed},
+    testing::Values(ServerCase{"ServerOfTls13Alone", Tls13Only(), HttpsOutcome::TlsHandshakeFailed,
+                               HttpsOutcome::TlsHandshakeFailed},
                     ServerCase{"ServerAsksForAClientCertificate", AsksForClientCertificate(),
-                               HttpsOutcome::ClientCertificateAsked}),
+                               HttpsOutcome::ClientCertificateAsked,
+                               HttpsOutcome::TlsHandshakeFailed}),
     CaseName());
 
 }  // namespace
