@@ -9,6 +9,7 @@
 #include "FakeHttpsServer.h"
 #include "HttpsTls.h"
 #include "platform/core/HttpsGet.h"
+#include "whois/rdap/RdapLookup.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ TEST(HttpsOnXp, ServerThatRequiresTls12ReadsAsSuch) {
     const FakeHttpsServer server;
     ASSERT_TRUE(server.IsReady()) << server.Problem();
 
+    const std::string url = std::string("https://") + kHost + "/redirect/0";
     const HttpsReply reply = HttpsGet(
-        std::string("https://") + kHost + "/redirect/0", [] { return false; },
-        server.Seams({kHost}));
+        url, [] { return false; }, server.Seams({kHost}));
 
     const TlsChoice choice = LastTlsChoice();
     EXPECT_TRUE(choice.lacksTls12);
@@ -35,6 +36,10 @@ TEST(HttpsOnXp, ServerThatRequiresTls12ReadsAsSuch) {
     EXPECT_EQ(reply.outcome, HttpsOutcome::TlsVersionUnsupported);
     EXPECT_EQ(reply.host, kHost);
     EXPECT_TRUE(server.Paths().empty());
+    // What the user reads: the system, not the cable or an attacker.
+    EXPECT_EQ(RdapFailureLine(reply, url, RdapAsked::Record),
+              "Could not make a secure connection with rdap.test.example: this version of "
+              "Windows cannot use TLS 1.2, which rdap.test.example requires");
 }
 
 }  // namespace
