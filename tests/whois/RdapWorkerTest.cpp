@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "not connected"}}),
                 {kBootstrapPath},
                 false,
-                "Could not connect to rdap.wrong.example"},
+                "Could not make a secure connection with rdap.wrong.example"},
         EndCase{"RedirectToHttpRefused",
                 "redirect-http.test",
                 Join({Banner(TestUrl("redirect-http.test")),
