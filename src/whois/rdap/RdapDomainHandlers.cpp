@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <utility>
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapLabels.h"
@@ -172,11 +171,12 @@ bool Renderer::IpAddresses(const MemberView& m) {
     if (!m.value.is_object() || m.scope.keyFactsShown) {
         return m.value.is_object();
     }
-    for (const auto& [key, label] : {std::pair{"v4", "IPv4"}, std::pair{"v6", "IPv6"}}) {
-        const RdapJson* member = Member(m.value, key);
-        const std::string memberPath = MemberPath(m.path, key);
+    for (const char* version : {"v4", "v6"}) {
+        const RdapJson* member = Member(m.value, version);
+        const std::string memberPath = MemberPath(m.path, version);
+        const std::string label = Join(m.scope.noun, version[1] == '4' ? "IPv4" : "IPv6");
         if (member != nullptr && !EachString(*member, memberPath, [&](const std::string& address) {
-                m_out.Field(Join(m.scope.noun, label), address);
+                m_out.Field(label, address);
             })) {
             m_out.Other(memberPath, *member);
         }
