@@ -1,6 +1,6 @@
-// Entities: a domain's registrar and holder and a network's holder and
-// abuse contact among the key facts, the other contacts by role, each
-// rendered once, and the fields a server says it withheld.
+// Entities: their shares among the key facts (RdapKeyEntityHandlers.cpp),
+// the contacts by role, each rendered once, and the fields a server says it
+// withheld.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapEntityFacts.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapRenderer.h"
 
 namespace {
-
-bool HasRole(const RdapJson& entity, std::string_view wanted) {
-    const RdapJson* roles = Member(entity, "roles");
-    return roles != nullptr && roles->is_array() &&
-           std::any_of(roles->begin(), roles->end(), [&](const RdapJson& role) {
-               const std::string* text = AsString(role);
-               return text != nullptr && EqualsIgnoringAsciiCase(*text, wanted);
-           });
-}
 
 // Where an entity goes among the contacts: by its first-ranked role.
 std::size_t ContactRank(const RdapJson& entity) {
@@ -33,133 +25,6 @@ std::size_t ContactRank(const RdapJson& entity) {
         }
     }
     return rank;
-}
-
-bool HasStatus(const RdapJson& entity, std::string_view wanted) {
-    const RdapJson* status = Member(entity, "status");
-    return status != nullptr && status->is_array() &&
-           std::any_of(status->begin(), status->end(), [&](const RdapJson& item) {
-               const std::string* text = AsString(item);
-               return text != nullptr && EqualsIgnoringAsciiCase(*text, wanted);
-           });
-}
-
-bool IsRetired(const RdapJson& entity) {
-    return HasStatus(entity, "inactive") || HasStatus(entity, "removed");
-}
-
-// "inactive, removed": an entity's status in one line.
-std::string StatusWords(const RdapJson& entity) {
-    std::string words;
-    if (const RdapJson* status = Member(entity, "status");
-        status != nullptr && status->is_array()) {
-        for (const RdapJson& item : *status) {
-            if (const std::string* text = AsString(item)) {
-                words += (words.empty() ? "" : ", ") + OneLine(*text);
-            }
-        }
-    }
-    return words;
-}
-
-std::optional<std::string> CardText(const RdapJson& entity, std::string_view property) {
-    const RdapJson* card = Member(entity, "vcardArray");
-    return card == nullptr ? std::nullopt : VcardText(*card, property);
-}
-
-// What an entity is called: its name, else its organization, else its
-// handle.
-std::optional<std::string> EntityName(const RdapJson& entity) {
-    std::optional<std::string> name = CardText(entity, "fn");
-    if (!name) {
-        name = CardText(entity, "org");
-    }
-    if (!name) {
-        if (const std::string* handle = StringMember(entity, "handle")) {
-            name = OneLine(*handle);
-        }
-    }
-    return name;
-}
-
-bool IsRemarkOf(const RdapJson& remark, std::string_view kind) {
-    const std::string* type = StringMember(remark, "type");
-    const std::string* title = StringMember(remark, "title");
-    return (type != nullptr && EqualsIgnoringAsciiCase(*type, kind)) ||
-           (title != nullptr && EqualsIgnoringAsciiCase(*title, kind));
-}
-
-// The registrar names a registry states in remarks ("registrar name:
-// EXCEPTIONNEL", as nic.fr writes on the object and its contacts).
-std::vector<std::string> RegistrarNamesInRemarks(const RdapJson& object) {
-    std::vector<std::string> names;
-    const auto collect = [&](const RdapJson& owner) {
-        const RdapJson* remarks = Member(owner, "remarks");
-        if (remarks == nullptr || !remarks->is_array()) {
-            return;
-        }
-        for (const RdapJson& remark : *remarks) {
-            const RdapJson* description = Member(remark, "description");
-            if (IsRemarkOf(remark, "registrar name") && description != nullptr &&
-                description->is_array() && description->size() == 1 &&
-                (*description)[0].is_string()) {
-                names.push_back(OneLine((*description)[0].get_ref<const std::string&>()));
-            }
-        }
-    };
-    collect(object);
-    if (const RdapJson* entities = Member(object, "entities");
-        entities != nullptr && entities->is_array()) {
-        for (const RdapJson& entity : *entities) {
-            collect(entity);
-        }
-    }
-    return names;
-}
-
-// Of several registrars, the one acting for the object: one not inactive or
-// removed first; then one with the sponsor role; then one the registry
-// names in its remarks; then one whose status says active; else the first.
-std::size_t ActingRegistrar(const RdapJson& object, const RdapJson& entities,
-                            const std::vector<std::size_t>& registrars) {
-    const std::vector<std::string> named = RegistrarNamesInRemarks(object);
-    const auto score = [&](const RdapJson& entity) {
-        const std::optional<std::string> name = EntityName(entity);
-        const bool isNamed =
-            name && std::any_of(named.begin(), named.end(), [&](const std::string& text) {
-                return EqualsIgnoringAsciiCase(text, *name);
-            });
-        return (IsRetired(entity) ? 0 : 8) + (HasRole(entity, "sponsor") ? 4 : 0) +
-               (isNamed ? 2 : 0) + (HasStatus(entity, "active") ? 1 : 0);
-    };
-    std::size_t best = registrars.front();
-    for (const std::size_t i : registrars) {
-        if (score(entities[i]) > score(entities[best])) {
-            best = i;
-        }
-    }
-    return best;
-}
-
-// An RFC 9537 redaction as the name of the field and the reason.
-struct RedactionWords {
-    std::string name = "Redacted field";
-    std::string reason;
-};
-RedactionWords WordsOf(const RdapJson& redaction) {
-    RedactionWords words;
-    for (const char* key : {"name", "reason"}) {
-        const RdapJson* member = Member(redaction, key);
-        const std::string* text =
-            member == nullptr ? nullptr : StringMember(*member, "description");
-        if (member != nullptr && text == nullptr) {
-            text = StringMember(*member, "type");
-        }
-        if (text != nullptr) {
-            (std::string_view(key) == "name" ? words.name : words.reason) = OneLine(*text);
-        }
-    }
-    return words;
 }
 
 }  // namespace
@@ -192,160 +57,6 @@ bool Renderer::Roles(const MemberView& m) {
 // Shown by an earlier walk over the same object.
 bool Renderer::ShownBefore(const MemberView& m) {
     return m.value.is_array();
-}
-
-// The entities of an object are rendered in shares: a network's holder and
-// abuse contact, a domain's registrar and holder among the key facts, the
-// rest as contacts by role. Each is rendered once.
-bool Renderer::HolderAndAbuse(const MemberView& m) {
-    if (!m.value.is_array()) {
-        return false;
-    }
-    if (!m.scope.network && !m.scope.autnum) {
-        return true;
-    }
-    Holder(m);
-    // The network's own abuse contact, else the one of its registrant
-    // or other contacts, as ARIN nests it.
-    const RdapJson* abuse = nullptr;
-    std::string path;
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
-            abuse = &m.value[i];
-            path = MemberPath(m.path, i);
-        }
-    }
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        const RdapJson* nested = Member(m.value[i], "entities");
-        for (std::size_t k = 0;
-             nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
-             ++k) {
-            if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
-                abuse = &(*nested)[k];
-                path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
-            }
-        }
-    }
-    if (abuse != nullptr) {
-        const Scope scope{"Abuse Contact", "Abuse Contact", path, false, true};
-        Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
-        AbuseRemarks(*abuse, scope);
-    }
-    return true;
-}
-
-// An abuse contact's remarks beside its address ("Unvalidated POC"): those
-// of one line in full, longer ones by their title, in full with the rest
-// of the contact.
-void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
-    const RdapJson* remarks = Member(abuse, "remarks");
-    if (remarks == nullptr || !remarks->is_array()) {
-        return;
-    }
-    for (const RdapJson& remark : *remarks) {
-        const std::string* title = StringMember(remark, "title");
-        const RdapJson* description = Member(remark, "description");
-        const bool oneLine =
-            description != nullptr && description->is_array() && description->size() == 1 &&
-            (*description)[0].is_string() &&
-            (*description)[0].get_ref<const std::string&>().find('\n') == std::string::npos;
-        if (title == nullptr || !remark.is_object()) {
-            continue;
-        }
-        std::string line = Join(scope.plainNoun, "Remark") + ": " + OneLine(*title);
-        const bool whole = oneLine && remark.size() == 2;  // nothing but the two
-        if (whole) {
-            line += " - " + OneLine((*description)[0].get_ref<const std::string&>());
-            m_shownRemarks.insert(&remark);
-        }
-        m_out.Line(std::move(line));
-    }
-}
-
-// A domain's registrar and its holder come after its dates.
-bool Renderer::RegistrarAndHolder(const MemberView& m) {
-    if (!m.value.is_array()) {
-        return false;
-    }
-    if (m.scope.entity || m.scope.network || m.scope.autnum) {
-        return true;
-    }
-    Registrars(m);
-    if (m.scope.noun == "Domain") {
-        Holder(m);
-    }
-    return true;
-}
-
-// The registrar acting for the object is "Registrar:" with its IANA ID, web
-// site, RDAP service and abuse contact; any other registrar follows on a
-// line with its status, its details with the contacts.
-void Renderer::Registrars(const MemberView& m) {
-    std::vector<std::size_t> registrars;
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "registrar")) {
-            registrars.push_back(i);
-        }
-    }
-    if (registrars.empty()) {
-        return;
-    }
-    const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
-    const RdapJson& entity = m.value[acting];
-    const Scope scope{"Registrar", "Registrar", MemberPath(m.path, acting), false, true};
-    Summarize(entity, scope, kVcardNames, kRegistrarSummary);
-    if (IsRetired(entity)) {
-        m_out.Field("Registrar Status", StatusWords(entity));
-    }
-    for (const std::size_t i : registrars) {
-        if (i == acting) {
-            continue;
-        }
-        m_otherRegistrars.insert(&m.value[i]);
-        const std::string status = StatusWords(m.value[i]);
-        m_out.Field("Other Registrar", EntityName(m.value[i]).value_or("(no name)") +
-                                           (status.empty() ? "" : " (" + status + ")"));
-    }
-}
-
-// Who holds the object: its registrant's organization, or name where it
-// has none, where it is, its kind (for a network) and the web form that
-// reaches it; a holder known only by a handle by that handle. Fields the
-// server says it withheld are named as withheld.
-void Renderer::Holder(const MemberView& m) {
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || !HasRole(entity, "registrant")) {
-            continue;
-        }
-        unsigned parts = kVcardWhere | kVcardForm;
-        parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
-        if (m.scope.network || m.scope.autnum) {
-            parts |= kVcardKind;
-        }
-        const Scope scope{"Registrant", "Registrant", MemberPath(m.path, i), false, true};
-        Summarize(entity, scope, parts, kHolderSummary);
-        break;
-    }
-    HolderRedactions(m.object);
-}
-void Renderer::HolderRedactions(const RdapJson& object) {
-    const RdapJson* redacted = Member(object, "redacted");
-    if (redacted == nullptr || !redacted->is_array()) {
-        return;
-    }
-    for (const RdapJson& redaction : *redacted) {
-        const RedactionWords words = WordsOf(redaction);
-        for (const char* field : {"Registrant Organization", "Registrant Name",
-                                  "Registrant State/Province", "Registrant Country"}) {
-            if (redaction.is_object() && EqualsIgnoringAsciiCase(words.name, field)) {
-                m_out.Field(words.name,
-                            "redacted" +
-                                (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
-                m_shownRedactions.insert(&redaction);
-            }
-        }
-    }
 }
 
 // A registrar's abuse contact is one of its key facts; any other
