@@ -28,7 +28,8 @@ for target in "$dir"/fuzz/fuzz_*; do
   mkdir -p "$corpus" "$dir/artifacts"
   # RDAP targets start from the real RDAP replies, the others from whois replies.
   if [[ $name == fuzz_rdap_* ]]; then
-    cp ../shared/rdap-replies/*.json tests/support/rdap-replies/*.json "$corpus"/ 2>/dev/null
+    cp ../shared/rdap-replies/*.json tests/support/rdap-replies/*.json \
+      tests/support/rdap-handmade/*.json "$corpus"/ 2>/dev/null
   else
     cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
   fi

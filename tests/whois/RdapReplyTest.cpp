@@ -32,11 +32,11 @@ Lines OtherMemberPaths(const Lines& lines) {
     return paths;
 }
 
-// The expected rendering of a real reply, kept under tests/whois/rdap-golden
-// and read by eye when it changes.
+// The expected rendering of a reply, kept under tests/whois/rdap-golden by
+// the sample's file name and read by eye when it changes.
 Lines GoldenLines(const std::string& sample) {
-    std::ifstream file(std::string(TARNBY_RDAP_GOLDEN_DIR) + "/" + sample + ".txt",
-                       std::ios::binary);
+    const std::string name = sample.substr(sample.rfind('/') + 1);
+    std::ifstream file(std::string(TARNBY_RDAP_GOLDEN_DIR) + "/" + name + ".txt", std::ios::binary);
     EXPECT_TRUE(file.good()) << "missing golden file for " << sample;
     Lines lines;
     for (std::string line; std::getline(file, line);) {
@@ -57,6 +57,9 @@ std::string FirstDifference(const Lines& actual, const Lines& expected) {
     }
     return "";
 }
+
+// The replies written for the tests, beside the real ones.
+#define HANDMADE "../rdap-handmade/"
 
 struct SampleCase {
     const char* name;
@@ -122,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"NicFrWithUtf8AndTwoRegistrars", "nicfr-domain-airport.fr", std::nullopt},
         SampleCase{"NicCzWithNonStandardMember", "niccz-domain-example.cz", std::nullopt},
         SampleCase{"ArinIpNetwork", "arin-ip-8.8.8.8", std::nullopt},
-        SampleCase{"CentralNicErrorBody", "centralnic-error-404", std::nullopt}),
+        SampleCase{"CentralNicErrorBody", "centralnic-error-404", std::nullopt},
+        SampleCase{"HandmadeAutnum", HANDMADE "autnum-as64496", std::nullopt},
+        SampleCase{"HandmadeNameServer", HANDMADE "nameserver-ns1.example.net", std::nullopt}),
     CaseName());
 
 // What a reader looks for first, said once more without the golden files:
@@ -152,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
              "Domain Status: inactive", "Registration Date: 2016-01-27T00:33:10Z",
              "Expiration Date: 2023-01-27T00:33:10Z", "Last Changed Date: 2022-01-27T00:35:28Z",
-             "Registrar: PG", "Registrar IANA ID: 84259", "Registrar/Sponsor Name: EXCEPTIONNEL",
-             "Registrar/Sponsor IANA ID: 82909"}},
+             "Registrar: EXCEPTIONNEL", "Registrar IANA ID: 82909",
+             "Other Registrar: PG (inactive)", "Registrant Name: Ano Nymous"}},
         KeyFactsCase{"MarkMonitorRegistrarBeforeContacts",
                      "markmonitor-domain-google.com",
                      {"Domain Name: google.com",
@@ -172,31 +177,40 @@ INSTANTIATE_TEST_SUITE_P(
                       "Registrar IANA ID: 292",
                       "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
                       "Registrar Abuse Contact Phone (voice): +1.2086851750",
+                      "Registrant Organization: Google LLC",
+                      "Registrant State/Province: CA",
+                      "Registrant Country: US",
+                      "Registrant Contact Form: https://domains.markmonitor.com/whois/",
                       "Name Server: ns1.google.com",
-                      "Name Server Status: active",
-                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
                       "Name Server: ns2.google.com",
-                      "Name Server Status: active",
-                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
                       "Name Server: ns3.google.com",
-                      "Name Server Status: active",
-                      "Name Server Last Changed Date: 2008-06-08T04:46:18.000+0000",
                       "Name Server: ns4.google.com",
-                      "Name Server Status: active",
-                      "Name Server Last Changed Date: 2008-06-08T04:46:19.000+0000",
                       "DNSSEC: unsigned",
                       "Whois Server: whois.markmonitor.com"}},
         KeyFactsCase{
             "ArinNetworkRangeAndAbuseFirst",
             "arin-ip-8.8.8.8",
-            {"Network Range: 8.8.8.0 - 8.8.8.255", "Network CIDR: 8.8.8.0/24",
-             "Network Name: LVLT-GOGL-8-8-8", "Network Handle: NET-8-8-8-0-1",
-             "Network Type: ALLOCATION", "Network Parent Handle: NET-8-0-0-0-1",
-             "Network IP Version: v4", "Network Status: active", "Abuse Contact Name: Abuse",
-             "Abuse Contact Organization: Abuse", "Abuse Contact Email: network-abuse@google.com",
+            {"Network Range: 8.8.8.0 - 8.8.8.255",
+             "Network CIDR: 8.8.8.0/24",
+             "Network Name: LVLT-GOGL-8-8-8",
+             "Network Handle: NET-8-8-8-0-1",
+             "Network Type: ALLOCATION",
+             "Network Parent Handle: NET-8-0-0-0-1",
+             "Network IP Version: v4",
+             "Network Status: active",
+             "Registrant Name: Google LLC",
+             "Registrant Country: United States",
+             "Registrant Kind: org",
+             "Abuse Contact Name: Abuse",
+             "Abuse Contact Organization: Abuse",
+             "Abuse Contact Email: network-abuse@google.com",
              "Abuse Contact Phone (work, voice): +1-650-253-0000",
+             "Abuse Contact Remark: Registration Comments",
+             "Abuse Contact Remark: Unvalidated POC - ARIN has attempted to validate the data for "
+             "this POC, but has received no response from the POC since 2019-10-24",
              "Registration Date: 2014-03-14T16:52:05-04:00",
-             "Last Changed Date: 2014-03-14T16:52:05-04:00", "Whois Server: whois.arin.net"}}),
+             "Last Changed Date: 2014-03-14T16:52:05-04:00",
+             "Whois Server: whois.arin.net"}}),
     CaseName());
 
 // Each result of a search reads as a reply of its own, its network with its
@@ -274,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"("type":"object truncated due to authorization"}]}]})",
             {"Registrant Name: redacted (for privacy)", "Registrant Organization: Redactor Ltd",
              "Registrant Email: redacted (EU Data Subject)", "Registrant Phone: redacted",
-             "Registrant: redacted (for privacy; object truncated due to authorization)"}},
+             "Registrant: some fields redacted (for privacy; object truncated due to "
+             "authorization)"}},
         RenderCase{"ContactCard",
                    R"({"entities":[{"roles":["registrant"],"vcardArray":["vcard",[)"
                    R"(["version",{},"text","4.0"],["fn",{},"text","Ann Example"],)"
@@ -282,14 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(["adr",{"cc":"GB"},"text",["","Unit 2",["1 High St","Floor 3"],"London","",)"
                    R"("N1 1AA","United Kingdom"]],)"
                    R"(["email",{},"text","ann@example.org"],)"
-                   R"(["tel",{"type":["work","fax"]},"uri","tel:+44.2000"],)"
+                   R"(["tel",{"type":["fax","work"]},"uri","tel:+44.2000"],)"
                    R"(["tel",{"type":"voice"},"uri","tel:+44.1000"],)"
                    R"(["tel",{},"text","+44.3000"]]]}]})",
                    {"Registrant Name: Ann Example", "Registrant Organization: Example Ltd",
                     "Registrant Extended Address: Unit 2", "Registrant Street: 1 High St, Floor 3",
                     "Registrant City: London", "Registrant Postal Code: N1 1AA",
                     "Registrant Country: United Kingdom", "Registrant Country Code: GB",
-                    "Registrant Email: ann@example.org", "Registrant Fax (work, fax): tel:+44.2000",
+                    "Registrant Email: ann@example.org", "Registrant Fax (fax, work): tel:+44.2000",
                     "Registrant Phone (voice): tel:+44.1000", "Registrant Phone: +44.3000"}},
         RenderCase{"EventsWithActorsAndUnknownActions",
                    R"({"events":[{"eventAction":"transfer","eventDate":"2020-01-02",)"
@@ -312,8 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"AutnumReply",
                    R"({"objectClassName":"autnum","handle":"AS15169","startAutnum":15169,)"
                    R"("endAutnum":15169,"name":"GOOGLE"})",
-                   {"Autnum Start: 15169", "Autnum End: 15169", "Autnum Name: GOOGLE",
-                    "Autnum Handle: AS15169"}},
+                   {"Autnum Handle: AS15169", "Autnum Name: GOOGLE", "Autnum Range: AS15169"}},
+        RenderCase{"AutnumRangeOfSeveral",
+                   R"({"objectClassName":"autnum","endAutnum":64511,"startAutnum":64496})",
+                   {"Autnum Range: AS64496 - AS64511"}},
         RenderCase{
             "UnicodeFormOnlyWhereItDiffers",
             R"({"objectClassName":"domain","unicodeName":"a.example","ldhName":"A.EXAMPLE"})",
@@ -346,9 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"([["email",{},"text","abuse@r.example"]]]}]},)"
             R"({"roles":["administrative"],"handle":"A"},{"roles":["registrant"],"handle":"O"}],)"
             R"("nameservers":[{"ldhName":"ns.example"}],"objectClassName":"domain"})",
-            {"Registrar IANA ID: 9", "Registrar Abuse Contact Email: abuse@r.example",
-             "Name Server: ns.example", "", "Registrant Handle: O", "", "Admin Handle: A", "",
-             "Tech Handle: T", "", "Registrar Handle: R"}},
+            {"Registrar: R", "Registrar IANA ID: 9",
+             "Registrar Abuse Contact Email: abuse@r.example", "Registrant Handle: O",
+             "Name Server: ns.example", "", "Admin Handle: A", "", "Tech Handle: T"}},
         // A network's abuse contact is a key fact, wherever it is nested.
         RenderCase{
             "NetworkKeyFacts",
@@ -364,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Network Range: 2001:db8:: - 2001:db8:ffff:ffff:ffff:ffff:ffff:ffff",
              "Network CIDR: 2001:db8::/32", "Network Name: N", "Network Type: T",
              "Network Country: NL", "Network Parent Handle: P", "Network Origin AS: AS64500",
-             "Abuse Contact Name: Abuse Desk", "Abuse Contact Email: abuse@o.example",
-             "Registration Date: r", "", "Registrant Handle: O",
+             "Registrant Handle: O", "Abuse Contact Name: Abuse Desk",
+             "Abuse Contact Email: abuse@o.example", "Registration Date: r", "",
              "Registrant Abuse Contact Address: 1 Road", "Registrant Abuse Contact Handle: AB", "",
              "Other members:", R"(arin_originas0_originautnums[1]: "x")"}},
         // The mutations a one-line value and a public ID must not survive.

@@ -1,6 +1,8 @@
 // The members of domains and name servers: the names, the addresses of a
 // name server and a domain's DNSSEC records, and the name servers a domain
-// lists.
+// lists: their names and addresses among the key facts, the rest of them
+// after the contacts.
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -20,6 +22,38 @@ std::string NameLabel(const rdaprender::Scope& scope) {
     return Join(scope.noun, "Name");
 }
 
+// Whether a name server says more than its name and addresses: its status,
+// dates, contacts, a handle of its own, a link other than to itself, or a
+// member of a shape or name the renderer does not know.
+bool HasDetails(const RdapJson& nameserver) {
+    const std::string* name = StringMember(nameserver, "ldhName");
+    for (const auto& [key, member] : nameserver.items()) {
+        if ((key == "objectClassName" || key == "ldhName" || key == "unicodeName") &&
+            member.is_string()) {
+            continue;
+        }
+        if (key == "ipAddresses" && member.is_object()) {
+            continue;
+        }
+        const std::string* handle = AsString(member);
+        if (key == "handle" && handle != nullptr && name != nullptr &&
+            EqualsIgnoringAsciiCase(*handle, *name)) {
+            continue;
+        }
+        const auto selfLink = [](const RdapJson& link) {
+            const std::string* rel = StringMember(link, "rel");
+            return StringMember(link, "href") != nullptr && rel != nullptr &&
+                   EqualsIgnoringAsciiCase(*rel, "self");
+        };
+        if (key == "links" && member.is_array() &&
+            std::all_of(member.begin(), member.end(), selfLink)) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace rdaprender {
@@ -35,17 +69,45 @@ bool Renderer::LdhName(const MemberView& m) {
 bool Renderer::UnicodeName(const MemberView& m) {
     const std::string* text = AsString(m.value);
     const std::string* ldh = StringMember(m.object, "ldhName");
-    if (text != nullptr && (ldh == nullptr || !EqualsIgnoringAsciiCase(*ldh, *text))) {
+    if (text != nullptr && !m.scope.keyFactsShown &&
+        (ldh == nullptr || !EqualsIgnoringAsciiCase(*ldh, *text))) {
         m_out.Field(NameLabel(m.scope) + " (Unicode)", OneLine(*text));
     }
     return text != nullptr;
 }
 
-bool Renderer::Nameservers(const MemberView& m) {
+bool Renderer::NameserverNames(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
-        Walk(item, Scope{"Name Server", "Name Server", path}, {kObjectMembers});
+        Walk(item, ObjectScope("Name Server", path), {kNameServerKeyFacts}, false);
     });
 }
+// A block for each name server that says more than its name and
+// addresses, headed by its name.
+bool Renderer::NameserverDetails(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        const RdapJson& item = m.value[i];
+        if (!item.is_object() || !HasDetails(item)) {
+            continue;  // an item of another type is listed by NameserverNames
+        }
+        Scope scope = ObjectScope("Name Server", MemberPath(m.path, i));
+        scope.keyFactsShown = true;
+        m_out.EndBlock();
+        Walk(item, scope, {kObjectMembers});
+        m_out.EndBlock();
+    }
+    return true;
+}
+
+using R = Renderer;
+
+const std::array<MemberHandler, 3> Renderer::kNameServerKeyFacts{{
+    {"ldhName", &R::LdhName},
+    {"unicodeName", &R::UnicodeName},
+    {"ipAddresses", &R::IpAddresses},
+}};
 
 bool Renderer::SecureDns(const MemberView& m) {
     if (!m.value.is_object()) {
@@ -104,18 +166,24 @@ bool Renderer::KeyRecords(const RdapJson& value, const std::string& path, const 
     });
 }
 
+// IPv4 addresses before IPv6, whatever order the server wrote them in.
 bool Renderer::IpAddresses(const MemberView& m) {
-    if (!m.value.is_object()) {
-        return false;
+    if (!m.value.is_object() || m.scope.keyFactsShown) {
+        return m.value.is_object();
     }
-    for (const auto& [key, member] : m.value.items()) {
-        const std::string memberPath = MemberPath(m.path, key);
-        const bool known = key == "v4" || key == "v6";
-        const std::string label = Join(m.scope.noun, key == "v4" ? "IPv4" : "IPv6");
-        if (!known || !EachString(member, memberPath, [&](const std::string& address) {
+    for (const char* version : {"v4", "v6"}) {
+        const RdapJson* member = Member(m.value, version);
+        const std::string memberPath = MemberPath(m.path, version);
+        const std::string label = Join(m.scope.noun, version[1] == '4' ? "IPv4" : "IPv6");
+        if (member != nullptr && !EachString(*member, memberPath, [&](const std::string& address) {
                 m_out.Field(label, address);
             })) {
-            m_out.Other(memberPath, member);
+            m_out.Other(memberPath, *member);
+        }
+    }
+    for (const auto& [key, member] : m.value.items()) {
+        if (key != "v4" && key != "v6") {
+            m_out.Other(MemberPath(m.path, key), member);
         }
     }
     return true;

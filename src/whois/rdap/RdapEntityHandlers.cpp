@@ -1,24 +1,18 @@
-// Entities: a domain's registrar and a network's abuse contact among the
-// key facts, the other contacts by role, each rendered once, and the
-// fields a server says it withheld.
+// Entities: their shares among the key facts (RdapKeyEntityHandlers.cpp),
+// the contacts by role, each rendered once, and the fields a server says it
+// withheld.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapEntityFacts.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapRenderer.h"
 
 namespace {
-
-bool HasRole(const RdapJson& entity, std::string_view wanted) {
-    const RdapJson* roles = Member(entity, "roles");
-    return roles != nullptr && roles->is_array() &&
-           std::any_of(roles->begin(), roles->end(), [&](const RdapJson& role) {
-               const std::string* text = AsString(role);
-               return text != nullptr && EqualsIgnoringAsciiCase(*text, wanted);
-           });
-}
 
 // Where an entity goes among the contacts: by its first-ranked role.
 std::size_t ContactRank(const RdapJson& entity) {
@@ -37,12 +31,15 @@ std::size_t ContactRank(const RdapJson& entity) {
 
 namespace rdaprender {
 
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path) {
+Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
+                  bool otherRegistrar) {
     std::string roles;
     if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
         for (const RdapJson& role : *list) {
             if (const std::string* text = AsString(role)) {
-                roles += (roles.empty() ? "" : "/") + RoleLabel(*text);
+                const bool registrar = EqualsIgnoringAsciiCase(*text, "registrar");
+                roles += (roles.empty() ? "" : "/") +
+                         (registrar && otherRegistrar ? "Other Registrar" : RoleLabel(*text));
             }
         }
     }
@@ -62,57 +59,6 @@ bool Renderer::ShownBefore(const MemberView& m) {
     return m.value.is_array();
 }
 
-// The entities of an object are rendered in shares: the network's abuse
-// contact and the domain's registrar among the key facts, the rest as
-// contacts by role. Each is rendered once.
-bool Renderer::AbuseContact(const MemberView& m) {
-    if (!m.value.is_array()) {
-        return false;
-    }
-    if (!m.scope.network) {
-        return true;
-    }
-    // The network's own abuse contact, else the one of its registrant
-    // or other contacts, as ARIN nests it.
-    const RdapJson* abuse = nullptr;
-    std::string path;
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
-            abuse = &m.value[i];
-            path = MemberPath(m.path, i);
-        }
-    }
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        const RdapJson* nested = Member(m.value[i], "entities");
-        for (std::size_t k = 0;
-             nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
-             ++k) {
-            if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
-                abuse = &(*nested)[k];
-                path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
-            }
-        }
-    }
-    if (abuse != nullptr) {
-        Summarize(*abuse, Scope{"Abuse Contact", "Abuse Contact", path, false, true},
-                  kVcardNames | kVcardReach);
-    }
-    return true;
-}
-// A registrar's name, IANA ID and abuse contact are key facts; the rest
-// of it comes with the contacts.
-bool Renderer::RegistrarEntities(const MemberView& m) {
-    if (!m.value.is_array()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < m.value.size() && !m.scope.entity; ++i) {
-        const RdapJson& entity = m.value[i];
-        if (entity.is_object() && HasRole(entity, "registrar")) {
-            Summarize(entity, EntityScope(entity, "", MemberPath(m.path, i)), kVcardNames);
-        }
-    }
-    return true;
-}
 // A registrar's abuse contact is one of its key facts; any other
 // entity's comes with its contacts.
 bool Renderer::NestedAbuseEntities(const MemberView& m) {
@@ -134,13 +80,15 @@ bool Renderer::Contacts(const MemberView& m) {
         }
     }
     std::stable_sort(order.begin(), order.end());
+    // A contact with nothing left to show leaves no empty block.
     const bool blocks = !m.scope.entity;
     for (const auto& [rank, i] : order) {
         if (blocks) {
-            m_out.BeginBlock();
+            m_out.EndBlock();
         }
-        ShowEntity(m.value[i], EntityScope(m.value[i], m.scope.entity ? m.scope.noun : "",
-                                           MemberPath(m.path, i)));
+        const RdapJson& entity = m.value[i];
+        ShowEntity(entity, EntityScope(entity, m.scope.entity ? m.scope.noun : "",
+                                       MemberPath(m.path, i), m_otherRegistrars.contains(&entity)));
         if (blocks) {
             m_out.EndBlock();
         }
@@ -164,10 +112,14 @@ bool Renderer::ShowEntities(const MemberView& m, Wanted wanted, bool blocks) {
 }
 // An entity's key facts, among the object's; the rest of it comes with
 // the contacts.
-void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts) {
-    m_summarized[&entity] = vcardParts;
+void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
+                         std::span<const MemberHandler> table) {
+    const bool ids = std::any_of(table.begin(), table.end(), [](const MemberHandler& entry) {
+        return entry.member == "publicIds";
+    });
+    m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
     m_summaryParts = vcardParts;
-    Walk(entity, scope, {kEntitySummary}, false);
+    Walk(entity, scope, {table}, false);
 }
 void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
     m_shown.insert(&entity);
@@ -188,8 +140,92 @@ bool Renderer::VcardRest(const MemberView& m) {
     return RenderVcard(m.value, m.path, m.scope.noun, kVcardAll & ~shown, m_out);
 }
 
+// A registrar known only by its handle is named by it; a holder shows it.
+bool Renderer::HandleAsName(const MemberView& m) {
+    const std::string* handle = AsString(m.value);
+    if (handle != nullptr && !CardText(m.object, "fn") && !CardText(m.object, "org")) {
+        m_out.Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label), OneLine(*handle));
+        m_handleShown.insert(&m.object);
+    }
+    return handle != nullptr;
+}
+// A handle that repeats what is shown already (the name it stood for, the
+// IANA ID, as Verisign gives registrars) is left out.
+bool Renderer::EntityHandle(const MemberView& m) {
+    const std::string* handle = AsString(m.value);
+    if (handle == nullptr) {
+        return Scalar(m);
+    }
+    if (m_handleShown.contains(&m.object)) {
+        return true;
+    }
+    for (const char* property : {"fn", "org"}) {
+        const std::optional<std::string> name = CardText(m.object, property);
+        if (name && EqualsIgnoringAsciiCase(*name, OneLine(*handle))) {
+            return true;
+        }
+    }
+    if (const RdapJson* ids = Member(m.object, "publicIds"); ids != nullptr && ids->is_array()) {
+        for (const RdapJson& id : *ids) {
+            const std::string* identifier = StringMember(id, "identifier");
+            if (identifier != nullptr && *identifier == *handle) {
+                return true;
+            }
+        }
+    }
+    return Scalar(m);
+}
+
+// MarkMonitor's "contact_URI": the web form that reaches a contact whose
+// e-mail is withheld, as the vCard's contact-uri is.
+bool Renderer::ContactFormSummary(const MemberView& m) {
+    const std::string* form = AsString(m.value);
+    if (form != nullptr) {
+        m_out.Field(Join(m.scope.noun, "Contact Form"), OneLine(*form));
+    }
+    return form != nullptr;
+}
+bool Renderer::ContactFormRest(const MemberView& m) {
+    const auto summarized = m_summarized.find(&m.object);
+    if (summarized != m_summarized.end() && (summarized->second & kVcardForm) != 0) {
+        return m.value.is_string();
+    }
+    return ContactFormSummary(m);
+}
+
+// A registrar's "about" link (ICANN's RDAP response profile): its target is
+// the registrar's web site, its value the registrar's RDAP service.
+bool Renderer::AboutLinks(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    if (!HasRole(m.object, "registrar")) {
+        return true;
+    }
+    for (const RdapJson& link : m.value) {
+        const std::string* rel = StringMember(link, "rel");
+        const std::string* href = StringMember(link, "href");
+        if (rel == nullptr || href == nullptr || !EqualsIgnoringAsciiCase(*rel, "about")) {
+            continue;
+        }
+        m_out.Field(Join(m.scope.noun, "URL"), OneLine(*href));
+        const std::string* value = StringMember(link, "value");
+        if (value != nullptr && *value != *href) {
+            m_out.Field(Join(m.scope.noun, "RDAP Service"), OneLine(*value));
+        }
+        break;
+    }
+    return true;
+}
+
 // "Registrar IANA ID: 292"; members beside the type and the identifier
 // are listed at the end.
+bool Renderer::PublicIdsRest(const MemberView& m) {
+    const auto summarized = m_summarized.find(&m.object);
+    return (summarized != m_summarized.end() && (summarized->second & kIdsShown) != 0)
+               ? m.value.is_array()
+               : PublicIds(m);
+}
 bool Renderer::PublicIds(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
         const std::string* type = StringMember(id, "type");
@@ -216,23 +252,20 @@ bool Renderer::Redactions(const MemberView& m) {
     }
     const bool shown =
         EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
-            std::string name = "Redacted field";
-            std::string reason;
             for (const auto& [key, member] : redaction.items()) {
                 const bool text = key == "name" || key == "reason";
-                const std::string* words = text ? StringMember(member, "description") : nullptr;
-                if (text && words == nullptr) {
-                    words = StringMember(member, "type");
-                }
-                if (words != nullptr) {
-                    (key == "name" ? name : reason) = OneLine(*words);
-                } else if (text || !member.is_string() ||
-                           (key != "method" && key != "prePath" && key != "postPath" &&
-                            key != "replacementPath" && key != "pathLang")) {
+                const bool readable = text && (StringMember(member, "description") != nullptr ||
+                                               StringMember(member, "type") != nullptr);
+                if (!readable && (text || !member.is_string() ||
+                                  (key != "method" && key != "prePath" && key != "postPath" &&
+                                   key != "replacementPath" && key != "pathLang"))) {
                     m_out.Other(MemberPath(path, key), member);
                 }
             }
-            m_out.Field(name, RedactedValue(reason));
+            if (!m_shownRedactions.contains(&redaction)) {
+                const RedactionWords words = WordsOf(redaction);
+                m_out.Field(words.name, RedactedValue(words.reason));
+            }
         });
     if (m.scope.topLevel) {
         m_out.EndBlock();
@@ -245,21 +278,37 @@ using R = Renderer;
 // Entities: the name, the IANA ID and the abuse contact first (a
 // registrar's key facts), then the rest of the card, the handle and the
 // dates.
-const std::array<MemberHandler, 3> Renderer::kEntitySummary{{
+const std::array<MemberHandler, 4> Renderer::kEntitySummary{{
     {"vcardArray", &R::VcardSummary},
     {"publicIds", &R::PublicIds},
+    {"links", &R::AboutLinks},
     {"entities", &R::NestedAbuseEntities},
+}};
+// The registrar acting for a domain, among its key facts.
+const std::array<MemberHandler, 5> Renderer::kRegistrarSummary{{
+    {"vcardArray", &R::VcardSummary},
+    {"handle", &R::HandleAsName},
+    {"publicIds", &R::PublicIds},
+    {"links", &R::AboutLinks},
+    {"entities", &R::NestedAbuseEntities},
+}};
+// The holder, among the key facts of a domain or network.
+const std::array<MemberHandler, 3> Renderer::kHolderSummary{{
+    {"vcardArray", &R::VcardSummary},
+    {"contact_URI", &R::ContactFormSummary},
+    {"handle", &R::HandleAsName, "Handle"},
 }};
 const std::array<MemberHandler, 2> Renderer::kEntityShownBefore{{
     {"vcardArray", &R::ShownBefore},
-    {"publicIds", &R::ShownBefore},
+    {"publicIds", &R::PublicIdsRest},
 }};
-const std::array<MemberHandler, 16> Renderer::kEntityDetails{{
+const std::array<MemberHandler, 17> Renderer::kEntityDetails{{
     {"errorCode", &R::TopLevelScalar, "Error Code"},
     {"title", &R::TopLevelScalar, "Title"},
     {"description", &R::Description},
     {"vcardArray", &R::VcardRest},
-    {"handle", &R::Scalar, "Handle"},
+    {"contact_URI", &R::ContactFormRest},
+    {"handle", &R::EntityHandle, "Handle"},
     {"roles", &R::Roles},
     {"status", &R::Status},
     {"events", &R::Events},

@@ -2,6 +2,7 @@
 // CIDR blocks and the origin AS numbers, and a network nested in an IP
 // reply.
 #include <cstddef>
+#include <optional>
 
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapRenderer.h"
@@ -25,6 +26,29 @@ bool Renderer::EndAddress(const MemberView& m) {
         m_out.Field(Join(m.scope.noun, "End Address"), OneLine(*end));
     }
     return end != nullptr;
+}
+
+// "Autnum Range: AS64496 - AS64511", or the one number.
+bool Renderer::AutnumRange(const MemberView& m) {
+    const std::optional<std::string> start = ScalarText(m.value);
+    const RdapJson* endValue = Member(m.object, "endAutnum");
+    const std::optional<std::string> end =
+        endValue == nullptr ? std::nullopt : ScalarText(*endValue);
+    if (start && end) {
+        m_out.Field(Join(m.scope.noun, "Range"),
+                    *start == *end ? "AS" + *start : "AS" + *start + " - AS" + *end);
+    } else if (start) {
+        m_out.Field(Join(m.scope.noun, "Start"), *start);
+    }
+    return start.has_value();
+}
+bool Renderer::AutnumEnd(const MemberView& m) {
+    const std::optional<std::string> end = ScalarText(m.value);
+    const RdapJson* startValue = Member(m.object, "startAutnum");
+    if (end && (startValue == nullptr || !ScalarText(*startValue))) {
+        m_out.Field(Join(m.scope.noun, "End"), *end);
+    }
+    return end.has_value();
 }
 
 bool Renderer::Cidrs(const MemberView& m) {
@@ -66,9 +90,7 @@ bool Renderer::Network(const MemberView& m) {
         return false;
     }
     m_out.BeginBlock();
-    Scope scope{"Network", "Network", m.path};
-    scope.network = true;
-    Walk(m.value, scope, {kObjectMembers});
+    Walk(m.value, ObjectScope("Network", m.path), {kObjectMembers});
     m_out.EndBlock();
     return true;
 }

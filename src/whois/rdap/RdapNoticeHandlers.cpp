@@ -113,6 +113,9 @@ bool Renderer::Notices(const MemberView& m) {
 }
 bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
     return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
+        if (m_shownRemarks.contains(&remark)) {
+            return;  // in full among the key facts
+        }
         if (m.scope.topLevel) {
             m_out.BeginBlock();
         }
@@ -127,7 +130,7 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
     const std::string* title = StringMember(remark, "title");
     const std::string* type = StringMember(remark, "type");
     // Older servers say "REDACTED FOR PRIVACY" in a remark where they
-    // withheld an entity's data.
+    // withheld some of an entity's data: the rest of it is still there.
     const std::optional<std::string> redaction =
         title == nullptr ? std::nullopt : RedactionReason(*title);
     std::string heading;
@@ -137,7 +140,8 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
             reason += (reason.empty() ? "" : "; ") + OneLine(*type);
         }
         const std::string& noun = scope.plainNoun.empty() ? scope.noun : scope.plainNoun;
-        heading = (noun.empty() ? std::string("Record") : noun) + ": " + RedactedValue(reason);
+        heading = (noun.empty() ? std::string("Record") : noun) + ": some fields redacted" +
+                  (reason.empty() ? "" : " (" + reason + ")");
     } else {
         heading = Join(scope.plainNoun, kind) + ":";
         if (title != nullptr) {
@@ -147,11 +151,24 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
             heading += " [" + OneLine(*type) + "]";
         }
     }
+    // A one-word remark ("[contact restricted publication] YES") reads on
+    // its title's line, where it has one.
+    const RdapJson* description = Member(remark, "description");
+    const bool titled = title != nullptr || type != nullptr;
+    const std::string* word = titled && !redaction && description != nullptr &&
+                                      description->is_array() && description->size() == 1
+                                  ? AsString((*description)[0])
+                                  : nullptr;
+    const bool folded =
+        word != nullptr && !word->empty() && word->find_first_of(" \t\r\n") == std::string::npos;
+    if (folded) {
+        heading += " " + OneLine(*word);
+    }
     m_out.Line(std::move(heading));
     // The words, then where to read more, whatever the server's order.
-    const RdapJson* description = Member(remark, "description");
     const bool descriptionShown =
-        description != nullptr && Descriptions(*description, MemberPath(path, "description"));
+        folded ||
+        (description != nullptr && Descriptions(*description, MemberPath(path, "description")));
     const RdapJson* links = Member(remark, "links");
     const bool linksShown =
         links != nullptr && LinkLines(*links, MemberPath(path, "links"), "", false);

@@ -26,8 +26,15 @@ struct Scope {
     std::string path;       // "entities[0]", for members listed at the end
     bool topLevel = false;
     bool entity = false;
-    bool network = false;  // an IP network, whose abuse contact is a key fact
+    bool network = false;  // an IP network, whose holder and abuse contact are key facts
+    bool autnum = false;   // an AS number, the same
+    // A name server whose name and addresses are among the key facts: its
+    // other members follow with the contacts.
+    bool keyFactsShown = false;
 };
+
+// The scope of a domain, name server, network or AS number.
+Scope ObjectScope(const std::string& noun, const std::string& path);
 
 // One member as a handler sees it.
 struct MemberView {
@@ -39,8 +46,10 @@ struct MemberView {
 };
 
 // The scope of an entity: its roles make the noun, after the noun of the
-// entity it sits in.
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path);
+// entity it sits in. A registrar that does not act for the object is an
+// "Other Registrar".
+Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
+                  bool otherRegistrar = false);
 
 class Renderer;
 using Handler = bool (Renderer::*)(const MemberView&);
@@ -64,10 +73,13 @@ class Renderer {
     // The orders of the lines: domains, name servers, networks, autonomous
     // system numbers and errors (RdapReply.cpp); entities
     // (RdapEntityHandlers.cpp).
-    static const std::array<MemberHandler, 41> kObjectMembers;
-    static const std::array<MemberHandler, 3> kEntitySummary;
+    static const std::array<MemberHandler, 45> kObjectMembers;
+    static const std::array<MemberHandler, 3> kNameServerKeyFacts;
+    static const std::array<MemberHandler, 4> kEntitySummary;
+    static const std::array<MemberHandler, 5> kRegistrarSummary;
+    static const std::array<MemberHandler, 3> kHolderSummary;
     static const std::array<MemberHandler, 2> kEntityShownBefore;
-    static const std::array<MemberHandler, 16> kEntityDetails;
+    static const std::array<MemberHandler, 17> kEntityDetails;
 
     using Tables = std::initializer_list<std::span<const MemberHandler>>;
 
@@ -80,12 +92,16 @@ class Renderer {
     bool PlainScalar(const MemberView& m);
     bool TopLevelScalar(const MemberView& m);
     bool Status(const MemberView& m);
+    bool Handle(const MemberView& m);
+    bool AutnumHandle(const MemberView& m);
     bool SearchResults(const MemberView& m);
+    bool ExtensionObject(const MemberView& m);
 
     // Domains and name servers (RdapDomainHandlers.cpp).
     bool LdhName(const MemberView& m);
     bool UnicodeName(const MemberView& m);
-    bool Nameservers(const MemberView& m);
+    bool NameserverNames(const MemberView& m);
+    bool NameserverDetails(const MemberView& m);
     bool SecureDns(const MemberView& m);
     bool KeyRecords(const RdapJson& value, const std::string& path, const std::string& label,
                     const std::array<const char*, 4>& fields);
@@ -94,6 +110,8 @@ class Renderer {
     // IP networks and autonomous system numbers (RdapNetworkHandlers.cpp).
     bool StartAddress(const MemberView& m);
     bool EndAddress(const MemberView& m);
+    bool AutnumRange(const MemberView& m);
+    bool AutnumEnd(const MemberView& m);
     bool Cidrs(const MemberView& m);
     bool OriginAutnums(const MemberView& m);
     bool Network(const MemberView& m);
@@ -116,17 +134,28 @@ class Renderer {
     // Entities and redactions (RdapEntityHandlers.cpp).
     bool Roles(const MemberView& m);
     bool ShownBefore(const MemberView& m);
-    bool AbuseContact(const MemberView& m);
-    bool RegistrarEntities(const MemberView& m);
+    bool HolderAndAbuse(const MemberView& m);
+    bool RegistrarAndHolder(const MemberView& m);
+    void Registrars(const MemberView& m);
+    void Holder(const MemberView& m);
+    void HolderRedactions(const RdapJson& object);
+    void AbuseRemarks(const RdapJson& abuse, const Scope& scope);
     bool NestedAbuseEntities(const MemberView& m);
     bool Contacts(const MemberView& m);
     template <typename Wanted>
     bool ShowEntities(const MemberView& m, Wanted wanted, bool blocks);
-    void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts);
+    void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
+                   std::span<const MemberHandler> table);
     void ShowEntity(const RdapJson& entity, const Scope& scope);
     bool VcardSummary(const MemberView& m);
     bool VcardRest(const MemberView& m);
+    bool HandleAsName(const MemberView& m);
+    bool EntityHandle(const MemberView& m);
+    bool ContactFormSummary(const MemberView& m);
+    bool ContactFormRest(const MemberView& m);
+    bool AboutLinks(const MemberView& m);
     bool PublicIds(const MemberView& m);
+    bool PublicIdsRest(const MemberView& m);
     bool Redactions(const MemberView& m);
 
     // Calls show(item, path) for each object of an array; the items of other
@@ -171,8 +200,16 @@ class Renderer {
     // Entities already rendered in an earlier share of their array.
     std::unordered_set<const RdapJson*> m_shown;
     // Entities whose key facts are shown, with the parts of their card
-    // shown: the rest of them is still to come.
+    // shown (and kIdsShown): the rest of them is still to come.
     std::unordered_map<const RdapJson*, unsigned> m_summarized;
+    static constexpr unsigned kIdsShown = 1u << 16;
+    // Entities whose handle stood for their name among the key facts.
+    std::unordered_set<const RdapJson*> m_handleShown;
+    // Registrars listed as "Other Registrar" among the key facts.
+    std::unordered_set<const RdapJson*> m_otherRegistrars;
+    // Remarks and redactions already shown among the key facts.
+    std::unordered_set<const RdapJson*> m_shownRemarks;
+    std::unordered_set<const RdapJson*> m_shownRedactions;
     // The parts of a card the walk over an entity's key facts shows.
     unsigned m_summaryParts = kVcardNames;
 };

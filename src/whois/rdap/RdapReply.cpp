@@ -5,20 +5,24 @@
 #include <algorithm>
 #include <utility>
 
+#include "whois/AsciiText.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapRenderer.h"
 
 namespace rdaprender {
 
+Scope ObjectScope(const std::string& noun, const std::string& path) {
+    Scope scope{noun, noun, path};
+    scope.network = noun == "Network";
+    scope.autnum = noun == "Autnum";
+    return scope;
+}
+
 RdapReply Renderer::Render(const RdapJson& root) {
-    Scope scope;
-    scope.noun = ClassNoun(root);
-    const bool entity = scope.noun == "Entity";
-    if (entity) {
-        scope = EntityScope(root, "", "");
-    }
-    scope.network = scope.noun == "Network";
+    const std::string noun = ClassNoun(root);
+    const bool entity = noun == "Entity";
+    Scope scope = entity ? EntityScope(root, "", "") : ObjectScope(noun, "");
     scope.plainNoun.clear();
     scope.topLevel = true;
     Walk(root, scope, entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
@@ -95,54 +99,89 @@ bool Renderer::Status(const MemberView& m) {
     });
 }
 
+// A handle that repeats the name tells a reader nothing (nic.cz names its
+// domains and hosts by themselves).
+bool Renderer::Handle(const MemberView& m) {
+    const std::string* name = StringMember(m.object, "ldhName");
+    const std::string* handle = AsString(m.value);
+    if (m.scope.autnum ||
+        (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle))) {
+        return true;
+    }
+    return Scalar(m);
+}
+// An AS number is known by its handle first ("AS15169"), then its name.
+bool Renderer::AutnumHandle(const MemberView& m) {
+    return !m.scope.autnum || Scalar(m);
+}
+
 bool Renderer::SearchResults(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
         m_out.BeginBlock();
         const std::string noun = ClassNoun(item);
         const bool entity = noun == "Entity";
-        Walk(item, entity ? EntityScope(item, "", path) : Scope{noun, noun, path},
+        Walk(item, entity ? EntityScope(item, "", path) : ObjectScope(noun, path),
              entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
         m_out.EndBlock();
     });
+}
+
+// Objects a registry adds under a member of its own (nic.cz's set of name
+// servers and set of DNSSEC keys) read as the objects they are, in a block
+// after the contacts.
+bool Renderer::ExtensionObject(const MemberView& m) {
+    if (!m.value.is_object()) {
+        return false;
+    }
+    m_out.EndBlock();
+    Walk(m.value, ObjectScope(std::string(m.label), m.path), {kObjectMembers});
+    m_out.EndBlock();
+    return true;
 }
 
 using R = Renderer;
 
 // Domains, name servers, networks, autonomous system numbers and error
 // bodies: the order of their lines. An error's words come first; then the
-// key facts (the name and handle, a network's range, the status, the dates,
-// a domain's registrar, name servers and DNSSEC); the contacts by role; the
-// remarks and notices; related links.
-const std::array<MemberHandler, 41> Renderer::kObjectMembers{{
+// key facts: the name and handle (an AS number's handle before its name), a
+// network's range, the status, a name server's addresses, a network's holder
+// and abuse contact, the dates, a domain's registrar and holder, its name
+// servers and DNSSEC; then the contacts by role, the name servers' details,
+// the remarks and notices, related links.
+const std::array<MemberHandler, 45> Renderer::kObjectMembers{{
     {"errorCode", &R::TopLevelScalar, "Error Code"},
     {"title", &R::TopLevelScalar, "Title"},
     {"description", &R::Description},
     {"ldhName", &R::LdhName},
     {"unicodeName", &R::UnicodeName},
+    {"handle", &R::AutnumHandle, "Handle"},
     {"startAddress", &R::StartAddress},
     {"endAddress", &R::EndAddress},
     {"cidr0_cidrs", &R::Cidrs},
-    {"startAutnum", &R::Scalar, "Start"},
-    {"endAutnum", &R::Scalar, "End"},
     {"name", &R::Scalar, "Name"},
-    {"handle", &R::Scalar, "Handle"},
+    {"startAutnum", &R::AutnumRange},
+    {"endAutnum", &R::AutnumEnd},
+    {"handle", &R::Handle, "Handle"},
     {"type", &R::Scalar, "Type"},
     {"country", &R::Scalar, "Country"},
     {"parentHandle", &R::Scalar, "Parent Handle"},
     {"arin_originas0_originautnums", &R::OriginAutnums},
     {"ipVersion", &R::Scalar, "IP Version"},
-    {"ipAddresses", &R::IpAddresses},
     {"status", &R::Status},
-    {"entities", &R::AbuseContact},
+    {"ipAddresses", &R::IpAddresses},
+    {"entities", &R::HolderAndAbuse},
     {"events", &R::Events},
     {"asEventActor", &R::Events, "(as actor)"},
-    {"entities", &R::RegistrarEntities},
-    {"nameservers", &R::Nameservers},
+    {"entities", &R::RegistrarAndHolder},
+    {"nameservers", &R::NameserverNames},
     {"secureDNS", &R::SecureDns},
     {"publicIds", &R::PublicIds},
     {"port43", &R::PlainScalar, "Whois Server"},
     {"network", &R::Network},
     {"entities", &R::Contacts},
+    {"nameservers", &R::NameserverDetails},
+    {"fred_nsset", &R::ExtensionObject, "Name Server Set"},
+    {"fred_keyset", &R::ExtensionObject, "Key Set"},
     {"redacted", &R::Redactions},
     {"domainSearchResults", &R::SearchResults},
     {"nameserverSearchResults", &R::SearchResults},

@@ -35,13 +35,13 @@ bool HasProperty(const RdapJson& card, std::string_view name) {
 
 // A vCard value as text: a string, or the non-empty parts of a structured
 // value joined by ", ".
-std::optional<std::string> VcardText(const RdapJson& value) {
+std::optional<std::string> ValueText(const RdapJson& value) {
     if (!value.is_array()) {
         return ScalarText(value);
     }
     std::string joined;
     for (const RdapJson& part : value) {
-        std::optional<std::string> text = VcardText(part);
+        std::optional<std::string> text = ValueText(part);
         if (!text) {
             return std::nullopt;
         }
@@ -59,11 +59,23 @@ std::string Shown(const std::string& text) {
 }
 
 unsigned PartOf(std::string_view name) {
-    if (EqualsIgnoringAsciiCase(name, "fn") || EqualsIgnoringAsciiCase(name, "org")) {
-        return kVcardNames;
+    if (EqualsIgnoringAsciiCase(name, "fn")) {
+        return kVcardName;
+    }
+    if (EqualsIgnoringAsciiCase(name, "org")) {
+        return kVcardOrg;
     }
     if (EqualsIgnoringAsciiCase(name, "email") || EqualsIgnoringAsciiCase(name, "tel")) {
         return kVcardReach;
+    }
+    if (EqualsIgnoringAsciiCase(name, "adr")) {
+        return kVcardWhere | kVcardOther;
+    }
+    if (EqualsIgnoringAsciiCase(name, "kind")) {
+        return kVcardKind;
+    }
+    if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
+        return kVcardForm;
     }
     return kVcardOther;
 }
@@ -84,14 +96,14 @@ class CardRenderer {
         const RdapJson& params = property[1];
         const RdapJson& single = property[3];
         if (EqualsIgnoringAsciiCase(name, "adr")) {
-            return Address(params, single);
+            return Address(params, single, parts);
         }
         // Several values of one property are shown together.
         RdapJson values = RdapJson::array();
         for (std::size_t k = 3; k < property.size(); ++k) {
             values.push_back(property[k]);
         }
-        const std::optional<std::string> text = VcardText(property.size() == 4 ? single : values);
+        const std::optional<std::string> text = ValueText(property.size() == 4 ? single : values);
         if (!text) {
             return false;
         }
@@ -107,6 +119,8 @@ class CardRenderer {
             m_out.Field(Join(m_noun, "Email"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
             Telephone(params, Shown(*text));
+        } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
+            m_out.Field(Join(m_noun, "Contact Form"), Shown(*text));
         } else {
             m_out.Field(Join(m_noun, VcardLabel(name)), Shown(*text));
         }
@@ -118,7 +132,7 @@ class CardRenderer {
         std::string types;
         bool fax = false;
         if (const RdapJson* type = Member(params, "type")) {
-            const std::optional<std::string> text = VcardText(*type);
+            const std::optional<std::string> text = ValueText(*type);
             types = text.value_or(CompactJson(*type, kMaxParameterBytes));
             const auto isFax = [](const RdapJson& item) {
                 return item.is_string() &&
@@ -139,38 +153,53 @@ class CardRenderer {
     }
 
     // The label parameter when the server sent one, else the components.
-    bool Address(const RdapJson& params, const RdapJson& value) {
+    // Where the address is (its region and country) may be a key fact of
+    // its own: a label then gives its last line, where servers put the
+    // country. A shape we cannot read is listed by the call that renders
+    // the rest of the address.
+    bool Address(const RdapJson& params, const RdapJson& value, unsigned parts) {
+        const bool where = (parts & kVcardWhere) != 0;
+        const bool rest = (parts & kVcardOther) != 0;
         const std::string label = Join(m_noun, "Address");
+        const std::string* cc = StringMember(params, "cc");
         if (const std::string* text = StringMember(params, "label")) {
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t end = text->find('\n', start);
-                m_out.Field(label, Shown(OneLine(text->substr(start, end - start))));
-                if (end == std::string::npos) {
-                    break;
+            const std::size_t lastBreak = text->find_last_of('\n');
+            if (rest) {
+                std::size_t start = 0;
+                for (;;) {
+                    const std::size_t end = text->find('\n', start);
+                    m_out.Field(label, Shown(OneLine(text->substr(start, end - start))));
+                    if (end == std::string::npos) {
+                        break;
+                    }
+                    start = end + 1;
                 }
-                start = end + 1;
+            } else if (cc == nullptr && lastBreak != std::string::npos) {
+                m_out.Field(Join(m_noun, "Country"), Shown(OneLine(text->substr(lastBreak + 1))));
             }
         } else if (value.is_array()) {
             static constexpr std::array<std::string_view, 7> kParts{
                 "PO Box",         "Extended Address", "Street", "City",
                 "State/Province", "Postal Code",      "Country"};
-            if (value.size() > kParts.size()) {
-                return false;
+            if (value.size() > kParts.size() ||
+                !std::all_of(value.begin(), value.end(),
+                             [](const RdapJson& part) { return ValueText(part).has_value(); })) {
+                return !rest;
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
-                const std::optional<std::string> part = VcardText(value[i]);
-                if (!part) {
-                    return false;
+                const bool isWhere = i == 4 || i == 6;
+                if (isWhere ? where : rest) {
+                    m_out.Field(Join(m_noun, kParts[i]), Shown(*ValueText(value[i])));
                 }
-                m_out.Field(Join(m_noun, kParts[i]), Shown(*part));
             }
         } else if (const std::optional<std::string> scalar = ScalarText(value)) {
-            m_out.Field(label, Shown(*scalar));
+            if (rest) {
+                m_out.Field(label, Shown(*scalar));
+            }
         } else {
-            return false;
+            return !rest;
         }
-        if (const std::string* cc = StringMember(params, "cc")) {
+        if (cc != nullptr && where) {
             m_out.Field(Join(m_noun, "Country Code"), OneLine(*cc));
         }
         return true;
@@ -182,6 +211,21 @@ class CardRenderer {
 };
 
 }  // namespace
+
+std::optional<std::string> VcardText(const RdapJson& card, std::string_view property) {
+    if (!IsCard(card)) {
+        return std::nullopt;
+    }
+    for (const RdapJson& item : card[1]) {
+        if (NameOf(item, property)) {
+            std::optional<std::string> text = ValueText(item[3]);
+            if (text && !text->empty()) {
+                return OneLine(*text);
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
                  unsigned parts, RdapLines& out) {

@@ -2,24 +2,35 @@
 // after the entity's noun: "Registrant Email: ...".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapLines.h"
 
 // Which properties a call renders, so that an entity's key facts (a
-// registrar's name, an abuse contact's e-mail and telephone) can come before
-// the rest of its card.
+// registrar's name, an abuse contact's e-mail and telephone, where a holder
+// is) can come before the rest of its card.
 enum VcardParts : unsigned {
-    kVcardNames = 1,  // fn, org
-    kVcardReach = 2,  // email, tel
-    kVcardOther = 4,  // addresses, URLs, kind, ...
-    kVcardAll = 7,
+    kVcardName = 1,    // fn
+    kVcardOrg = 2,     // org
+    kVcardReach = 4,   // email, tel
+    kVcardWhere = 8,   // an address's region and country
+    kVcardKind = 16,   // kind: individual, org, group
+    kVcardForm = 32,   // contact-uri: a web form that reaches the contact
+    kVcardOther = 64,  // the rest of an address, URLs, ...
+    kVcardNames = kVcardName | kVcardOrg,
+    kVcardAll = 127,
 };
 
 // Renders the card's properties of the given parts; a property of an
 // unexpected shape is listed among the unplaced members by the call that
 // renders its part (an item that is no property at all, by the one with
 // kVcardOther). False when the value is not a jCard at all.
+// The first non-empty text of a property ("fn", "org"), nullopt when the
+// card has none.
+std::optional<std::string> VcardText(const RdapJson& card, std::string_view property);
+
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
                  unsigned parts, RdapLines& out);

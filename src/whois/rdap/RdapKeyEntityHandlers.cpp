@@ -1,0 +1,168 @@
+// The entities among an object's key facts: a network's holder and abuse
+// contact, a domain's registrar and holder.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "whois/AsciiText.h"
+#include "whois/rdap/RdapEntityFacts.h"
+#include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapRenderer.h"
+
+namespace rdaprender {
+
+// The entities of an object are rendered in shares: a network's holder and
+// abuse contact, a domain's registrar and holder among the key facts, the
+// rest as contacts by role. Each is rendered once.
+bool Renderer::HolderAndAbuse(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    if (!m.scope.network && !m.scope.autnum) {
+        return true;
+    }
+    Holder(m);
+    // The network's own abuse contact, else the one of its registrant
+    // or other contacts, as ARIN nests it.
+    const RdapJson* abuse = nullptr;
+    std::string path;
+    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
+        if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
+            abuse = &m.value[i];
+            path = MemberPath(m.path, i);
+        }
+    }
+    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
+        const RdapJson* nested = Member(m.value[i], "entities");
+        for (std::size_t k = 0;
+             nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
+             ++k) {
+            if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
+                abuse = &(*nested)[k];
+                path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
+            }
+        }
+    }
+    if (abuse != nullptr) {
+        const Scope scope{"Abuse Contact", "Abuse Contact", path, false, true};
+        Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
+        AbuseRemarks(*abuse, scope);
+    }
+    return true;
+}
+
+// An abuse contact's remarks beside its address ("Unvalidated POC"): those
+// of one line in full, longer ones by their title, in full with the rest
+// of the contact.
+void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
+    const RdapJson* remarks = Member(abuse, "remarks");
+    if (remarks == nullptr || !remarks->is_array()) {
+        return;
+    }
+    for (const RdapJson& remark : *remarks) {
+        const std::string* title = StringMember(remark, "title");
+        const RdapJson* description = Member(remark, "description");
+        const bool oneLine =
+            description != nullptr && description->is_array() && description->size() == 1 &&
+            (*description)[0].is_string() &&
+            (*description)[0].get_ref<const std::string&>().find('\n') == std::string::npos;
+        if (title == nullptr || !remark.is_object()) {
+            continue;
+        }
+        std::string line = Join(scope.plainNoun, "Remark") + ": " + OneLine(*title);
+        const bool whole = oneLine && remark.size() == 2;  // nothing but the two
+        if (whole) {
+            line += " - " + OneLine((*description)[0].get_ref<const std::string&>());
+            m_shownRemarks.insert(&remark);
+        }
+        m_out.Line(std::move(line));
+    }
+}
+
+// A domain's registrar and its holder come after its dates.
+bool Renderer::RegistrarAndHolder(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    if (m.scope.entity || m.scope.network || m.scope.autnum) {
+        return true;
+    }
+    Registrars(m);
+    if (m.scope.noun == "Domain") {
+        Holder(m);
+    }
+    return true;
+}
+
+// The registrar acting for the object is "Registrar:" with its IANA ID, web
+// site, RDAP service and abuse contact; any other registrar follows on a
+// line with its status, its details with the contacts.
+void Renderer::Registrars(const MemberView& m) {
+    std::vector<std::size_t> registrars;
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        if (m.value[i].is_object() && HasRole(m.value[i], "registrar")) {
+            registrars.push_back(i);
+        }
+    }
+    if (registrars.empty()) {
+        return;
+    }
+    const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
+    const RdapJson& entity = m.value[acting];
+    const Scope scope{"Registrar", "Registrar", MemberPath(m.path, acting), false, true};
+    Summarize(entity, scope, kVcardNames, kRegistrarSummary);
+    if (IsRetired(entity)) {
+        m_out.Field("Registrar Status", StatusWords(entity));
+    }
+    for (const std::size_t i : registrars) {
+        if (i == acting) {
+            continue;
+        }
+        m_otherRegistrars.insert(&m.value[i]);
+        const std::string status = StatusWords(m.value[i]);
+        m_out.Field("Other Registrar", EntityName(m.value[i]).value_or("(no name)") +
+                                           (status.empty() ? "" : " (" + status + ")"));
+    }
+}
+
+// Who holds the object: its registrant's organization, or name where it
+// has none, where it is, its kind (for a network) and the web form that
+// reaches it; a holder known only by a handle by that handle. Fields the
+// server says it withheld are named as withheld.
+void Renderer::Holder(const MemberView& m) {
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        const RdapJson& entity = m.value[i];
+        if (!entity.is_object() || !HasRole(entity, "registrant")) {
+            continue;
+        }
+        unsigned parts = kVcardWhere | kVcardForm;
+        parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
+        if (m.scope.network || m.scope.autnum) {
+            parts |= kVcardKind;
+        }
+        const Scope scope{"Registrant", "Registrant", MemberPath(m.path, i), false, true};
+        Summarize(entity, scope, parts, kHolderSummary);
+        break;
+    }
+    HolderRedactions(m.object);
+}
+void Renderer::HolderRedactions(const RdapJson& object) {
+    const RdapJson* redacted = Member(object, "redacted");
+    if (redacted == nullptr || !redacted->is_array()) {
+        return;
+    }
+    for (const RdapJson& redaction : *redacted) {
+        const RedactionWords words = WordsOf(redaction);
+        for (const char* field : {"Registrant Organization", "Registrant Name",
+                                  "Registrant State/Province", "Registrant Country"}) {
+            if (redaction.is_object() && EqualsIgnoringAsciiCase(words.name, field)) {
+                m_out.Field(words.name,
+                            "redacted" +
+                                (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
+                m_shownRedactions.insert(&redaction);
+            }
+        }
+    }
+}
+
+}  // namespace rdaprender

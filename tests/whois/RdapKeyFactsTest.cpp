@@ -1,0 +1,249 @@
+// What a support desk and an abuse desk look for first in an RDAP answer:
+// the registrar that acts for a domain among several, who holds the domain
+// or network, the name servers by name, and the lines that only repeat what
+// is shown already.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "whois/rdap/RdapReply.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct FactsCase {
+    const char* name;
+    std::string json;
+    Lines lines;  // exactly
+};
+
+void ExpectLines(const FactsCase& row) {
+    const std::optional<RdapReply> reply = RenderRdapReply(row.json);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->lines, row.lines);
+}
+
+// A domain with these entities.
+std::string Domain(const std::string& entities, const std::string& more = "") {
+    return R"({"objectClassName":"domain","ldhName":"a.example","entities":[)" + entities + "]" +
+           more + "}";
+}
+
+// A registrar entity with a name, a handle, roles and status.
+std::string Registrar(const std::string& name, const std::string& handle,
+                      const std::string& roles = R"("registrar")", const std::string& status = "") {
+    std::string entity =
+        R"({"objectClassName":"entity","handle":")" + handle + R"(","roles":[)" + roles + "]";
+    if (!status.empty()) {
+        entity += R"(,"status":[)" + status + "]";
+    }
+    if (!name.empty()) {
+        entity += R"(,"vcardArray":["vcard",[["version",{},"text","4.0"],["fn",{},"text",")" +
+                  name + R"("]]])";
+    }
+    return entity + "}";
+}
+
+class RegistrarSets : public testing::TestWithParam<FactsCase> {};
+TEST_P(RegistrarSets, NameTheOneThatActs) {
+    ExpectLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapKeyFacts, RegistrarSets,
+    testing::Values(
+        FactsCase{"InactiveListedBelowTheActiveOne",
+                  Domain(Registrar("Old", "R1", R"("registrar")", R"("inactive")") + "," +
+                         Registrar("New", "R2", R"("registrar")", R"("active")")),
+                  {"Domain Name: a.example", "Registrar: New", "Other Registrar: Old (inactive)",
+                   "", "Other Registrar Name: Old", "Other Registrar Handle: R1",
+                   "Other Registrar Status: inactive", "", "Registrar Handle: R2",
+                   "Registrar Status: active"}},
+        FactsCase{"RemovedOneGivesWay",
+                  Domain(Registrar("Gone", "R1", R"("registrar")", R"("removed")") + "," +
+                         Registrar("Here", "R2")),
+                  {"Domain Name: a.example", "Registrar: Here", "Other Registrar: Gone (removed)",
+                   "", "Other Registrar Name: Gone", "Other Registrar Handle: R1",
+                   "Other Registrar Status: removed", "", "Registrar Handle: R2"}},
+        FactsCase{"SponsorActs",
+                  Domain(Registrar("First", "R1") + "," +
+                         Registrar("Sponsor", "R2", R"("registrar","sponsor")")),
+                  {"Domain Name: a.example", "Registrar: Sponsor", "Other Registrar: First", "",
+                   "Other Registrar Name: First", "Other Registrar Handle: R1", "",
+                   "Registrar/Sponsor Handle: R2"}},
+        // nic.fr writes the registrar's name in remarks of the domain's
+        // contacts.
+        FactsCase{"TheOneTheRegistryNames",
+                  Domain(Registrar("First", "R1") + "," + Registrar("Named", "R2") +
+                         R"(,{"roles":["technical"],"remarks":[{"type":"registrar name",)"
+                         R"("description":["NAMED"]}]})"),
+                  {"Domain Name: a.example", "Registrar: Named", "Other Registrar: First", "",
+                   "Tech Remark: [registrar name] NAMED", "", "Other Registrar Name: First",
+                   "Other Registrar Handle: R1", "", "Registrar Handle: R2"}},
+        FactsCase{"OnlyAnInactiveOneStillNamedWithItsStatus",
+                  Domain(Registrar("Old", "R1", R"("registrar")", R"("inactive")")),
+                  {"Domain Name: a.example", "Registrar: Old", "Registrar Status: inactive", "",
+                   "Registrar Handle: R1", "Registrar Status: inactive"}},
+        // The handle stood for the name; it is not said again below.
+        FactsCase{"KnownOnlyByHandle",
+                  Domain(R"({"objectClassName":"entity","handle":"REG-X","roles":["registrar"]})"),
+                  {"Domain Name: a.example", "Registrar: REG-X"}},
+        FactsCase{"HandleThatIsTheIanaIdNotRepeated",
+                  Domain(R"({"handle":"292","roles":["registrar"],"publicIds":[{"type":)"
+                         R"("IANA Registrar ID","identifier":"292"}],"vcardArray":["vcard",)"
+                         R"([["fn",{},"text","R Inc."]]]})"),
+                  {"Domain Name: a.example", "Registrar: R Inc.", "Registrar IANA ID: 292"}},
+        // The name is the registrar; an organization beside it is only its
+        // organization.
+        FactsCase{
+            "NameAndOrganization",
+            Domain(R"({"roles":["registrar"],"vcardArray":["vcard",[)"
+                   R"(["org",{},"text","R Holdings"],["fn",{},"text","R Inc."]]]})"),
+            {"Domain Name: a.example", "Registrar Organization: R Holdings", "Registrar: R Inc."}},
+        FactsCase{"OrganizationAloneNamesIt",
+                  Domain(R"({"roles":["registrar"],"vcardArray":["vcard",[)"
+                         R"(["org",{},"text","R Holdings"]]]})"),
+                  {"Domain Name: a.example", "Registrar: R Holdings"}},
+        FactsCase{
+            "WebSiteAndRdapServiceFromTheAboutLink",
+            Domain(R"({"roles":["registrar"],"vcardArray":["vcard",[["fn",{},"text","R"]]],)"
+                   R"("links":[{"rel":"self","href":"https://reg.example/entity/1"},)"
+                   R"({"rel":"about","type":"text/html","href":"https://www.r.example/",)"
+                   R"("value":"https://rdap.r.example/"}]})"),
+            {"Domain Name: a.example", "Registrar: R", "Registrar URL: https://www.r.example/",
+             "Registrar RDAP Service: https://rdap.r.example/"}},
+        FactsCase{
+            "AboutLinkWhoseValueIsItsTarget",
+            Domain(R"({"roles":["registrar"],"handle":"R","links":[{"rel":"About",)"
+                   R"("href":"https://www.r.example/","value":"https://www.r.example/"}]})"),
+            {"Domain Name: a.example", "Registrar: R", "Registrar URL: https://www.r.example/"}}),
+    CaseName());
+
+class Holders : public testing::TestWithParam<FactsCase> {};
+TEST_P(Holders, FollowTheRegistrar) {
+    ExpectLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapKeyFacts, Holders,
+    testing::Values(
+        // MarkMonitor's shape: the organization, where it is, the web form
+        // that reaches it; the remark says some fields are withheld, not all.
+        FactsCase{
+            "OrganizationRegionCountryAndForm",
+            Domain(Registrar("R", "R1") +
+                   R"(,{"roles":["registrant"],"contact_URI":"https://r.example/form",)"
+                   R"("vcardArray":["vcard",[["fn",{},"text","Ann"],)"
+                   R"(["org",{},"text","Example Ltd"],)"
+                   R"(["adr",{},"text",["","","1 Road","Town","CA","9","US"]]]],)"
+                   R"("remarks":[{"title":"REDACTED FOR PRIVACY"}]})"),
+            {"Domain Name: a.example", "Registrar: R", "Registrant Organization: Example Ltd",
+             "Registrant State/Province: CA", "Registrant Country: US",
+             "Registrant Contact Form: https://r.example/form", "", "Registrant Name: Ann",
+             "Registrant Street: 1 Road", "Registrant City: Town", "Registrant Postal Code: 9",
+             "Registrant: some fields redacted (for privacy)", "", "Registrar Handle: R1"}},
+        FactsCase{"NameWhereNoOrganization",
+                  Domain(R"({"roles":["registrant","administrative"],"vcardArray":["vcard",[)"
+                         R"(["fn",{},"text","Ann"],["org",{},"text",""],)"
+                         R"(["contact-uri",{},"uri","https://r.example/c"],)"
+                         R"(["adr",{"cc":"FR"},"text",["","","","","","",""]]]]})"),
+                  {"Domain Name: a.example", "Registrant Name: Ann",
+                   "Registrant Contact Form: https://r.example/c", "Registrant Country Code: FR"}},
+        // RFC 9537: the fields withheld are named among the key facts, and
+        // not again at the end.
+        FactsCase{
+            "WithheldFieldsNamed",
+            Domain(R"({"roles":["registrant"],"vcardArray":["vcard",[)"
+                   R"(["adr",{},"text",["","","","","QC","","CA"]]]]})",
+                   R"(,"redacted":[{"name":{"type":"Registrant Name"},)"
+                   R"("reason":{"type":"Server policy"},"method":"removal"},)"
+                   R"({"name":{"type":"Registrant Phone"},"method":"removal"}])"),
+            {"Domain Name: a.example", "Registrant State/Province: QC", "Registrant Country: CA",
+             "Registrant Name: redacted (Server policy)", "", "Registrant Phone: redacted"}},
+        FactsCase{"KnownOnlyByHandle",
+                  Domain(R"({"roles":["registrant"],"handle":"SB:EX"},)"
+                         R"({"roles":["administrative"],"handle":"AD"})"),
+                  {"Domain Name: a.example", "Registrant Handle: SB:EX", "", "Admin Handle: AD"}},
+        // A network's holder: its name, kind and country, the country from
+        // the last line of a postal label.
+        FactsCase{
+            "NetworkHolderKindAndCountry",
+            R"({"objectClassName":"ip network","name":"NET","entities":[{"roles":)"
+            R"(["registrant"],"handle":"ORG1","vcardArray":["vcard",[)"
+            R"(["fn",{},"text","Example Org"],["kind",{},"text","org"],)"
+            R"(["adr",{"label":"1 Road\nTown\nCANADA"},"text",["","","","","","",""]]]]}]})",
+            {"Network Name: NET", "Registrant Name: Example Org", "Registrant Kind: org",
+             "Registrant Country: CANADA", "", "Registrant Address: 1 Road",
+             "Registrant Address: Town", "Registrant Address: CANADA", "Registrant Handle: ORG1"}},
+        // An abuse contact's one-line remark sits beside it, said once;
+        // a longer one is named there and read in full with the contact.
+        FactsCase{
+            "AbuseContactRemarks",
+            R"({"objectClassName":"autnum","handle":"AS1","entities":[{"roles":)"
+            R"(["abuse"],"vcardArray":["vcard",[["email",{},"text","a@x.example"]]],)"
+            R"("remarks":[{"title":"Unvalidated","description":["Not checked."]},)"
+            R"({"title":"Comments","description":["one","two"]}]}]})",
+            {"Autnum Handle: AS1", "Abuse Contact Email: a@x.example",
+             "Abuse Contact Remark: Unvalidated - Not checked.", "Abuse Contact Remark: Comments",
+             "", "Abuse Contact Remark: Comments", "one", "two"}}),
+    CaseName());
+
+class LessClutter : public testing::TestWithParam<FactsCase> {};
+TEST_P(LessClutter, LeavesOutWhatRepeats) {
+    ExpectLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapKeyFacts, LessClutter,
+    testing::Values(
+        // Names and addresses among the key facts, the rest after the
+        // contacts under each name.
+        FactsCase{
+            "NameServerDetailsAfterTheContacts",
+            R"({"objectClassName":"domain","ldhName":"a.example","nameservers":[)"
+            R"({"ldhName":"ns1.a.example","handle":"NS1.A.EXAMPLE","status":["active"],)"
+            R"("ipAddresses":{"v4":["192.0.2.1"]}},)"
+            R"({"ldhName":"ns2.a.example","handle":"H-2","links":[{"rel":"self",)"
+            R"("href":"https://r.example/ns2"}]},{"ldhName":"ns3.a.example"}],)"
+            R"("entities":[{"roles":["technical"],"handle":"T"}]})",
+            {"Domain Name: a.example", "Name Server: ns1.a.example", "Name Server IPv4: 192.0.2.1",
+             "Name Server: ns2.a.example", "Name Server: ns3.a.example", "", "Tech Handle: T", "",
+             "Name Server: ns1.a.example", "Name Server Status: active", "",
+             "Name Server: ns2.a.example", "Name Server Handle: H-2"}},
+        FactsCase{"DomainHandleThatIsItsName",
+                  R"({"objectClassName":"domain","handle":"A.example","ldhName":"a.EXAMPLE"})",
+                  {"Domain Name: a.EXAMPLE"}},
+        FactsCase{
+            "OneWordRemarksOnTheirTitlesLine",
+            R"({"remarks":[{"type":"restricted","description":["YES"]},)"
+            R"({"title":"T","description":["two words"]},)"
+            R"({"title":"U","description":["A","B"]}]})",
+            {"Remark: [restricted] YES", "", "Remark: T", "two words", "", "Remark: U", "A", "B"}},
+        // nic.cz's set of name servers reads as an object, not as JSON.
+        FactsCase{
+            "NameServerSetAsAnObject",
+            R"({"objectClassName":"domain","ldhName":"a.cz","fred_nsset":{)"
+            R"("objectClassName":"fred_nsset","handle":"NSS:1","nameservers":[)"
+            R"({"objectClassName":"nameserver","ldhName":"ns.a.cz","handle":"ns.a.cz"}],)"
+            R"("links":[{"rel":"self","href":"https://r.example/fred_nsset/NSS:1"}]}})",
+            {"Domain Name: a.cz", "", "Name Server Set Handle: NSS:1", "Name Server: ns.a.cz"}},
+        // Only the link to the object itself is left out of a notice's or a
+        // remark's links.
+        FactsCase{
+            "SelfLinksInNoticesAndRemarksLeftOut",
+            R"({"notices":[{"title":"N","links":[{"rel":"self","href":"https://r.example/s"},)"
+            R"({"rel":"alternate","href":"https://r.example/a"}]}],)"
+            R"("remarks":[{"title":"R","links":[{"rel":"self","href":"https://r.example/s"},)"
+            R"({"href":"https://r.example/t"}]}],)"
+            R"("events":[{"eventAction":"transfer","eventDate":"d","links":[{"rel":"self",)"
+            R"("href":"https://r.example/s"},{"rel":"related","href":"https://r.example/e"}]}]})",
+            {"Transfer Date: d", "Link (related): https://r.example/e", "", "Remark: R",
+             "Link: https://r.example/t", "", "Notice: N",
+             "Link (alternate): https://r.example/a"}}),
+    CaseName());
+
+}  // namespace
