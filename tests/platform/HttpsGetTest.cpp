@@ -20,6 +20,10 @@ using namespace std::chrono_literals;
 constexpr char kHost[] = "rdap.test.example";
 constexpr char kOtherHost[] = "other.test.example";
 constexpr char kRefusedHost[] = "refused.test.example";
+// A name no resolver can look up, whatever the network: under .invalid, and
+// with a label past 63 bytes, so the system's resolver refuses it without
+// asking a name server at all.
+const std::string kUnresolvableHost = std::string(64, 'a') + ".invalid";
 
 // What a plain-http server answers to anything: were http allowed anywhere,
 // a request would end here and succeed.
@@ -174,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "", kDefault, kRefusedHost, ""},
         OutcomeCase{"RefusedConnection", "https://refused.test.example/",
                     HttpsOutcome::ConnectFailed, 0, "", "", kDefault, kRefusedHost, ""},
-        OutcomeCase{"UnresolvableName", "https://no-such-host.invalid/",
-                    HttpsOutcome::ConnectFailed, 0, "", "", kDefault, "no-such-host.invalid", ""},
+        // A name that does not resolve is not a refused connection.
+        OutcomeCase{"UnresolvableName", "https://" + kUnresolvableHost + "/",
+                    HttpsOutcome::ResolveFailed, 0, "", "", kDefault, kUnresolvableHost, ""},
         OutcomeCase{"TwoMebibytesWithLengthAreTooLarge", "/huge", HttpsOutcome::TooLarge, 0, "", "",
                     kDefault, kHost, ""},
         OutcomeCase{"TwoMebibytesInChunksAreTooLarge", "/huge-chunked", HttpsOutcome::TooLarge, 0,
