@@ -21,9 +21,15 @@ constexpr char kHost[] = "rdap.test.example";
 constexpr char kOtherHost[] = "other.test.example";
 constexpr char kRefusedHost[] = "refused.test.example";
 // A name no resolver can look up, whatever the network: under .invalid, and
-// with a label past 63 bytes, so the system's resolver refuses it without
-// asking a name server at all.
+// on Linux with a label past 63 bytes, so the system's resolver refuses it
+// without asking a name server at all. WinHTTP may refuse such a label as a
+// URL before it resolves anything, so there a name of the usual form stands
+// in.
+#ifdef _WIN32
+const std::string kUnresolvableHost = "no-such-host.invalid";
+#else
 const std::string kUnresolvableHost = std::string(64, 'a') + ".invalid";
+#endif
 
 // What a plain-http server answers to anything: were http allowed anywhere,
 // a request would end here and succeed.
