@@ -17,8 +17,14 @@ const auto kNeverStop = [] { return false; };
 
 TEST(RdapTransportLine, ResolveFailureAndRefusedConnectionReadApart) {
     // A name the system's resolver refuses without asking any name server
-    // (a label past 63 bytes), so no network is needed for it to fail.
+    // (a label past 63 bytes), so no network is needed for it to fail; on
+    // Windows, whose WinHTTP may refuse such a label as a URL, a name of the
+    // usual form under .invalid.
+#ifdef _WIN32
+    const std::string unresolvable = "no-such-host.invalid";
+#else
     const std::string unresolvable = std::string(64, 'n') + ".invalid";
+#endif
     const std::string lostUrl = "https://" + unresolvable + "/domain/example.com";
     const RefusingPort refusing;
     HttpsSeams seams;
