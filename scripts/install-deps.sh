@@ -20,9 +20,10 @@ packages=(
   at-spi2-core dbus-daemon python3-dbus
   # private networks and scripted fake servers for the end-to-end tests
   iproute2 util-linux python3
-  # RDAP over HTTPS, its JSON, internationalized names; certificates for the
-  # tests' own HTTPS servers
-  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev ca-certificates openssl nghttp2-server
+  # RDAP over HTTPS through the desktop's proxy, its JSON, internationalized
+  # names; certificates for the tests' own HTTPS servers
+  libcurl4-openssl-dev libproxy1v5 libproxy-dev nlohmann-json3-dev libidn2-dev ca-certificates
+  openssl nghttp2-server
   # the Windows program: cross compiler, resource tools, Wine to test it
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
   wine wine32:i386

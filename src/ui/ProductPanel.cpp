@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CodePage.h"
 #include "platform/dialog/UrlOpener.h"
 #include "res/resource.h"
@@ -23,16 +24,6 @@ std::wstring PageLink(std::string_view page) {
     link += "&ver=";
     link += kProductVersion;
     return NarrowToWide(link);
-}
-
-bool StartsWithIgnoringAsciiCase(std::wstring_view text, std::wstring_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const wchar_t c = text[i];
-        const wchar_t lower = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-        if (lower != prefix[i]) return false;
-    }
-    return true;
 }
 
 bool HasWebScheme(std::wstring_view address) {

@@ -20,6 +20,16 @@ using namespace std::chrono_literals;
 constexpr char kHost[] = "rdap.test.example";
 constexpr char kOtherHost[] = "other.test.example";
 constexpr char kRefusedHost[] = "refused.test.example";
+// A name no resolver can look up, whatever the network: under .invalid, and
+// on Linux with a label past 63 bytes, so the system's resolver refuses it
+// without asking a name server at all. WinHTTP may refuse such a label as a
+// URL before it resolves anything, so there a name of the usual form stands
+// in.
+#ifdef _WIN32
+const std::string kUnresolvableHost = "no-such-host.invalid";
+#else
+const std::string kUnresolvableHost = std::string(64, 'a') + ".invalid";
+#endif
 
 // What a plain-http server answers to anything: were http allowed anywhere,
 // a request would end here and succeed.
@@ -93,11 +103,9 @@ const auto kNeverStop = [] { return false; };
 // they can only be seen as a failed handshake.
 constexpr HttpsOutcome kWrongName = HttpsOutcome::TlsHandshakeFailed;
 constexpr HttpsOutcome kUntrusted = HttpsOutcome::TlsHandshakeFailed;
-constexpr HttpsOutcome kUnresolved = HttpsOutcome::ResolveFailed;
 #else
 constexpr HttpsOutcome kWrongName = HttpsOutcome::CertificateWrongName;
 constexpr HttpsOutcome kUntrusted = HttpsOutcome::CertificateUntrusted;
-constexpr HttpsOutcome kUnresolved = HttpsOutcome::ConnectFailed;
 #endif
 
 struct OutcomeCase {
@@ -176,8 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "", kDefault, kRefusedHost, ""},
         OutcomeCase{"RefusedConnection", "https://refused.test.example/",
                     HttpsOutcome::ConnectFailed, 0, "", "", kDefault, kRefusedHost, ""},
-        OutcomeCase{"UnresolvableName", "https://no-such-host.invalid/", kUnresolved, 0, "", "",
-                    kDefault, "no-such-host.invalid", ""},
+        // A name that does not resolve is not a refused connection.
+        OutcomeCase{"UnresolvableName", "https://" + kUnresolvableHost + "/",
+                    HttpsOutcome::ResolveFailed, 0, "", "", kDefault, kUnresolvableHost, ""},
         OutcomeCase{"TwoMebibytesWithLengthAreTooLarge", "/huge", HttpsOutcome::TooLarge, 0, "", "",
                     kDefault, kHost, ""},
         OutcomeCase{"TwoMebibytesInChunksAreTooLarge", "/huge-chunked", HttpsOutcome::TooLarge, 0,

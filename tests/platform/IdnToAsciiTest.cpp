@@ -46,6 +46,12 @@ const std::wstring kLabelOf63 = std::wstring(63, L'a');
 const std::wstring kNameOf255 =
     L"\u00E4" + std::wstring(62, L'a') + L"." + kLabelOf63 + L"." + kLabelOf63 + L"." + kLabelOf63;
 
+// 3 labels of 63, one of 61 and the dots between them: the longest name,
+// 253 bytes; the root's dot after it does not count.
+const std::wstring kNameOf253 =
+    kLabelOf63 + L"." + kLabelOf63 + L"." + kLabelOf63 + L"." + std::wstring(61, L'b');
+const std::string kAsciiOf253(kNameOf253.begin(), kNameOf253.end());
+
 INSTANTIATE_TEST_SUITE_P(
     Idn, DomainToAsciiCase,
     testing::Values(
@@ -83,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("OtherPunctuation", L"b\u00FCcher@de", "a domain name has no \"@\""),
         Refused("ControlCharacter", L"b\u00FCcher\x01.de",
                 "a domain name has no control characters"),
+        // DEL is a control character too, though it sits above the printable
+        // ones.
+        Refused("Delete", L"b\u00FCcher\x7F.de", "a domain name has no control characters"),
         // A character the mapping turns into ASCII a host name forbids.
         Refused("ParenthesizedDigit", L"\u2474\u00FC.de",
                 "a domain name cannot hold the character U+2474"),
@@ -108,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "a label would be longer than 63 bytes"),
         Refused("ALabelOver63Bytes", std::wstring(60, L'\u00FC') + L".de",
                 "a label would be longer than 63 bytes"),
-        Refused("NameOver253Bytes", kNameOf255, "the name would be longer than 253 bytes")),
+        Refused("NameOver253Bytes", kNameOf255, "the name would be longer than 253 bytes"),
+        Sent("NameOf253Bytes", kNameOf253, kAsciiOf253),
+        Sent("NameOf253BytesWithRootDot", kNameOf253 + L".", kAsciiOf253 + "."),
+        Refused("NameOf254Bytes", kNameOf253 + L"b", "the name would be longer than 253 bytes")),
     CaseName());
 
 // Windows hands the form's text over as UTF-16: a character past U+FFFF

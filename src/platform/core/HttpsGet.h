@@ -64,6 +64,12 @@ struct HttpsSeams {
     std::uint32_t timeLimitMs = 0;
 };
 
+// The time limit a request runs under: the seams' own, else the default.
+// Never 0, which both backends would take for no limit at all.
+constexpr std::uint32_t HttpsTimeLimitMs(const HttpsSeams& seams) {
+    return seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
+}
+
 // GETs url with "Accept: application/rdap+json, application/json;q=0.9".
 // isStopped is asked at least
 // every kHttpsStopTestMs while the request runs, on the caller's thread.

@@ -1,18 +1,21 @@
 #include "platform/core/HttpsUrl.h"
 
-#include <cctype>
+#include "platform/core/AsciiCase.h"
+
+namespace {
+
+bool HasSchemeAndHost(std::string_view url, std::string_view scheme) {
+    return StartsWithIgnoringAsciiCase(url, scheme) && !HostOfUrl(url).empty();
+}
+
+}  // namespace
 
 bool IsHttpsUrl(std::string_view url) {
-    constexpr std::string_view kScheme = "https://";
-    if (url.size() < kScheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kScheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) {
-            return false;
-        }
-    }
-    return true;
+    return HasSchemeAndHost(url, "https://");
+}
+
+bool IsPlainHttpUrl(std::string_view url) {
+    return HasSchemeAndHost(url, "http://");
 }
 
 std::string HostOfUrl(std::string_view url) {

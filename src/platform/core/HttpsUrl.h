@@ -1,13 +1,20 @@
-// What both HTTPS backends read from a URL before asking anything: whether it
-// is https, and the host a failure is reported at.
+// What the HTTPS backends and the RDAP engine read from a URL before asking
+// anything: its scheme, and the host a failure is reported at. The one home
+// of these readings, so that no two parts of the program disagree on them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// True when the scheme is https (in any case), the only one ever asked.
+// True when the scheme is https (in any case) and a host follows: the only
+// URLs ever asked. A bare "https://" names no server and is not one.
 bool IsHttpsUrl(std::string_view url);
 
-// The host of an absolute URL, without user, port or IPv6 brackets; empty
-// when the URL has no authority.
+// The same for plain http, which RDAP services may list but are never asked
+// over.
+bool IsPlainHttpUrl(std::string_view url);
+
+// The host of an absolute URL, without user, port or IPv6 brackets: what a
+// certificate names and a user recognizes. Empty when the URL has no
+// authority.
 std::string HostOfUrl(std::string_view url);

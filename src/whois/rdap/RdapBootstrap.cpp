@@ -1,5 +1,6 @@
 #include "whois/rdap/RdapBootstrap.h"
 
+#include "platform/core/HttpsUrl.h"
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapJson.h"
 
@@ -20,19 +21,15 @@ std::string_view WithoutTrailingDot(std::string_view name) {
     return name;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && LowerAscii(text.substr(0, prefix.size())) == prefix;
-}
-
 // The service's https URL, else its http one; nullopt when it lists neither.
 std::optional<std::string> PreferredUrl(const RdapJson& urls) {
     std::optional<std::string> http;
     for (const RdapJson& url : urls) {
         const std::string& text = url.get_ref<const std::string&>();
-        if (StartsWithNoCase(text, "https://")) {
+        if (IsHttpsUrl(text)) {
             return text;
         }
-        if (!http && StartsWithNoCase(text, "http://")) {
+        if (!http && IsPlainHttpUrl(text)) {
             http = text;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/HttpsUrl.h"
 #include "whois/AsciiText.h"
 
 namespace {
@@ -18,14 +19,7 @@ const std::string* StringMember(const RdapJson& object, const char* name) {
 
 // The length of "scheme:" for an http or https URL with an authority, else 0.
 std::size_t HttpSchemeLength(std::string_view url) {
-    for (const std::string_view scheme :
-         {std::string_view("https://"), std::string_view("http://")}) {
-        if (url.size() > scheme.size() &&
-            EqualsIgnoringAsciiCase(url.substr(0, scheme.size()), scheme)) {
-            return scheme.size() - 2;
-        }
-    }
-    return 0;
+    return IsHttpsUrl(url) ? 6 : IsPlainHttpUrl(url) ? 5 : 0;
 }
 
 // RFC 3986 section 5.2.4: "." and ".." segments of a merged path.
@@ -140,11 +134,6 @@ std::string_view UrlPath(std::string_view url) {
     return path.substr(0, path.find_first_of("?#"));
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 template <typename Accept>
 std::optional<std::string> FirstLink(const RdapJson& object, const Accept& accept) {
     const auto links = object.find("links");
@@ -253,6 +242,6 @@ std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
 std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply, std::string_view domain) {
     const std::string tail = "/domain/" + std::string(domain);
     return FirstRegistrarLink(reply, [&tail](const RdapJson& link, const std::string& target) {
-        return IsRelatedRecord(link) && EndsWithNoCase(UrlPath(target), tail);
+        return IsRelatedRecord(link) && EndsWithIgnoringAsciiCase(UrlPath(target), tail);
     });
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/HttpsUrl.h"
 #include "platform/core/IpAddress.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
@@ -62,24 +63,6 @@ std::string TopLevelDomain(const std::string& segment) {
 
 bool IsSuccess(long status) {
     return status >= 200 && status < 300;
-}
-
-bool IsHttps(const std::string& url) {
-    return url.size() > 8 &&
-           EqualsIgnoringAsciiCase(std::string_view(url).substr(0, 8), "https://");
-}
-
-// The host (with its port, if any) of an http(s) URL.
-std::string UrlHost(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) {
-        return url;
-    }
-    const std::size_t start = scheme + 3;
-    const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
-    std::string host = url.substr(start, end - start);
-    const std::size_t at = host.rfind('@');
-    return at == std::string::npos ? host : host.substr(at + 1);
 }
 
 // Standard phrases: HTTP/2 sends none, and many servers send an empty body.
@@ -208,7 +191,7 @@ RdapStepEnd Fail(LookupSink& sink, const HttpsReply& reply, const std::string& u
 HttpsReply HttpOnlyReply(const std::string& url) {
     HttpsReply reply;
     reply.outcome = HttpsOutcome::NotHttps;
-    reply.host = UrlHost(url);
+    reply.host = HostOfUrl(url);
     return reply;
 }
 
@@ -217,7 +200,7 @@ struct Fetcher {
     const ExchangeSeams& seams;
 
     HttpsReply operator()(const std::string& url) const {
-        if (!IsHttps(url)) {
+        if (!IsHttpsUrl(url)) {
             return HttpOnlyReply(url);
         }
         if (seams.httpsGet) {
@@ -245,7 +228,7 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
 // The failure line in UTF-8. The host may come from a redirect: it is the
 // server's text too.
 std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
-    const std::string host = OneLine(reply.host.empty() ? UrlHost(url) : reply.host);
+    const std::string host = OneLine(reply.host.empty() ? HostOfUrl(url) : reply.host);
     switch (reply.outcome) {
         case HttpsOutcome::TimedOut:
             return "No answer from " + host + " in time";

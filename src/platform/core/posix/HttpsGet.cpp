@@ -6,11 +6,15 @@
 #include <curl/curl.h>
 #include <settings/BuildSettings.h>
 
-#include <cctype>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
+#include "DesktopProxy.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/HttpsUrl.h"
 
 namespace {
@@ -42,19 +46,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
         text.remove_suffix(1);
@@ -82,7 +73,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         const char* url = nullptr;
         curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
         transfer->answeredUrl = url != nullptr ? url : "";
-    } else if (StartsWithNoCase(line, "Retry-After:")) {
+    } else if (StartsWithIgnoringAsciiCase(line, "Retry-After:")) {
         transfer->reply.retryAfter.assign(Trimmed(line.substr(12)));
     }
     return bytes;
@@ -144,6 +135,16 @@ HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer, CURL* easy) {
             return HttpsOutcome::RedirectNotHttps;
         case CURLE_TOO_MANY_REDIRECTS:
             return HttpsOutcome::TooManyRedirects;
+        // A name server's answer, not a firewall's: the user reads which.
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpsOutcome::ResolveFailed;
+        // Connected, but TLS could not be agreed on: certificates have
+        // codes of their own (above).
+        case CURLE_SSL_CONNECT_ERROR:
+            return HttpsOutcome::TlsHandshakeFailed;
+        case CURLE_SSL_CLIENTCERT:
+            return HttpsOutcome::ClientCertificateAsked;
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_PARTIAL_FILE:
@@ -158,6 +159,41 @@ HttpsOutcome OutcomeOf(CURLcode code, const Transfer& transfer, CURL* easy) {
     }
 }
 
+// A proxy's refusal of the tunnel: a sign-in it wants, or no way through
+// it. Nothing when the tunnel was made or no proxy was asked.
+std::optional<HttpsOutcome> TunnelRefusal(CURL* easy) {
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &code);
+    if (code == 407) {
+        return HttpsOutcome::ProxySignInNeeded;
+    }
+    if (code >= 300) {
+        return HttpsOutcome::ConnectFailed;
+    }
+    return std::nullopt;
+}
+
+// Failures that happened at the proxy rather than at the server.
+bool HappensAtProxy(CURLcode code) {
+    return code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
+}
+
+// Longest wait for the desktop's proxy, and never more than half the
+// request's time, so the request itself keeps time to run.
+constexpr std::uint32_t kProxyDecisionMs = 3000;
+
+std::uint32_t MsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+}
+
+HttpsReply Canceled() {
+    HttpsReply reply;
+    reply.outcome = HttpsOutcome::Canceled;
+    return reply;
+}
+
 }  // namespace
 
 HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopped,
@@ -169,6 +205,18 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         return transfer.reply;
     }
     InitCurlOnce();
+    const std::uint32_t limitMs = HttpsTimeLimitMs(seams);
+    const auto start = std::chrono::steady_clock::now();
+    // Decided before the request, once for its redirects too: a PAC script
+    // that names other proxies for a redirect's host is not asked again.
+    const DesktopProxy proxy = DecideDesktopProxy(
+        url, isStopped, std::min(kProxyDecisionMs, limitMs / 2), kHttpsStopTestMs);
+    if (proxy.outcome == DesktopProxy::Outcome::Canceled) {
+        return Canceled();
+    }
+    // The time the decision took is the request's.
+    const std::uint32_t leftMs =
+        std::max<std::uint32_t>(1, limitMs - std::min(limitMs, MsSince(start)));
     const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
@@ -183,7 +231,6 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     for (const std::string& entry : seams.connectTo) {
         connectTo = Append(std::move(connectTo), entry);
     }
-    const long limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
 
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
@@ -202,7 +249,11 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     curl_easy_setopt(e, CURLOPT_USERAGENT, kHttpUserAgent);
     // Registries compress their replies; the cap counts the bytes unpacked.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limitMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(leftMs));
+    // libproxy's answer alone, "" for none: curl reads no proxy from the
+    // environment of its own, which libproxy has read already.
+    curl_easy_setopt(e, CURLOPT_PROXY, proxy.proxy.c_str());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxHttpsBodyBytes));
     // A worker thread must never get a signal for a resolver time-out.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -239,12 +290,17 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     curl_multi_remove_handle(multi.get(), e);
 
     if (canceled) {
-        transfer.reply = HttpsReply{};
-        transfer.reply.outcome = HttpsOutcome::Canceled;
-        return transfer.reply;
+        return Canceled();
     }
-    transfer.reply.outcome = OutcomeOf(result, transfer, e);
-    if (transfer.reply.outcome == HttpsOutcome::Ok) {
+    const std::optional<HttpsOutcome> refusal =
+        result == CURLE_OK || proxy.proxy.empty() ? std::nullopt : TunnelRefusal(e);
+    transfer.reply.outcome = refusal ? *refusal : OutcomeOf(result, transfer, e);
+    if (!proxy.proxy.empty() && (refusal || HappensAtProxy(result))) {
+        transfer.reply.host = HostOfUrl(proxy.proxy);
+        transfer.reply.body.clear();
+        transfer.reply.reason.clear();
+        transfer.reply.retryAfter.clear();
+    } else if (transfer.reply.outcome == HttpsOutcome::Ok) {
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
     } else {
         // The last URL asked, a redirect's target included; for a refused

@@ -406,7 +406,7 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         reply.host = HostOfUrl(url);
         return reply;
     }
-    const DWORD limitMs = seams.timeLimitMs != 0 ? seams.timeLimitMs : kHttpsTimeLimitMs;
+    const DWORD limitMs = HttpsTimeLimitMs(seams);
     DWORD deadline = GetTickCount() + limitMs;
     std::wstring current = Utf8ToWide(url);
     std::wstring host = Utf8ToWide(HostOfUrl(url));
