@@ -10,6 +10,8 @@
 
 #include "FuzzCheck.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf8Decoder.h"
+#include "whois/VisibleText.h"
 #include "whois/rdap/RdapBootstrap.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -26,14 +28,21 @@ bool HasControlCharacter(std::string_view text) {
     });
 }
 
-// U+2028, U+2029, U+202A..U+202E and U+2066..U+2069 in UTF-8.
+std::u32string Utf8ToPoints(std::string_view text) {
+    std::u32string points;
+    DecodeUtf8(text, [&](char32_t point) { points.push_back(point); });
+    return points;
+}
+
+// A character of FuzzCheck.h's list in a line of valid UTF-8, other than a
+// joiner that belongs to a word.
 bool HasHiddenControl(std::string_view text) {
-    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const auto b1 = static_cast<unsigned char>(text[i + 1]);
-        const auto b2 = static_cast<unsigned char>(text[i + 2]);
-        if (b0 == 0xE2 && ((b1 == 0x80 && b2 >= 0xA8 && b2 <= 0xAE) ||
-                           (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))) {
+    const std::u32string points = Utf8ToPoints(text);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const char32_t before = i > 0 ? points[i - 1] : 0;
+        const char32_t after = i + 1 < points.size() ? points[i + 1] : 0;
+        if (IsHiddenPoint(points[i]) &&
+            !(IsJoiner(points[i]) && IsJoinerInWord(before, points[i], after))) {
             return true;
         }
     }
@@ -69,7 +78,7 @@ void CheckRendering(std::string_view body) {
     for (const std::string& line : reply->lines) {
         FuzzCheck(!HasLineBreakOrZero(line), "no line holds a line end or a zero byte");
         FuzzCheck(IsValidUtf8(line), "every line is UTF-8, whatever bytes the reply held");
-        FuzzCheck(!HasHiddenControl(line), "no separator or bidirectional control acts in a line");
+        FuzzCheck(!HasHiddenControl(line), "no character hides itself or reorders a line");
     }
     if (reply->registrarUrl) {
         FuzzCheck(StartsWithHttpScheme(*reply->registrarUrl), "the registrar's record is http(s)");

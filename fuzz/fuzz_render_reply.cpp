@@ -16,6 +16,7 @@
 #include "FuzzCheck.h"
 #include "whois/LookupJob.h"
 #include "whois/RenderReply.h"
+#include "whois/VisibleText.h"
 
 namespace {
 
@@ -95,11 +96,35 @@ TARNBY_NOT_FUZZED void AppendUtf8(std::string& out, std::uint32_t point) {
 
 enum class Locale { Utf8, Ascii };
 
-// Line and paragraph separators and the bidirectional controls, which the
-// box shows as "[U+XXXX]" marks.
-TARNBY_NOT_FUZZED bool IsHiddenControl(std::uint32_t point) {
-    return point == 0x2028 || point == 0x2029 || (point >= 0x202A && point <= 0x202E) ||
-           (point >= 0x2066 && point <= 0x2069);
+// Hands each code point of well-formed UTF-8 to `each` with the code points
+// before and after it (0 at the ends); false at the first fault.
+template <typename Each>
+TARNBY_NOT_FUZZED bool DecodeWithNeighbours(std::string_view bytes, Each each) {
+    std::uint32_t before = 0;
+    std::uint32_t current = 0;
+    bool pending = false;
+    const bool valid = DecodeUtf8(bytes, [&](std::uint32_t next) {
+        if (pending) {
+            each(before, current, next);
+            before = current;
+        }
+        current = next;
+        pending = true;
+    });
+    if (valid && pending) {
+        each(before, current, 0);
+    }
+    return valid;
+}
+
+// The characters the box shows as "[U+XXXX]" marks (FuzzCheck.h), in a UTF-8
+// line, where a joiner may belong to a word, and in an ISO 8859-1 one.
+TARNBY_NOT_FUZZED bool IsShownAsMark(std::uint32_t before, std::uint32_t point,
+                                     std::uint32_t after) {
+    return IsHiddenPoint(point) &&
+           !(IsJoiner(point) &&
+             IsJoinerInWord(static_cast<char32_t>(before), static_cast<char32_t>(point),
+                            static_cast<char32_t>(after)));
 }
 
 TARNBY_NOT_FUZZED void AppendMark(std::string& out, std::uint32_t point) {
@@ -114,7 +139,7 @@ TARNBY_NOT_FUZZED void AppendMark(std::string& out, std::uint32_t point) {
 // The line as the output box must show it in the locale's code page: the
 // piece's characters, read as UTF-8 when it is valid UTF-8 and as ISO 8859-1
 // otherwise. The C locale's code page is ASCII, with '?' for every
-// character it lacks. A separator or bidirectional control in a UTF-8 line
+// character it lacks. A character that hides itself or reorders the line
 // shows as its mark in both. Plain ASCII, and valid UTF-8 without such a
 // character in a UTF-8 locale, show as their own bytes; any other line is
 // spelt out in `scratch`.
@@ -122,16 +147,17 @@ TARNBY_NOT_FUZZED std::string_view Shown(std::string_view piece, Locale locale,
                                          std::string& scratch) {
     bool ascii = true;
     bool hidden = false;
-    const bool utf8 = DecodeUtf8(piece, [&](std::uint32_t point) {
-        ascii = ascii && point < 0x80;
-        hidden = hidden || IsHiddenControl(point);
-    });
+    const bool utf8 = DecodeWithNeighbours(
+        piece, [&](std::uint32_t before, std::uint32_t point, std::uint32_t after) {
+            ascii = ascii && point < 0x80;
+            hidden = hidden || IsShownAsMark(before, point, after);
+        });
     if (utf8 && !hidden && (ascii || locale == Locale::Utf8)) {
         return piece;
     }
     scratch.clear();
-    const auto show = [&](std::uint32_t point) {
-        if (utf8 && IsHiddenControl(point)) {
+    const auto show = [&](std::uint32_t point, bool mark) {
+        if (mark) {
             AppendMark(scratch, point);
         } else if (locale == Locale::Utf8) {
             AppendUtf8(scratch, point);
@@ -140,10 +166,16 @@ TARNBY_NOT_FUZZED std::string_view Shown(std::string_view piece, Locale locale,
         }
     };
     if (utf8) {
-        DecodeUtf8(piece, show);
+        DecodeWithNeighbours(piece,
+                             [&](std::uint32_t before, std::uint32_t point, std::uint32_t after) {
+                                 show(point, IsShownAsMark(before, point, after));
+                             });
     } else {
+        // Every byte is a character; the soft hyphen and the C1 controls
+        // among them show as marks.
         for (const char c : piece) {
-            show(static_cast<std::uint8_t>(c));
+            const auto byte = static_cast<std::uint8_t>(c);
+            show(byte, IsHiddenPoint(byte));
         }
     }
     return scratch;

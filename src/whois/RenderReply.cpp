@@ -23,10 +23,12 @@ std::string ReplyLineToNarrow(std::string_view line) {
         return std::string(line);
     }
     // A line is read as UTF-8 when it is valid UTF-8, else as ISO 8859-1,
-    // where every byte is a character and none is a hidden control. The marks
-    // are ASCII, so they show in every code page.
+    // where every byte is a character: the soft hyphen and the C1 controls
+    // among them show as marks too. The marks are ASCII, so they show in
+    // every code page.
     if (!IsValidUtf8(line)) {
-        return Latin1ToNarrow(line);
+        return HasHiddenLatin1(line) ? Latin1ToNarrow(MarkHiddenLatin1(line))
+                                     : Latin1ToNarrow(line);
     }
     return HasHiddenControls(line) ? Utf8ToNarrow(MarkHiddenControls(line)) : Utf8ToNarrow(line);
 }

@@ -8,9 +8,9 @@
 
 // One reply line (without its line feed) as narrow text of the locale's code
 // page. Valid UTF-8 is read as UTF-8; anything else as ISO 8859-1, which
-// registries that predate UTF-8 still send. Line and paragraph separators and
-// bidirectional controls show as marks ("[U+202E]"); characters the code page
-// lacks become '?'.
+// registries that predate UTF-8 still send. Characters that would hide
+// themselves or reorder the line (VisibleText.h) show as marks ("[U+202E]");
+// characters the code page lacks become '?'.
 std::string ReplyLineToNarrow(std::string_view line);
 
 // Appends the reply text (up to its first zero byte) as one line per line

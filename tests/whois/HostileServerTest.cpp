@@ -225,7 +225,9 @@ const HostileCase kCases[] = {
     {"InvalidUtf8ShownAsLatin1", ServerScript::Reply(kMixedUtf8),
      Join({FirstPass({kValidUtf8Line, Latin1AsUtf8(kNotUtf8Lines[0]),
                       Latin1AsUtf8(kNotUtf8Lines[1]), Latin1AsUtf8(kNotUtf8Lines[2]),
-                      Latin1AsUtf8(kNotUtf8Lines[3]), Latin1AsUtf8(kNotUtf8Lines[4]),
+                      // An encoded surrogate and a cut-off euro sign end
+                      // in bytes that are C1 controls in ISO 8859-1.
+                      "\xc3\xad\xc2\xa0[U+0080]", "euro \xc3\xa2[U+0082]",
                       kReferralToSecond.substr(0, kReferralToSecond.size() - 1), ""}),
            SecondPass(kSecond), kFinished}),
      kAskedPlain, kRealClock, kNothingPrinted},

@@ -123,6 +123,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "RDAP error 429 from rdap.example.net: Too Many Requests"}),
     CaseName());
 
+// A registry's 404 says what was asked: a registered name that is not
+// there, or a name under a registered one, which the registry never holds.
+struct NotFoundCase {
+    const char* name;
+    std::string asked;
+    RdapAsked what;
+    std::string line;
+};
+
+class NotFound : public testing::TestWithParam<NotFoundCase> {};
+
+TEST_P(NotFound, SaysWhatWasAsked) {
+    EXPECT_EQ(RdapFailureLine(Answer(404), "https://rdap.example.net/v1/domain/" + GetParam().asked,
+                              GetParam().what),
+              GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapLookup, NotFound,
+    testing::Values(
+        NotFoundCase{"RegisteredName", "example.com", kRegistry,
+                     "Not registered at rdap.example.net"},
+        NotFoundCase{"HostUnderARegisteredName", "www.example.com", kRegistry,
+                     "No record of www.example.com at rdap.example.net: registries hold only "
+                     "registered names; look up example.com"},
+        NotFoundCase{"DeeperName", "a.b.example.com", kRegistry,
+                     "No record of a.b.example.com at rdap.example.net: registries hold only "
+                     "registered names; look up example.com"},
+        NotFoundCase{"TopLevelDomainAlone", "com", kRegistry, "Not registered at rdap.example.net"},
+        // Anywhere but at the registry a 404 is the server's own answer.
+        NotFoundCase{"RecordElsewhere", "www.example.com", kRecord,
+                     "RDAP error 404 from rdap.example.net: Not Found"}),
+    CaseName());
+
 TEST(RdapFailureLine, LongServerWordsAreCutOnACharacterBoundary) {
     const std::string title = std::string(299, 'a') + "\xC3\xA9" + std::string(100, 'b');
     const std::string line =

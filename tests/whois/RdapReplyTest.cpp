@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "RdapClockScope.h"
 #include "RdapSamples.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -67,7 +68,11 @@ struct SampleCase {
     std::optional<std::string> registrarUrl;
 };
 
-class RealReply : public testing::TestWithParam<SampleCase> {};
+// The golden files were read on one day: whether a domain has expired is
+// told against it.
+class RealReply : public testing::TestWithParam<SampleCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
 
 TEST_P(RealReply, RendersAsItsGoldenFile) {
     const std::optional<RdapReply> reply =
@@ -138,7 +143,9 @@ struct KeyFactsCase {
     Lines keyFacts;  // the reply's first lines, up to its first blank line
 };
 
-class KeyFacts : public testing::TestWithParam<KeyFactsCase> {};
+class KeyFacts : public testing::TestWithParam<KeyFactsCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
 
 TEST_P(KeyFacts, LeadTheReply) {
     const std::optional<RdapReply> reply =
@@ -155,24 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
             "NicFrNameFirst",
             "nicfr-domain-airport.fr",
             {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
-             "Domain Status: inactive", "Registration Date: 2016-01-27T00:33:10Z",
-             "Expiration Date: 2023-01-27T00:33:10Z", "Last Changed Date: 2022-01-27T00:35:28Z",
+             "Domain Status: inactive", "Registration Date: 2016-01-27 00:33:10 UTC",
+             "Expiration Date: 2023-01-27 00:33:10 UTC (expired)", "Last Changed Date: 2022-01-27 00:35:28 UTC",
              "Registrar: EXCEPTIONNEL", "Registrar IANA ID: 82909",
              "Other Registrar: PG (inactive)", "Registrant Name: Ano Nymous"}},
         KeyFactsCase{"MarkMonitorRegistrarBeforeContacts",
                      "markmonitor-domain-google.com",
                      {"Domain Name: google.com",
                       "Domain Handle: 2138514_DOMAIN_COM-VRSN",
-                      "Domain Status: client update prohibited",
-                      "Domain Status: client transfer prohibited",
-                      "Domain Status: client delete prohibited",
-                      "Domain Status: server update prohibited",
-                      "Domain Status: server transfer prohibited",
-                      "Domain Status: server delete prohibited",
-                      "Registration Date: 1997-09-15T07:00:00.000+0000",
-                      "Expiration Date: 2028-09-13T07:00:00.000+0000",
-                      "Last update of RDAP database: 2024-07-29T17:23:48.000+0000",
-                      "Last Update Date: 2019-09-09T15:39:04.000+0000",
+                      "Domain Status: client update prohibited (clientUpdateProhibited)",
+                      "Domain Status: client transfer prohibited (clientTransferProhibited)",
+                      "Domain Status: client delete prohibited (clientDeleteProhibited)",
+                      "Domain Status: server update prohibited (serverUpdateProhibited)",
+                      "Domain Status: server transfer prohibited (serverTransferProhibited)",
+                      "Domain Status: server delete prohibited (serverDeleteProhibited)",
+                      "Registration Date: 1997-09-15 07:00:00 UTC",
+                      "Expiration Date: 2028-09-13 07:00:00 UTC",
+                      "Last Update Date: 2019-09-09 15:39:04 UTC",
                       "Registrar: MarkMonitor Inc.",
                       "Registrar IANA ID: 292",
                       "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
@@ -208,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Abuse Contact Remark: Registration Comments",
              "Abuse Contact Remark: Unvalidated POC - ARIN has attempted to validate the data for "
              "this POC, but has received no response from the POC since 2019-10-24",
-             "Registration Date: 2014-03-14T16:52:05-04:00",
-             "Last Changed Date: 2014-03-14T16:52:05-04:00",
+             "Registration Date: 2014-03-14 20:52:05 UTC",
+             "Last Changed Date: 2014-03-14 20:52:05 UTC",
              "Whois Server: whois.arin.net"}}),
     CaseName());
 
@@ -222,7 +228,7 @@ TEST(RdapReply, SearchResultsShowTheirNetworks) {
     EXPECT_TRUE(ContainsInOrder(
         reply->lines, {"Domain Name: 252.149.192.in-addr.arpa.", "Name Server: NS1.ARIN.NET.",
                        "Domain DNSSEC: signedDelegation",
-                       "Domain DNSSEC DS Data: 48616 8 2 "
+                       "Domain DNSSEC DS Data: 48616 8 (RSA/SHA-256) 2 (SHA-256) "
                        "aac284d67ad1f149f167631e962a2fc4e99e82b059e2eb127165cf33da8f1b0e",
                        "", "Network Range: 192.149.252.0 - 192.149.252.255",
                        "Network CIDR: 192.149.252.0/24", "Network Name: ARIN-CHA-1",
@@ -269,8 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("dsData":[{"keyTag":12345,"algorithm":13,"digestType":2,"digest":"AB12"}],)"
                    R"("keyData":[{"flags":257,"protocol":3,"algorithm":13,"publicKey":"AQID"}]}})",
                    {"DNSSEC Zone Signed: yes", "DNSSEC: signedDelegation",
-                    "DNSSEC Max Signature Life: 604800", "DNSSEC DS Data: 12345 13 2 AB12",
-                    "DNSSEC Key Data: 257 3 13 AQID"}},
+                    "DNSSEC Max Signature Life: 604800",
+                    "DNSSEC DS Data: 12345 13 (ECDSA P-256/SHA-256) 2 (SHA-256) AB12",
+                    "DNSSEC Key Data: 257 3 13 (ECDSA P-256/SHA-256) AQID"}},
         RenderCase{"Redactions",
                    R"({"redacted":[{"name":{"type":"Registrant Phone"},"prePath":"$.x",)"
                    R"("method":"removal","reason":{"type":"Server policy"}},)"
@@ -304,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Registrant Extended Address: Unit 2", "Registrant Street: 1 High St, Floor 3",
                     "Registrant City: London", "Registrant Postal Code: N1 1AA",
                     "Registrant Country: United Kingdom", "Registrant Country Code: GB",
-                    "Registrant Email: ann@example.org", "Registrant Fax (fax, work): tel:+44.2000",
-                    "Registrant Phone (voice): tel:+44.1000", "Registrant Phone: +44.3000"}},
+                    "Registrant Email: ann@example.org", "Registrant Fax (fax, work): +44.2000",
+                    "Registrant Phone (voice): +44.1000", "Registrant Phone: +44.3000"}},
         RenderCase{"EventsWithActorsAndUnknownActions",
                    R"({"events":[{"eventAction":"transfer","eventDate":"2020-01-02",)"
                    R"("eventActor":"REG-1"},{"eventAction":"custom thing","eventDate":"d"}]})",
@@ -346,14 +353,16 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("events":[{"eventAction":"registrar expiration","eventDate":"d"}]}],)"
                    R"("ldhName":"a.example"})",
                    {"Domain Name: a.example", "", "Registrar Expiration Date: d"}},
-        RenderCase{"DatesInTheirOrder",
-                   R"({"events":[{"eventAction":"transfer","eventDate":"t"},)"
-                   R"({"eventAction":"last update of RDAP database","eventDate":"u"},)"
-                   R"({"eventAction":"last changed","eventDate":"c"},)"
-                   R"({"eventAction":"expiration","eventDate":"e"},)"
-                   R"({"eventAction":"registration","eventDate":"r"}]})",
-                   {"Registration Date: r", "Expiration Date: e", "Last Changed Date: c",
-                    "Last update of RDAP database: u", "Transfer Date: t"}},
+        RenderCase{
+            "DatesInTheirOrder",
+            R"({"events":[{"eventAction":"transfer","eventDate":"t"},)"
+            R"({"eventAction":"last update of RDAP database","eventDate":"u"},)"
+            R"({"eventAction":"last update","eventDate":"l"},)"
+            R"({"eventAction":"last changed","eventDate":"c"},)"
+            R"({"eventAction":"expiration","eventDate":"e"},)"
+            R"({"eventAction":"registration","eventDate":"r"}]})",
+            {"Registration Date: r", "Expiration Date: e", "Last Changed Date: c",
+             "Last Update Date: l", "Transfer Date: t", "", "Last update of RDAP database: u"}},
         // The contacts come after the key facts, by role, whatever their order.
         RenderCase{
             "ContactsByRole",

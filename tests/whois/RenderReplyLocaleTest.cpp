@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "\xe2\x81\xa6"
                        "a\xe2\x81\xa9",
                        "[U+2066]a[U+2069]"},
-        // In a line that is not UTF-8 the same bytes are three Latin-1
-        // letters, and stay so.
-        ConversionCase{"SameBytesInALatin1LineUnmarked", "C.UTF-8", "\xe2\x80\xae\xff",
-                       "\xc3\xa2\xc2\x80\xc2\xae\xc3\xbf"}),
+        // In a line that is not UTF-8 the same bytes are two Latin-1
+        // letters around a C1 control, which alone is marked.
+        ConversionCase{"SameBytesInALatin1LineAreLettersAndAControl", "C.UTF-8", "\xe2\x80\xae\xff",
+                       "\xc3\xa2[U+0080]\xc2\xae\xc3\xbf"}),
     CaseName());
 
 TEST(RenderReply, SeparatorInsideAReplyLineIsNoLineBreak) {

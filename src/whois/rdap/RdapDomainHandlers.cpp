@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/DnssecNames.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapRenderer.h"
 
@@ -52,6 +53,20 @@ bool HasDetails(const RdapJson& nameserver) {
         return true;
     }
     return false;
+}
+
+// " (RSA/SHA-256)" after a DS or DNSKEY record's algorithm 8, " (SHA-256)"
+// after a digest type 2: the numbers alone mean nothing to most readers.
+std::string NumberName(std::string_view field, const RdapJson& value) {
+    // Both numbers are one octet on the wire.
+    if (!value.is_number_integer() || value < 0 || value > 255) {
+        return "";
+    }
+    const long number = value.get<long>();
+    const std::optional<std::string_view> name = field == "algorithm" ? DnssecAlgorithmName(number)
+                                                 : field == "digestType" ? DsDigestName(number)
+                                                                         : std::nullopt;
+    return name ? " (" + std::string(*name) + ")" : "";
 }
 
 }  // namespace
@@ -150,7 +165,7 @@ bool Renderer::KeyRecords(const RdapJson& value, const std::string& path, const 
             const std::optional<std::string> text =
                 member == nullptr ? std::nullopt : ScalarText(*member);
             if (text) {
-                line += (line.empty() ? "" : " ") + *text;
+                line += (line.empty() ? "" : " ") + *text + NumberName(field, *member);
             }
         }
         m_out.Field(label, line);

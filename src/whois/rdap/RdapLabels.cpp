@@ -23,12 +23,15 @@ std::size_t FindLabel(std::span<const LabelEntry> table, std::string_view key) {
     return static_cast<std::size_t>(found - table.begin());
 }
 
-// The key dates come first, in the order a reader looks for them.
+// The key dates come first, in the order a reader looks for them ("last
+// update" is how some registrars spell "last changed"); the time the
+// server's database was last updated says nothing of the object and goes
+// last.
 constexpr std::array<LabelEntry, 13> kEvents{{
     {"registration", "Registration Date"},
     {"expiration", "Expiration Date"},
     {"last changed", "Last Changed Date"},
-    {"last update of RDAP database", "Last update of RDAP database"},
+    {"last update", "Last Update Date"},
     {"reregistration", "Reregistration Date"},
     {"deletion", "Deletion Date"},
     {"reinstantiation", "Reinstantiation Date"},
@@ -37,7 +40,7 @@ constexpr std::array<LabelEntry, 13> kEvents{{
     {"unlocked", "Unlocked Date"},
     {"registrar expiration", "Registrar Expiration Date"},
     {"enum validation expiration", "ENUM Validation Expiration Date"},
-    {"last update", "Last Update Date"},
+    {"last update of RDAP database", "Last update of RDAP database"},
 }};
 constexpr std::size_t kKeyEvents = 4;
 
@@ -94,7 +97,18 @@ std::string EventLabel(std::string_view action) {
 }
 
 std::size_t EventRank(std::string_view action) {
+    if (IsDatabaseUpdate(action)) {
+        return kKeyEvents + 1;
+    }
     return std::min(FindLabel(kEvents, action), kKeyEvents);
+}
+
+bool IsDatabaseUpdate(std::string_view action) {
+    return EqualsIgnoringAsciiCase(action, "last update of RDAP database");
+}
+
+bool IsExpiration(std::string_view action) {
+    return EqualsIgnoringAsciiCase(action, "expiration");
 }
 
 std::string RoleLabel(std::string_view role) {

@@ -13,9 +13,13 @@
 // "Registration Date" for "registration"; an unknown action capitalized.
 std::string EventLabel(std::string_view action);
 // Where an event's line goes among the object's dates: registration,
-// expiration, last changed and last update of the database first, in that
-// order; the rest after them.
+// expiration and last changed first, in that order; the rest after them;
+// the last update of the database last.
 std::size_t EventRank(std::string_view action);
+// "last update of RDAP database": the server's time, not the object's.
+bool IsDatabaseUpdate(std::string_view action);
+// "expiration": the date a domain lapses.
+bool IsExpiration(std::string_view action);
 
 // "Tech" for "technical"; an unknown role capitalized.
 std::string RoleLabel(std::string_view role);

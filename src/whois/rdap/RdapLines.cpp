@@ -45,6 +45,14 @@ void RdapLines::BeginBlock() {
     Blank();
 }
 
+void RdapLines::Closing(std::string text) {
+    if (m_closing.size() >= m_maxLines) {
+        ++m_dropped;
+        return;
+    }
+    m_closing.push_back(std::move(text));
+}
+
 void RdapLines::Other(const std::string& path, const RdapJson& value) {
     if (m_others.size() >= m_maxLines) {
         ++m_dropped;
@@ -54,6 +62,12 @@ void RdapLines::Other(const std::string& path, const RdapJson& value) {
 }
 
 std::vector<std::string> RdapLines::Finish() && {
+    if (!m_closing.empty()) {
+        BeginBlock();
+        for (std::string& closing : m_closing) {
+            Line(std::move(closing));
+        }
+    }
     if (!m_others.empty()) {
         BeginBlock();
         Line("Other members:");

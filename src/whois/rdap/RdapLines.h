@@ -22,6 +22,10 @@ class RdapLines {
     // A blank line before whatever comes next.
     void EndBlock() { m_blankPending = true; }
 
+    // A line that belongs at the end of the record, after every block and
+    // before the unplaced members: the server's own times.
+    void Closing(std::string text);
+
     // A member the renderer could not place, listed at the end as
     // "path: compact JSON".
     void Other(const std::string& path, const RdapJson& value);
@@ -34,6 +38,7 @@ class RdapLines {
 
     std::size_t m_maxLines;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_closing;
     std::vector<std::string> m_others;
     std::size_t m_dropped = 0;
     bool m_blankPending = false;

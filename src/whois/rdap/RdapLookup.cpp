@@ -225,6 +225,26 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
     return std::nullopt;
 }
 
+// A registry holds the names registered with it, one label under its top
+// level domain, not the host names under those: a 404 for "www.example.com"
+// says nothing of "example.com", and the line says which name to ask for.
+std::string NotFoundAtRegistry(const std::string& url, const std::string& host) {
+    constexpr std::string_view kDomainPath = "/domain/";
+    const std::size_t path = url.rfind(kDomainPath);
+    const std::string asked =
+        path == std::string::npos ? "" : url.substr(path + kDomainPath.size());
+    const std::size_t lastDot = asked.rfind('.');
+    const std::size_t secondDot = lastDot == std::string::npos || lastDot == 0
+                                      ? std::string::npos
+                                      : asked.rfind('.', lastDot - 1);
+    if (secondDot == std::string::npos) {
+        return "Not registered at " + host;
+    }
+    return "No record of " + OneLine(asked) + " at " + host +
+           ": registries hold only registered names; look up " +
+           OneLine(asked.substr(secondDot + 1));
+}
+
 // The failure line in UTF-8. The host may come from a redirect: it is the
 // server's text too.
 std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsked asked) {
@@ -272,7 +292,7 @@ std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsk
                    : "The reply from " + host + " is not RDAP JSON";
     }
     if (reply.status == 404 && asked == RdapAsked::RegistryDomain) {
-        return "Not registered at " + host;
+        return NotFoundAtRegistry(url, host);
     }
     std::string words = ServerWords(reply.body);
     if (words.empty()) {

@@ -1,11 +1,14 @@
 // What any object may carry: its dates, links, remarks and notices, and the
 // words of an error.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapClock.h"
+#include "whois/rdap/RdapDate.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapRenderer.h"
@@ -21,7 +24,8 @@ bool IsRel(const RdapJson& link, std::string_view rel) {
 
 namespace rdaprender {
 
-// The key dates first, the others after them in the reply's order.
+// The key dates first, the others after them in the reply's order; the
+// time of the server's database at the end of the record.
 bool Renderer::Events(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
@@ -44,8 +48,15 @@ bool Renderer::Events(const MemberView& m) {
 }
 void Renderer::Event(const RdapJson& event, const std::string& path, const Scope& scope,
                      std::string_view note) {
-    std::string line = Join(scope.plainNoun, EventLabel(*StringMember(event, "eventAction"))) +
-                       ": " + OneLine(*StringMember(event, "eventDate"));
+    const std::string& action = *StringMember(event, "eventAction");
+    const std::string& date = *StringMember(event, "eventDate");
+    std::string line = Join(scope.plainNoun, EventLabel(action)) + ": " + ShownRdapDate(date);
+    if (IsExpiration(action)) {
+        const std::optional<std::int64_t> expires = ParseRdapDate(date);
+        if (expires && *expires < RdapNow()) {
+            line += " (expired)";
+        }
+    }
     if (const std::string* actor = StringMember(event, "eventActor")) {
         line += " by " + OneLine(*actor);
     }
@@ -53,7 +64,11 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
         line += " ";
         line += note;
     }
-    m_out.Line(std::move(line));
+    if (scope.topLevel && IsDatabaseUpdate(action)) {
+        m_out.Closing(std::move(line));
+    } else {
+        m_out.Line(std::move(line));
+    }
     for (const auto& [key, member] : event.items()) {
         if (key == "eventAction" || key == "eventDate" ||
             (key == "eventActor" && member.is_string())) {

@@ -212,6 +212,8 @@ class Renderer {
     std::unordered_set<const RdapJson*> m_shownRedactions;
     // The parts of a card the walk over an entity's key facts shows.
     unsigned m_summaryParts = kVcardNames;
+    // The reply comes from a domain registry, whose statuses are EPP's.
+    bool m_eppStatus = false;
 };
 
 }  // namespace rdaprender

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapEppStatus.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapRenderer.h"
@@ -23,6 +24,9 @@ RdapReply Renderer::Render(const RdapJson& root) {
     const std::string noun = ClassNoun(root);
     const bool entity = noun == "Entity";
     Scope scope = entity ? EntityScope(root, "", "") : ObjectScope(noun, "");
+    m_eppStatus = noun == "Domain" || noun == "Name Server" ||
+                  Member(root, "domainSearchResults") != nullptr ||
+                  Member(root, "nameserverSearchResults") != nullptr;
     scope.plainNoun.clear();
     scope.topLevel = true;
     Walk(root, scope, entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
@@ -93,9 +97,18 @@ bool Renderer::TopLevelScalar(const MemberView& m) {
     return m.scope.topLevel && PlainScalar(m);
 }
 
+// A domain registry's statuses are EPP's, which its readers know by their
+// EPP names too.
 bool Renderer::Status(const MemberView& m) {
+    // A network an address registry lists among a domain search's results
+    // has an address registry's statuses.
+    const std::string noun = ClassNoun(m.object);
+    const bool eppRegistry = m_eppStatus && noun != "Network" && noun != "Autnum";
     return EachString(m.value, m.path, [&](const std::string& status) {
-        m_out.Field(Join(m.scope.noun, "Status"), status);
+        const std::optional<std::string_view> epp = eppRegistry ? EppStatus(status) : std::nullopt;
+        const bool same = !epp || EqualsIgnoringAsciiCase(*epp, status);
+        m_out.Field(Join(m.scope.noun, "Status"),
+                    same ? status : status + " (" + std::string(*epp) + ")");
     });
 }
 

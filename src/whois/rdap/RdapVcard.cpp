@@ -58,6 +58,27 @@ std::string Shown(const std::string& text) {
     return reason ? RedactedValue(*reason) : text;
 }
 
+// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
+// without the scheme, which one server sends and another does not, and with
+// its extension in words ("+1.5555550100 ext. 12").
+std::string TelephoneNumber(std::string_view value) {
+    constexpr std::string_view kScheme = "tel:";
+    if (value.size() >= kScheme.size() &&
+        EqualsIgnoringAsciiCase(value.substr(0, kScheme.size()), kScheme)) {
+        value.remove_prefix(kScheme.size());
+    }
+    std::string number(value);
+    constexpr std::string_view kExtension = ";ext=";
+    for (std::size_t at = 0; at + kExtension.size() <= number.size(); ++at) {
+        if (EqualsIgnoringAsciiCase(std::string_view(number).substr(at, kExtension.size()),
+                                    kExtension)) {
+            number.replace(at, kExtension.size(), " ext. ");
+            break;
+        }
+    }
+    return number;
+}
+
 unsigned PartOf(std::string_view name) {
     if (EqualsIgnoringAsciiCase(name, "fn")) {
         return kVcardName;
@@ -118,7 +139,7 @@ class CardRenderer {
         } else if (EqualsIgnoringAsciiCase(name, "email")) {
             m_out.Field(Join(m_noun, "Email"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
-            Telephone(params, Shown(*text));
+            Telephone(params, Shown(TelephoneNumber(*text)));
         } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
             m_out.Field(Join(m_noun, "Contact Form"), Shown(*text));
         } else {

@@ -1,0 +1,25 @@
+// The dates of RDAP events, read in the spellings servers send and shown in
+// one: UTC to the second, "2028-09-14 04:00:00 UTC", so that the registry's
+// and the registrar's dates can be compared at a glance.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Seconds since 1970-01-01 00:00:00 UTC of a date and time as RDAP servers
+// send them: RFC 3339 ("2028-09-14T04:00:00Z", "2014-03-14T16:52:05-04:00")
+// and the variants seen beside it: a fraction of a second (dropped), an
+// offset without its colon ("+0000") or minutes ("+02"), a lower-case "t" or
+// "z", a space for the "T", no zone at all (read as UTC). nullopt for
+// anything else, a date without its time included, and for dates that do
+// not exist (February 30th, hour 24).
+std::optional<std::int64_t> ParseRdapDate(std::string_view text);
+
+// "2028-09-14 04:00:00 UTC"; nullopt outside the years 0000 to 9999.
+std::optional<std::string> UtcDateText(std::int64_t secondsSinceEpoch);
+
+// The date in that form, or, when it cannot be read, as the server sent it
+// (on one line).
+std::string ShownRdapDate(std::string_view text);
