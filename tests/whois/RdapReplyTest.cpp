@@ -158,14 +158,14 @@ TEST_P(KeyFacts, LeadTheReply) {
 INSTANTIATE_TEST_SUITE_P(
     RdapReply, KeyFacts,
     testing::Values(
-        KeyFactsCase{
-            "NicFrNameFirst",
-            "nicfr-domain-airport.fr",
-            {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
-             "Domain Status: inactive", "Registration Date: 2016-01-27 00:33:10 UTC",
-             "Expiration Date: 2023-01-27 00:33:10 UTC (expired)", "Last Changed Date: 2022-01-27 00:35:28 UTC",
-             "Registrar: EXCEPTIONNEL", "Registrar IANA ID: 82909",
-             "Other Registrar: PG (inactive)", "Registrant Name: Ano Nymous"}},
+        KeyFactsCase{"NicFrNameFirst",
+                     "nicfr-domain-airport.fr",
+                     {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
+                      "Domain Status: inactive", "Registration Date: 2016-01-27 00:33:10 UTC",
+                      "Expiration Date: 2023-01-27 00:33:10 UTC (expired)",
+                      "Last Changed Date: 2022-01-27 00:35:28 UTC", "Registrar: EXCEPTIONNEL",
+                      "Registrar IANA ID: 82909", "Other Registrar: PG (inactive)",
+                      "Registrant Name: Ano Nymous"}},
         KeyFactsCase{"MarkMonitorRegistrarBeforeContacts",
                      "markmonitor-domain-google.com",
                      {"Domain Name: google.com",
