@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Domain Name: a.example", "Registrar: New", "Other Registrar: Old (inactive)",
                    "", "Other Registrar Name: Old", "Other Registrar Handle: R1",
                    "Other Registrar Status: inactive", "", "Registrar Handle: R2",
-                   "Registrar Status: active"}},
+                   "Registrar Status: active (ok)"}},
         FactsCase{"RemovedOneGivesWay",
                   Domain(Registrar("Gone", "R1", R"("registrar")", R"("removed")") + "," +
                          Registrar("Here", "R2")),
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"("entities":[{"roles":["technical"],"handle":"T"}]})",
             {"Domain Name: a.example", "Name Server: ns1.a.example", "Name Server IPv4: 192.0.2.1",
              "Name Server: ns2.a.example", "Name Server: ns3.a.example", "", "Tech Handle: T", "",
-             "Name Server: ns1.a.example", "Name Server Status: active", "",
+             "Name Server: ns1.a.example", "Name Server Status: active (ok)", "",
              "Name Server: ns2.a.example", "Name Server Handle: H-2"}},
         FactsCase{"DomainHandleThatIsItsName",
                   R"({"objectClassName":"domain","handle":"A.example","ldhName":"a.EXAMPLE"})",
