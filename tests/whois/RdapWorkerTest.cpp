@@ -26,6 +26,7 @@
 #include "whois/QueryType.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
+#include "whois/WhoisClient.h"
 #include "whois/rdap/RdapBootstrapCache.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -721,6 +722,38 @@ TEST_F(RdapWorkerTest, RootWhoseConnectsHangAtTwoAddressesGivesWayToRdap) {
                                    Banner(kMarkMonitorUrl),
                                    RdapLines("markmonitor-domain-google.com.json"),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
+}
+
+// The wait for an address that never accepts, on the lookup's own clock:
+// short where RDAP takes over when the root is gone, as long as ever where
+// nothing would take over. The root's second address answers, and the
+// clock's reading when it gets the request tells how long the first was
+// waited for.
+TEST_F(RdapWorkerTest, ConnectWaitIsShortOnlyWhereRdapCanTakeOver) {
+    const UnansweredPort dropped;
+    for (const int recursive : {1, 0}) {
+        SCOPED_TRACE(recursive);
+        auto now = std::make_shared<std::atomic<std::uint32_t>>(0);
+        auto askedAt = std::make_shared<std::atomic<std::uint32_t>>(0);
+        const FakeWhoisServer answering(
+            ServerScript::Reply("% no referral"), "127.0.0.1", 0,
+            [now, askedAt](const std::string&) { askedAt->store(now->load()); });
+        routes.Route(kRoot, AddressList{dropped.Endpoint(), answering.Endpoint()});
+        sink = std::make_shared<FakeSink>();
+        LookupJob* job = Job("google.com", QueryType::Domain, "default server", recursive);
+        job->seams.tick = [now] { return now->fetch_add(1000) + 1000; };
+
+        Run(job);
+
+        ASSERT_TRUE(answering.WaitForRequests(1, 5s));
+        const std::uint32_t waited = askedAt->load();
+        if (recursive != 0) {
+            EXPECT_GE(waited, kConnectGiveUpBeforeRdapMs);
+            EXPECT_LT(waited, kConnectGiveUpMs);
+        } else {
+            EXPECT_GE(waited, kConnectGiveUpMs);
+        }
+    }
 }
 
 // --- name servers ---------------------------------------------------------------
