@@ -19,11 +19,6 @@ namespace {
 // A reply still coming this long after the receive phase began is cut off.
 constexpr std::uint32_t kReceiveLimitMs = 8000;
 
-// How long one address may take to accept a connection before the next is
-// tried: about what a connect to a silent address took on the systems the
-// program was first written for.
-constexpr std::uint32_t kConnectGiveUpMs = 20000;
-
 // Longest single wait; bounds how late a stop is noticed.
 constexpr int kWaitSliceMs = 40;
 
@@ -76,7 +71,7 @@ void WhoisClient::Connect() {
                 if (!timing) {
                     timing = true;
                     start = Now();
-                } else if (TicksBetween(start, Now()) > kConnectGiveUpMs) {
+                } else if (TicksBetween(start, Now()) > connectGiveUpMs) {
                     progress = ConnectProgress::Failed;
                 }
             }

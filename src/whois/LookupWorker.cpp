@@ -1,8 +1,11 @@
 // The worker of one lookup: walks the referral chain from server to server,
 // writing a banner and the reply of each into the window, goes on over RDAP
-// when port 43 has no data about a domain or an address, and ends in one of
-// three ways (failed, canceled, finished).
+// where the lookup plan says port 43 has left it without data, and ends in
+// one of three ways (failed, canceled, finished).
+#include <settings/BuildSettings.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +16,8 @@
 #include "whois/FailureText.h"
 #include "whois/LookupFailure.h"
 #include "whois/LookupJob.h"
-#include "whois/QueryType.h"
+#include "whois/LookupPlan.h"
+#include "whois/Referral.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
@@ -29,18 +33,56 @@ bool WasAsked(const std::vector<std::string>& asked, const std::string& server) 
     });
 }
 
-// A domain or address lookup from the root, following referrals, may go on
-// over RDAP when port 43 gives no data.
-bool MayUseRdap(const LookupRequest& request) {
-    return request.mayUseRdap &&
-           (request.queryType == QueryType::Domain || request.queryType == QueryType::Ip) &&
-           request.recursive != 0 && (IsDefaultServer(request.server) || request.server.empty());
+// RDAP goes on where port 43 gives no data only for a lookup from the
+// default server that follows referrals; the plan says when for each kind.
+unsigned RdapWhenFor(const LookupRequest& request, const LookupPlanRow* plan) {
+    const bool mayUseRdap = request.mayUseRdap && request.recursive != 0 &&
+                            (IsDefaultServer(request.server) || request.server.empty());
+    return mayUseRdap && plan != nullptr ? plan->rdapWhen : RdapWhen::Never;
 }
 
 // Failures that say a server is gone, not that the user stopped.
 bool IsServerGone(int failure) {
     return failure == LookupFailure::SocketError || failure == LookupFailure::Timeout ||
            failure == LookupFailure::ReceiveError;
+}
+
+// Whether a reply that names no further server leaves the lookup
+// empty-handed, so RDAP takes over: the root's reply, or the com/net
+// registry's thin record of a domain whose registrar has no whois server.
+bool EndsEmptyHanded(unsigned rdapWhen, const std::vector<std::string>& asked,
+                     const WhoisClient& client) {
+    if ((rdapWhen & RdapWhen::RootNamesNoServer) != 0 && asked.size() == 1) {
+        return true;
+    }
+    return (rdapWhen & RdapWhen::NoRegistrarServer) != 0 && asked.size() > 1 &&
+           EqualsIgnoringAsciiCase(asked.back(), kRegistryWhoisServer) &&
+           IsDomainRecord(client.reply.data());
+}
+
+// Goes on over RDAP as the plan says for the query. Returns false once the
+// lookup has ended (failed, canceled, or the window gone).
+bool RunRdap(const WhoisClient& client, LookupSink& sink, const ExchangeSeams& seams,
+             const std::function<bool()>& isStopped) {
+    const RdapDecision decision = PlanRdap(client.queryType, client.query);
+    if (!decision.step) {
+        if (AppendOutput(sink, "%s", decision.notAsked.c_str())) {
+            sink.SetIdle();
+        }
+        return false;
+    }
+    switch (RunRdapStep(*decision.step, sink, seams, isStopped)) {
+        case RdapStepEnd::Finished:
+        case RdapStepEnd::Stopped:
+            return true;  // ends as a whois chain ends
+        case RdapStepEnd::Failed:
+        case RdapStepEnd::Canceled:
+            sink.SetIdle();
+            return false;
+        case RdapStepEnd::WindowGone:
+            break;
+    }
+    return false;
 }
 
 // Runs the lookup. Every sink call is checked: once the window takes nothing
@@ -52,7 +94,10 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
     client.cancelTest = [&sink] { return sink.IsCanceled(); };
     const auto isStopped = [&sink] { return IsStopRequested() || sink.IsCanceled(); };
 
-    const bool mayUseRdap = MayUseRdap(request);
+    const unsigned rdapWhen = RdapWhenFor(request, WhoisPlanFor(request.queryType));
+    if ((rdapWhen & RdapWhen::ServerGone) != 0) {
+        client.connectGiveUpMs = kConnectGiveUpBeforeRdapMs;
+    }
     bool useRdap = false;
     std::vector<std::string> asked;
     while (asked.empty() || (client.hasReferral && client.recursive != 0)) {
@@ -70,7 +115,7 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
             // A server whose port 43 is gone, the root's included where a
             // network blocks port 43: its failure line stays, and RDAP may
             // still have the data.
-            if (mayUseRdap && IsServerGone(client.failure)) {
+            if ((rdapWhen & RdapWhen::ServerGone) != 0 && IsServerGone(client.failure)) {
                 useRdap = true;
                 break;
             }
@@ -80,9 +125,7 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         if (!RenderReply(client.reply.data(), sink)) {
             return;
         }
-        // The root names no whois server for the name's TLD.
-        if (mayUseRdap && request.queryType == QueryType::Domain && asked.size() == 1 &&
-            !client.hasReferral) {
+        if (!client.hasReferral && EndsEmptyHanded(rdapWhen, asked, client)) {
             useRdap = true;
             break;
         }
@@ -91,21 +134,8 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         }
     }
 
-    if (useRdap) {
-        const RdapStepEnd end = request.queryType == QueryType::Ip
-                                    ? RunRdapIpStep(client.query, sink, seams, isStopped)
-                                    : RunRdapStep(client.query, sink, seams, isStopped);
-        switch (end) {
-            case RdapStepEnd::Finished:
-            case RdapStepEnd::Stopped:
-                break;  // ends as a whois chain ends
-            case RdapStepEnd::Failed:
-            case RdapStepEnd::Canceled:
-                sink.SetIdle();
-                return;
-            case RdapStepEnd::WindowGone:
-                return;
-        }
+    if (useRdap && !RunRdap(client, sink, seams, isStopped)) {
+        return;
     }
 
     const bool ended =

@@ -90,3 +90,16 @@ std::optional<std::string_view> FindReferralHost(std::string_view replyText) {
     }
     return FindArinReferral(replyText);
 }
+
+bool IsDomainRecord(std::string_view replyText) {
+    constexpr std::string_view kLabel = "Domain Name:";
+    for (std::size_t at = replyText.find(kLabel); at != std::string_view::npos;
+         at = replyText.find(kLabel, at + 1)) {
+        const std::size_t lineStart = replyText.find_last_of('\n', at) + 1;
+        const std::string_view before = replyText.substr(lineStart, at - lineStart);
+        if (before.find_first_not_of(" \t") == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}

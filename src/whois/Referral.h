@@ -16,3 +16,7 @@ inline constexpr std::size_t kMaxReferralHostLength = 254;
 // markers stands in the reply, a line beginning "ReferralServer:" may name a
 // "whois://" host on the whois port.
 std::optional<std::string_view> FindReferralHost(std::string_view replyText);
+
+// True for a registry's record of a registered domain: a line that begins,
+// after blanks, with "Domain Name:" (a registry's "No match" names none).
+bool IsDomainRecord(std::string_view replyText);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "whois/LookupPlan.h"
 #include "whois/QueryType.h"
 
 bool IsDefaultServer(const std::string& server) {
@@ -18,22 +19,18 @@ void WhoisClient::Setup(std::string newQuery, int newQueryType, std::string newS
     recursive = newRecursive;
     hasReferral = true;
 
-    switch (queryType) {
-        case QueryType::Domain:
-        case QueryType::Ip:
-        case QueryType::Raw:
-            if (IsDefaultServer(server) || server.empty()) {
-                server = kRootWhoisServer;
-            }
-            break;
-        case QueryType::NameServer:
-        case QueryType::Registrar:
-            // Only the registry answers these, and its answer is final.
-            server = kRegistryWhoisServer;
-            recursive = 0;
-            break;
-        default:
-            break;
+    const LookupPlanRow* plan = WhoisPlanFor(queryType);
+    if (plan == nullptr) {
+        return;
+    }
+    if (plan->whoisStart == WhoisStart::Registry) {
+        // Only the registry answers these, whatever server the form names.
+        server = kRegistryWhoisServer;
+    } else if (IsDefaultServer(server) || server.empty()) {
+        server = kRootWhoisServer;
+    }
+    if (!plan->followsReferrals) {
+        recursive = 0;
     }
 }
 

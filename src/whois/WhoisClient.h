@@ -16,6 +16,17 @@
 // Room for the reply and its terminating zero byte.
 inline constexpr std::size_t kReplyBufferSize = 65535;
 
+// How long one address may take to accept a connection before the next is
+// tried: about what a connect to a silent address took on the systems the
+// program was first written for.
+inline constexpr std::uint32_t kConnectGiveUpMs = 20000;
+
+// The same where RDAP takes over when the server is gone: a network that
+// drops port 43 should cost seconds, not a minute, before the answer comes
+// over HTTPS. Long enough for the handshake's second retry (sent 3 s after
+// the first on Linux and Windows) to be answered.
+inline constexpr std::uint32_t kConnectGiveUpBeforeRdapMs = 4000;
+
 struct WhoisClient {
     WhoisClient() = default;
     WhoisClient(const WhoisClient&) = delete;
@@ -37,14 +48,15 @@ struct WhoisClient {
     // fuzz target can hand the client any bytes without a server.
     void RecordReferral();
 
-    Socket sock;                           // open only inside Exchange
-    std::int32_t bytesReceived = 0;        // bytes of the last reply; 0 after a failure
-    std::array<char, 255> referralHost{};  // host of the last referral, zero-terminated
-    bool hasReferral = false;              // the last reply named a further server
-    std::string server;                    // server of the next exchange
-    std::int32_t queryType = 0;            // a QueryType code
-    std::int32_t recursive = 0;            // non-zero: follow referrals
-    std::string query;                     // sent byte for byte
+    Socket sock;                                       // open only inside Exchange
+    std::int32_t bytesReceived = 0;                    // bytes of the last reply; 0 after a failure
+    std::array<char, 255> referralHost{};              // host of the last referral, zero-terminated
+    bool hasReferral = false;                          // the last reply named a further server
+    std::string server;                                // server of the next exchange
+    std::int32_t queryType = 0;                        // a QueryType code
+    std::int32_t recursive = 0;                        // non-zero: follow referrals
+    std::uint32_t connectGiveUpMs = kConnectGiveUpMs;  // per address
+    std::string query;                                 // sent byte for byte
     bool failed = false;
     std::int32_t failure = 0;                    // a LookupFailure code while failed
     std::array<char, kReplyBufferSize> reply{};  // the last reply, zero-terminated

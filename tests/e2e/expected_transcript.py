@@ -11,16 +11,20 @@ host), stops when recursion
 is off, when a reply names no usable host, or when it names a server already
 asked in this lookup (ignoring ASCII case).
 
-A domain or address lookup from the root with recursion goes on over RDAP
-when a server of the chain is gone (the root included); a domain lookup also
-when the root names no whois server. No scenario here offers an RDAP service
-unless it says so: the bootstrap registry's host does not resolve, so the step
-shows that address's banner and "Could not connect to data.iana.org" and the
-lookup ends without the "Finished!" box. A query of the IP kind that is no
-address has no RDAP step.
+A domain, name server or IP lookup from the default server with recursion
+goes on over RDAP when a server of the chain is gone (the root included); a
+domain lookup also when the root names no whois server, or when the com/net
+registry's record of a registered domain (a line beginning, after blanks,
+"Domain Name:") names no registrar whois server. No scenario here offers an
+RDAP service unless it says so: the bootstrap registry's host does not
+resolve, so the step shows that address's banner and "Could not connect to
+data.iana.org" and the lookup ends without the "Finished!" box. A query of
+the IP kind that is neither an address, a prefix nor an AS number gets one
+line saying RDAP was not asked instead.
 """
 
 import ipaddress
+import re
 from dataclasses import dataclass, field
 
 RULE = "#" * 44
@@ -38,6 +42,7 @@ FAILURE_TEXTS = {"timeout": "Time out!", "socket": "Error socket!",
 RDAP_BOOTSTRAP = "https://data.iana.org/rdap/dns.json"
 RDAP_BOOTSTRAP_IPV4 = "https://data.iana.org/rdap/ipv4.json"
 RDAP_BOOTSTRAP_IPV6 = "https://data.iana.org/rdap/ipv6.json"
+RDAP_BOOTSTRAP_ASN = "https://data.iana.org/rdap/asn.json"
 HOST_BYTES = frozenset(b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.")
 
 
@@ -115,14 +120,27 @@ class Outcome:
 
 
 def rdap_bootstrap(kind, query):
-    """The bootstrap registry an RDAP step starts with, or None for none."""
-    if kind == "domain":
+    """The bootstrap registry an RDAP step starts with; for an IP query of no
+    shape RDAP knows, the line that says so; None for no RDAP step."""
+    if kind in ("domain", "nameserver"):
         return RDAP_BOOTSTRAP
-    try:
-        address = ipaddress.ip_address(query)
-    except ValueError:
+    if kind != "ip":
         return None
-    return RDAP_BOOTSTRAP_IPV4 if address.version == 4 else RDAP_BOOTSTRAP_IPV6
+    if re.fullmatch(r"[Aa][Ss](0|[1-9][0-9]{0,9})", query) and int(query[2:]) < 2 ** 32:
+        return RDAP_BOOTSTRAP_ASN
+    try:
+        network = (ipaddress.ip_network(query, strict=False) if "/" in query
+                   else ipaddress.ip_address(query))
+    except ValueError:
+        return ("RDAP was not asked: " + query
+                + " is neither an IP address, a prefix nor an AS number")
+    return RDAP_BOOTSTRAP_IPV4 if network.version == 4 else RDAP_BOOTSTRAP_IPV6
+
+
+def registered_record(raw):
+    """A registry's record of a registered domain."""
+    return any(row.lstrip(b" \t").startswith(b"Domain Name:")
+               for row in reply_text(raw).split(b"\n"))
 
 
 def rdap_unreachable(bootstrap=RDAP_BOOTSTRAP):
@@ -135,7 +153,9 @@ def lookup(servers, query, kind="domain", server=None, recursive=True):
     bootstrap = rdap_bootstrap(kind, query) if server is None and recursive else None
 
     def gone(out):
-        if bootstrap:
+        if bootstrap and bootstrap.startswith("RDAP was not asked"):
+            out.append(line(bootstrap))
+        elif bootstrap:
             out.append(rdap_unreachable(bootstrap))
     if kind in ("nameserver", "registrar"):
         current, recursive = REGISTRY, False
@@ -159,7 +179,10 @@ def lookup(servers, query, kind="domain", server=None, recursive=True):
             return Outcome("".join(out), requests, finished=False)
         out.append(rendered(target.reply))
         nxt = referral(target.reply)
-        if kind == "domain" and bootstrap and nxt is None and len(asked) == 1:
+        thin_without_registrar = (len(asked) > 1 and current.lower() == REGISTRY
+                                  and registered_record(target.reply))
+        if kind == "domain" and bootstrap and nxt is None and (len(asked) == 1
+                                                               or thin_without_registrar):
             out.append(rdap_unreachable())
             return Outcome("".join(out), requests, finished=False)
         if not recursive or nxt is None or nxt.lower() in asked:

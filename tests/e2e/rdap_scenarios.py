@@ -179,4 +179,32 @@ def scenario_rdap(s, r):
     s.screenshot("rdap-idn")
 
 
-SCENARIOS = {"rdap": scenario_rdap}
+def scenario_rdap_registrar(s, r):
+    """A .com name whose registrar has retired port 43: the com/net registry's
+    record names no registrar whois server, and the registrar's RDAP record,
+    found through the registry's, follows the port-43 transcript as it was."""
+    paths = start_https(s)
+    named = b"   Registrar WHOIS Server: whois.markmonitor.com\r\n"
+    if named not in r["verisign"]:
+        fail("the registry's sample no longer names its registrar's whois server")
+    thin = r["verisign"].replace(named, b"   Registrar WHOIS Server: \r\n")
+    s.serve({"whois.iana.org": Server(r["iana"]), REGISTRY: Server(thin)})
+    s.start_tarnby()
+
+    text = finished_transcript(s, "google.com")
+    port43 = banner("whois.iana.org") + rendered(r["iana"]) + banner(REGISTRY) + rendered(thin)
+    if not text.startswith(port43):
+        fail("the port-43 transcript does not open the window as the servers sent it")
+    rdap = text[len(port43):]
+    if not rdap.startswith(banner(REGISTRY_URL)):
+        fail("the registry's RDAP record does not follow the port-43 transcript")
+    in_order(rdap, [line("Domain Name: GOOGLE.COM"), banner(REGISTRAR_URL),
+                    line("Registrant Organization: Google LLC")])
+    if paths() != [BOOTSTRAP_PATH, REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the RDAP server was asked {paths()!r}")
+    if s.requests() != [("whois.iana.org", "google.com\r\n"), (REGISTRY, "domain google.com\r\n")]:
+        fail(f"the whois servers were asked {s.requests()!r}")
+    s.screenshot("rdap-registrar-without-whois-server")
+
+
+SCENARIOS = {"rdap": scenario_rdap, "rdap_registrar": scenario_rdap_registrar}

@@ -3,6 +3,7 @@
 #include <settings/BuildSettings.h>
 
 #include "CaseName.h"
+#include "whois/LookupPlan.h"
 #include "whois/QueryType.h"
 #include "whois/WhoisClient.h"
 
@@ -78,5 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceholderCase{"OtherCase", "DEFAULT SERVER", false},
                     PlaceholderCase{"EmbeddedZero", std::string("default server\0x", 16), false}),
     CaseName());
+
+// The worker takes a kind's port-43 part and its RDAP triggers from the
+// kind's first row: a later row of the same kind that said otherwise would
+// be ignored without a word.
+TEST(LookupPlan, RowsOfOneKindAgreeOnTheirPortFortyThreePart) {
+    const std::span<const LookupPlanRow> plan = LookupPlan();
+    for (const LookupPlanRow& row : plan) {
+        SCOPED_TRACE(row.shape);
+        const LookupPlanRow* first = WhoisPlanFor(row.queryType);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(row.whoisStart, first->whoisStart);
+        EXPECT_EQ(row.followsReferrals, first->followsReferrals);
+        EXPECT_EQ(row.rdapWhen, first->rdapWhen);
+        // A row that RDAP may take over must say how to read the query.
+        EXPECT_EQ(row.rdapWhen != RdapWhen::Never, row.read != nullptr);
+    }
+    for (const int kind : {QueryType::Domain, QueryType::NameServer, QueryType::Registrar,
+                           QueryType::Ip, QueryType::Raw}) {
+        EXPECT_NE(WhoisPlanFor(kind), nullptr) << kind;
+    }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "RdapSamples.h"
 #include "platform/core/IpAddress.h"
 #include "whois/rdap/RdapBootstrap.h"
+#include "whois/rdap/RdapQuery.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ struct PrefixCase {
 };
 
 // A registry of the IPv6 file's shape: nested prefixes, the longer listed
-// first and then the shorter, and a bad entry.
+// first and then the shorter, a prefix of one address (three digits), and
+// bad entries.
 const char* const kIpv6Registry = R"({"services": [
   [["2001:4860:4860::/48"], ["https://inner.example/"]],
   [["2001:4860::/32"], ["https://outer.example/"]],
-  [["not a prefix", "2001:db8::/200"], ["https://bad.example/"]],
+  [["not a prefix", "2001:db8::/200", "2001:db8::/0128", "2001:db8::/-1"],
+   ["https://bad.example/"]],
+  [["2001:db8::1/128"], ["https://one-host.example/"]],
   [["2c00::/12"], ["https://afrinic.example/"]]]})";
 
 class AddressRegistry : public testing::TestWithParam<PrefixCase> {};
@@ -102,7 +106,65 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"LongestPrefixWins", "2001:4860:4860::8888", "https://inner.example/"},
         PrefixCase{"PrefixNotOnAByteBoundary", "2c0f:ffff::1", "https://afrinic.example/"},
         PrefixCase{"JustOutsideThePrefix", "2c10::1", std::nullopt},
-        PrefixCase{"OtherFamilyNeverMatches", "::ffff:8.8.8.8", std::nullopt}),
+        PrefixCase{"OtherFamilyNeverMatches", "::ffff:8.8.8.8", std::nullopt},
+        PrefixCase{"PrefixOfThreeDigits", "2001:db8::1", "https://one-host.example/"},
+        PrefixCase{"NextToAPrefixOfOneAddress", "2001:db8::2", std::nullopt}),
+    CaseName());
+
+class NetworkRegistry : public testing::TestWithParam<PrefixCase> {};
+
+// A network is served by the entry that holds all of it: the longest such
+// prefix, never one narrower than the network itself.
+TEST_P(NetworkRegistry, FindsTheLongestPrefixHoldingTheWholeNetwork) {
+    const std::optional<RdapBootstrap> registry = RdapBootstrap::Parse(kIpv6Registry);
+    ASSERT_TRUE(registry.has_value());
+    const std::optional<IpPrefix> network = ParseIpPrefix(GetParam().address);
+    ASSERT_TRUE(network.has_value());
+    EXPECT_EQ(registry->FindBaseUrl(*network), GetParam().baseUrl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapBootstrap, NetworkRegistry,
+    testing::Values(
+        PrefixCase{"SameAsTheInnerEntry", "2001:4860:4860::/48", "https://inner.example/"},
+        PrefixCase{"InsideTheInnerEntry", "2001:4860:4860:1::/64", "https://inner.example/"},
+        PrefixCase{"WiderThanTheInnerEntry", "2001:4860::/40", "https://outer.example/"},
+        PrefixCase{"WiderThanEveryEntry", "2001:4860::/31", std::nullopt},
+        PrefixCase{"OneAddress", "2001:db8::1/128", "https://one-host.example/"},
+        PrefixCase{"AroundTheOneAddress", "2001:db8::/127", std::nullopt}),
+    CaseName());
+
+struct PrefixTextCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> written;  // address and length; nullopt: refused
+};
+
+class PrefixText : public testing::TestWithParam<PrefixTextCase> {};
+
+TEST_P(PrefixText, IsReadWithItsLength) {
+    const std::optional<IpPrefix> prefix = ParseIpPrefix(GetParam().text);
+    ASSERT_EQ(prefix.has_value(), GetParam().written.has_value());
+    if (prefix) {
+        EXPECT_EQ(IpAddressText(prefix->address) + "/" + std::to_string(prefix->length),
+                  *GetParam().written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IpAddress, PrefixText,
+    testing::Values(PrefixTextCase{"Ipv4", "8.8.8.0/24", "8.8.8.0/24"},
+                    PrefixTextCase{"Ipv4Whole", "8.8.8.8/32", "8.8.8.8/32"},
+                    PrefixTextCase{"Ipv4Zero", "0.0.0.0/0", "0.0.0.0/0"},
+                    PrefixTextCase{"Ipv4TooLong", "8.8.8.0/33", std::nullopt},
+                    PrefixTextCase{"Ipv6ThreeDigits", "2001:DB8::1/128", "2001:db8::1/128"},
+                    PrefixTextCase{"Ipv6TooLong", "2001:db8::/129", std::nullopt},
+                    PrefixTextCase{"LeadingZero", "8.8.8.0/024", std::nullopt},
+                    PrefixTextCase{"Sign", "8.8.8.0/+24", std::nullopt},
+                    PrefixTextCase{"NoLength", "8.8.8.0/", std::nullopt},
+                    PrefixTextCase{"TwoSlashes", "8.8.8.0/24/1", std::nullopt},
+                    PrefixTextCase{"NoAddress", "/24", std::nullopt},
+                    PrefixTextCase{"NoSlash", "8.8.8.0", std::nullopt}),
     CaseName());
 
 }  // namespace

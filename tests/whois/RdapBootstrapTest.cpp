@@ -1,6 +1,7 @@
 // Finding a domain's RDAP service in IANA's bootstrap registry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,8 @@ const char* const kSmallRegistry = R"({
     [["co.uk"], ["https://co-uk.example/", "http://co-uk.example/"]],
     [["ac.uk"], ["http://ac-uk.example/only-http/"]],
     [["no-slash"], ["https://no-slash.example/base"]],
-    [["ftp-only"], ["ftp://ftp-only.example/"]]
+    [["ftp-only"], ["ftp://ftp-only.example/"]],
+    [["third"], ["https://third.example/"], ["reserved for later use"]]
   ]
 })";
 
@@ -77,7 +79,48 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"OtherSchemesNeverUsed", nullptr, "x.ftp-only", std::nullopt},
         LookupCase{"UpperCaseScheme", nullptr, "x.upper", "HTTPS://Upper.example/rdap/"},
         LookupCase{"MalformedLabelsSkipTheirEntry", nullptr, "x.bad", std::nullopt},
-        LookupCase{"MalformedUrlsSkipTheirEntry", nullptr, "x.also-bad", std::nullopt}),
+        LookupCase{"MalformedUrlsSkipTheirEntry", nullptr, "x.also-bad", std::nullopt},
+        LookupCase{"ServiceWithItsReservedThirdMember", nullptr, "x.third",
+                   "https://third.example/"}),
+    CaseName());
+
+struct AsNumberCase {
+    const char* name;
+    std::uint32_t number;
+    std::optional<std::string> baseUrl;
+};
+
+// The AS numbers' file's shape: ranges, a single number, a service with the
+// reserved third member, and ranges that are not.
+const char* const kAsnRegistry = R"({"version": "1.0", "services": [
+  [["1-1876", "1902-2042"], ["https://rdap.arin.example/registry/"]],
+  [["1877"], ["https://one.example/"]],
+  [["4294967295"], ["https://last.example/"]],
+  [["2043-2043x", "3000-2500", "-5", "99999999999-99999999999"], ["https://bad.example/"]],
+  [["36864-37887"], ["https://rdap.afrinic.example/rdap/"], ["reserved"]]]})";
+
+class AsNumberRegistry : public testing::TestWithParam<AsNumberCase> {};
+
+TEST_P(AsNumberRegistry, FindsTheRangeHoldingTheNumber) {
+    const std::optional<RdapBootstrap> registry = RdapBootstrap::Parse(kAsnRegistry);
+    ASSERT_TRUE(registry.has_value());
+    EXPECT_EQ(registry->FindBaseUrlForAsNumber(GetParam().number), GetParam().baseUrl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapBootstrap, AsNumberRegistry,
+    testing::Values(AsNumberCase{"FirstOfARange", 1, "https://rdap.arin.example/registry/"},
+                    AsNumberCase{"LastOfARange", 1876, "https://rdap.arin.example/registry/"},
+                    AsNumberCase{"SecondRangeOfAService", 2000,
+                                 "https://rdap.arin.example/registry/"},
+                    AsNumberCase{"SingleNumber", 1877, "https://one.example/"},
+                    AsNumberCase{"BetweenRanges", 1878, std::nullopt},
+                    AsNumberCase{"Zero", 0, std::nullopt},
+                    AsNumberCase{"TheLastNumber", 4294967295u, "https://last.example/"},
+                    AsNumberCase{"ServiceWithItsReservedThirdMember", 37000,
+                                 "https://rdap.afrinic.example/rdap/"},
+                    AsNumberCase{"MalformedRangesSkipped", 2043, std::nullopt},
+                    AsNumberCase{"ReversedRangeSkipped", 2700, std::nullopt}),
     CaseName());
 
 TEST(RdapBootstrap, ReadsEveryTldOfTheRealFiles) {

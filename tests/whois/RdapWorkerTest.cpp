@@ -11,18 +11,22 @@
 #include "CaseName.h"
 #include "FailureCases.h"
 #include "FailureServers.h"
+#include "FakeClock.h"
 #include "FakeHttpsServer.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
 #include "ReplyLines.h"
 #include "TestSockets.h"
+#include "Wait.h"
 #include "WorkerCalls.h"
+#include "platform/core/HttpsGet.h"
 #include "platform/core/NamedEvent.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
+#include "whois/WhoisClient.h"
 #include "whois/rdap/RdapBootstrapCache.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -38,7 +42,9 @@ constexpr char kMarkMonitorUrl[] = "https://rdap.markmonitor.com/rdap/domain/GOO
 constexpr char kTestBase[] = "https://rdap.test.example/test/";
 constexpr char kIpv4Path[] = "/rdap/ipv4.json";
 constexpr char kIpv6Path[] = "/rdap/ipv6.json";
+constexpr char kAsnPath[] = "/rdap/asn.json";
 constexpr char kArinIpUrl[] = "https://rdap.arin.net/registry/ip/8.8.8.8";
+constexpr char kArinBase[] = "https://rdap.arin.net/registry/";
 
 // IANA's registry with services of the tests' own added: .test, .wrong
 // (whose service presents a certificate made for other names),
@@ -62,6 +68,21 @@ std::string Bootstrap() {
 const std::string kIpv6Bootstrap = R"({"version": "1.0", "services": [
   [["2001:4860::/32"], ["https://rdap.arin.net/registry/", "http://rdap.arin.net/registry/"]]]})";
 
+// IANA's AS numbers' registry in its shape: ranges, and a service with the
+// reserved third member some entries carry.
+const std::string kAsnBootstrap = R"({"version": "1.0", "services": [
+  [["36864-37887"], ["https://rdap.afrinic.example/rdap/"]],
+  [["13312-18431", "393216-399260"], ["https://rdap.arin.net/registry/"], ["reserved"]]]})";
+
+// A name server's and an AS number's records, in the shape of the registries'.
+const std::string kNameServer = R"({"objectClassName": "nameserver", "ldhName": "NS1.GOOGLE.COM",
+  "handle": "NS1-GOOGLE", "status": ["active"],
+  "ipAddresses": {"v4": ["216.239.32.10"], "v6": ["2001:4860:4802:32::a"]},
+  "events": [{"eventAction": "registration", "eventDate": "2002-06-07T04:00:00Z"}]})";
+const std::string kAutnum = R"({"objectClassName": "autnum", "handle": "AS15169",
+  "startAutnum": 15169, "endAutnum": 15169, "name": "GOOGLE", "type": "DIRECT ALLOCATION",
+  "status": ["active"]})";
+
 // A registry record that names itself as the registrar's record.
 const std::string kSelfLinked = R"({"objectClassName": "domain", "ldhName": "loop.test",
   "links": [{"rel": "related", "type": "application/rdap+json",
@@ -83,6 +104,11 @@ std::vector<std::string> Routes() {
         "/registry/ip/8.8.8.8=file:arin-ip-8.8.8.8.json",
         "/registry/ip/8.8.4.4=file:arin-ip-8.8.8.8.json",
         "/registry/ip/2001:4860:4860::8888=file:arin-ip-8.8.8.8.json",
+        "/registry/ip/8.8.8.0/24=file:arin-ip-8.8.8.8.json",
+        "/registry/ip/2001:4860::/32=file:arin-ip-8.8.8.8.json",
+        std::string(kAsnPath) + "=file:@asn.json",
+        "/registry/autnum/15169=file:@autnum.json",
+        "/com/v1/nameserver/ns1.google.com=file:@nameserver.json",
     };
 }
 
@@ -109,9 +135,9 @@ class RdapWorkerTest : public testing::Test {
         options.names = {"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com",
                          "rdap.test.example", "rdap.arin.net"};
         options.routes = Routes();
-        options.files = {{"bootstrap.json", Bootstrap()},
-                         {"loop.json", kSelfLinked},
-                         {"ipv6.json", kIpv6Bootstrap}};
+        options.files = {{"bootstrap.json", Bootstrap()}, {"loop.json", kSelfLinked},
+                         {"ipv6.json", kIpv6Bootstrap},   {"asn.json", kAsnBootstrap},
+                         {"autnum.json", kAutnum},        {"nameserver.json", kNameServer}};
         https = new FakeHttpsServer(options);
     }
     static void TearDownTestSuite() {
@@ -564,8 +590,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false},
         NoRdapCase{"RootGoneForARequestWithoutRdap", QueryType::Domain, "default server", 1, "",
                    true, false},
-        NoRdapCase{"RegistryGoneForANameServer", QueryType::NameServer, "default server", 1, "",
-                   true},
+        NoRdapCase{"RegistryGoneForANameServerWithRecursionOff", QueryType::NameServer,
+                   "default server", 0, "", true},
         NoRdapCase{"RootGoneWithRecursionOff", QueryType::Domain, "default server", 0, "", true},
         NoRdapCase{"IpRootGoneWithRecursionOff", QueryType::Ip, "default server", 0, "", true}),
     CaseName());
@@ -602,6 +628,275 @@ TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
                                    {"% no referral"},
                                    Banner(kRdapBootstrapUrl),
                                    {"Could not connect to data.iana.org", FakeSink::kIdle}}));
+}
+
+// --- the registrar without a whois server -------------------------------------
+
+// The com/net registry's record of google.com with its registrar's whois
+// server line replaced by `line`.
+std::string RegistryRecordWith(const std::string& line) {
+    std::string record = ReadReplyFile("verisign_com_registered_google_2020_crlf.txt");
+    const std::string named = "   Registrar WHOIS Server: whois.markmonitor.com\r\n";
+    const std::size_t at = record.find(named);
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? record : record.replace(at, named.size(), line);
+}
+
+struct RegistrarLineCase {
+    const char* name;
+    std::string registryHost;  // the server the root names
+    std::string registryReply;
+    bool goesOnOverRdap;
+};
+
+class RegistrarWithoutServer : public RdapWorkerTest,
+                               public testing::WithParamInterface<RegistrarLineCase> {};
+
+// A registrar that has retired port 43 leaves the com/net registry's record
+// without a whois server: the registrar's record comes over RDAP after the
+// port-43 transcript, which stays as it was. A record that is the data
+// itself, or says the name is free, ends the lookup as before.
+TEST_P(RegistrarWithoutServer, GoesOnOverRdapOnlyFromTheThinRegistry) {
+    const RegistrarLineCase& c = GetParam();
+    const std::string root = "domain:       COM\n\nwhois:        " + c.registryHost + "\n";
+    const FakeWhoisServer rootServer(ServerScript::Reply(root));
+    const FakeWhoisServer registryServer(ServerScript::Reply(c.registryReply));
+    routes.Route(kRoot, rootServer).Route(c.registryHost, registryServer);
+
+    Run(Job("google.com"));
+
+    const Calls portFortyThree = Join(
+        {Banner(kRoot), ReplyLines(root), Banner(c.registryHost), ReplyLines(c.registryReply)});
+    const Calls finished{FakeSink::kFinished, FakeSink::kIdle};
+    if (c.goesOnOverRdap) {
+        EXPECT_EQ(sink->Calls(),
+                  Join({portFortyThree, Banner(kVerisignUrl),
+                        RdapLines("verisign-domain-google.com.json"), Banner(kMarkMonitorUrl),
+                        RdapLines("markmonitor-domain-google.com.json"), finished}));
+        EXPECT_EQ(Paths(),
+                  (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
+    } else {
+        EXPECT_EQ(sink->Calls(), Join({portFortyThree, finished}));
+        EXPECT_TRUE(Paths().empty());
+    }
+    EXPECT_EQ(registryServer.Requests(),
+              Calls{c.registryHost == kRegistry ? "domain google.com\r\n" : "google.com\r\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, RegistrarWithoutServer,
+    testing::Values(
+        RegistrarLineCase{"EmptyLine", kRegistry,
+                          RegistryRecordWith("   Registrar WHOIS Server: \r\n"), true},
+        RegistrarLineCase{"EmptyLineWithoutBlank", kRegistry,
+                          RegistryRecordWith("   Registrar WHOIS Server:\r\n"), true},
+        RegistrarLineCase{"NoLine", kRegistry, RegistryRecordWith(""), true},
+        RegistrarLineCase{"RegistrarServerNotAHost", kRegistry,
+                          RegistryRecordWith("   Registrar WHOIS Server: https://rr.example/\r\n"),
+                          true},
+        RegistrarLineCase{"NameNotRegistered", kRegistry,
+                          ReadReplyFile("verisign_com_notfound_2020_crlf.txt"), false},
+        // A registry whose record is the data, as most are.
+        RegistrarLineCase{"ThickRegistry", "whois.nic.example",
+                          RegistryRecordWith("   Registrar WHOIS Server: \r\n"), false}),
+    CaseName());
+
+// --- port 43 dropped ------------------------------------------------------------
+
+// A network that drops port 43 leaves every connect to the root hanging:
+// a listener whose accept queue is full does that on loopback. Each of the
+// root's addresses is given up in turn, and RDAP answers.
+TEST_F(RdapWorkerTest, RootWhoseConnectsHangAtTwoAddressesGivesWayToRdap) {
+    const UnansweredPort first;
+    const UnansweredPort second;
+    routes.Route(kRoot, AddressList{first.Endpoint(), second.Endpoint()});
+    LookupJob* job = Job("google.com");
+    job->seams.tick = SteppingClock(500);  // the give-up wait passes in a few looks
+
+    Run(job);
+
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"Error socket!"},
+                                   Banner(kVerisignUrl),
+                                   RdapLines("verisign-domain-google.com.json"),
+                                   Banner(kMarkMonitorUrl),
+                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+}
+
+// The wait for an address that never accepts, on the lookup's own clock:
+// short where RDAP takes over when the root is gone, as long as ever where
+// nothing would take over. The root's second address answers, and the
+// clock's reading when it gets the request tells how long the first was
+// waited for.
+TEST_F(RdapWorkerTest, ConnectWaitIsShortOnlyWhereRdapCanTakeOver) {
+    const UnansweredPort dropped;
+    for (const int recursive : {1, 0}) {
+        SCOPED_TRACE(recursive);
+        auto now = std::make_shared<std::atomic<std::uint32_t>>(0);
+        auto askedAt = std::make_shared<std::atomic<std::uint32_t>>(0);
+        const FakeWhoisServer answering(
+            ServerScript::Reply("% no referral"), "127.0.0.1", 0,
+            [now, askedAt](const std::string&) { askedAt->store(now->load()); });
+        routes.Route(kRoot, AddressList{dropped.Endpoint(), answering.Endpoint()});
+        sink = std::make_shared<FakeSink>();
+        LookupJob* job = Job("google.com", QueryType::Domain, "default server", recursive);
+        job->seams.tick = [now] { return now->fetch_add(1000) + 1000; };
+
+        Run(job);
+
+        ASSERT_TRUE(answering.WaitForRequests(1, 5s));
+        const std::uint32_t waited = askedAt->load();
+        if (recursive != 0) {
+            EXPECT_GE(waited, kConnectGiveUpBeforeRdapMs);
+            EXPECT_LT(waited, kConnectGiveUpMs);
+        } else {
+            EXPECT_GE(waited, kConnectGiveUpMs);
+        }
+    }
+}
+
+// --- name servers ---------------------------------------------------------------
+
+TEST_F(RdapWorkerTest, NameServerWhoseRegistryRefusesIsReadOverRdap) {
+    const RefusingPort refusing;
+    routes.Route(kRegistry, AddressList{refusing.Endpoint()});
+
+    Run(Job("NS1.google.com", QueryType::NameServer));
+
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRegistry),
+                    {"Error socket!"},
+                    Banner("https://rdap.verisign.com/com/v1/nameserver/ns1.google.com"),
+                    RdapLinesOf(kNameServer),
+                    {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_EQ(Paths(), (Calls{kBootstrapPath, "/com/v1/nameserver/ns1.google.com"}));
+}
+
+// --- what an IP lookup asks -------------------------------------------------------
+
+struct IpKindCase {
+    const char* name;
+    std::string query;
+    Calls tail;  // after the root's banner and failure line
+    Calls paths;
+    bool finished;
+};
+
+class IpKind : public RdapWorkerTest, public testing::WithParamInterface<IpKindCase> {};
+
+TEST_P(IpKind, AsksItsPathOrSaysWhyNot) {
+    const IpKindCase& c = GetParam();
+    routes.Route(kRoot, AddressList{});
+
+    Run(Job(c.query, QueryType::Ip));
+
+    const Calls end =
+        c.finished ? Calls{FakeSink::kFinished, FakeSink::kIdle} : Calls{FakeSink::kIdle};
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"Error socket!"}, c.tail, end}));
+    EXPECT_EQ(Paths(), c.paths);
+}
+
+Calls ArinAnswer(const std::string& path, const Calls& lines) {
+    return Join({Banner(kArinBase + path), lines});
+}
+
+const Calls kNetwork = RdapLines("arin-ip-8.8.8.8.json");
+const Calls kAutnumLines = RdapLinesOf(kAutnum);
+
+IpKindCase AsNumberCase(const char* name, const char* query) {
+    return IpKindCase{name, query, ArinAnswer("autnum/15169", kAutnumLines),
+                      Calls{kAsnPath, "/registry/autnum/15169"}, true};
+}
+
+IpKindCase NotAskedCase(const char* name, const char* query, const std::string& line) {
+    return IpKindCase{name, query, {"RDAP was not asked: " + line}, {}, false};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupWorker, IpKind,
+    testing::Values(
+        IpKindCase{"Address", "8.8.8.8", ArinAnswer("ip/8.8.8.8", kNetwork),
+                   Calls{kIpv4Path, "/registry/ip/8.8.8.8"}, true},
+        IpKindCase{"Ipv6InFull", "2001:4860:4860:0:0:0:0:8888",
+                   ArinAnswer("ip/2001:4860:4860::8888", kNetwork),
+                   Calls{kIpv6Path, "/registry/ip/2001:4860:4860::8888"}, true},
+        IpKindCase{"Ipv4Prefix", "8.8.8.0/24", ArinAnswer("ip/8.8.8.0/24", kNetwork),
+                   Calls{kIpv4Path, "/registry/ip/8.8.8.0/24"}, true},
+        IpKindCase{"Ipv6Prefix", "2001:4860:0::/32", ArinAnswer("ip/2001:4860::/32", kNetwork),
+                   Calls{kIpv6Path, "/registry/ip/2001:4860::/32"}, true},
+        AsNumberCase("AsNumber", "AS15169"), AsNumberCase("AsNumberLowerCase", "as15169"),
+        AsNumberCase("AsNumberMixedCase", "aS15169"), AsNumberCase("AsNumberDotted", "AS0.15169"),
+        IpKindCase{"AsNumberWithoutService",
+                   "AS64512",
+                   {"No RDAP service is known for AS64512"},
+                   Calls{kAsnPath},
+                   false},
+        IpKindCase{"PrefixWithoutService",
+                   "10.0.0.0/8",
+                   {"No RDAP service is known for 10.0.0.0/8"},
+                   Calls{kIpv4Path},
+                   false},
+        NotAskedCase("AsNumberPastTheLast", "AS4294967296",
+                     "AS4294967296 is no AS number (AS0 to AS4294967295)"),
+        NotAskedCase("AsNumberWithLeadingZero", "AS015169",
+                     "AS015169 is no AS number (AS0 to AS4294967295)"),
+        NotAskedCase("AsNumberDottedPastItsHalf", "AS1.65536",
+                     "AS1.65536 is no AS number (AS0 to AS4294967295)"),
+        NotAskedCase("PrefixLongerThanTheAddress", "8.8.8.0/33",
+                     "8.8.8.0/33 has no prefix length of 0 to 32"),
+        NotAskedCase("PrefixWithoutLength", "2001:db8::/",
+                     "2001:db8::/ has no prefix length of 0 to 128"),
+        NotAskedCase("Text", "google",
+                     "google is neither an IP address, a prefix nor an AS number"),
+        NotAskedCase("AsAlone", "AS", "AS is neither an IP address, a prefix nor an AS number"),
+        NotAskedCase("HostName", "dns.google",
+                     "dns.google is neither an IP address, a prefix nor an AS number")),
+    CaseName());
+
+// --- two lookups, one run's registries -----------------------------------------
+
+// The user stops a lookup while it fetches the bootstrap registry and starts
+// the next at once: the second fetches the registry the first was still
+// fetching, both against the registries the run shares.
+TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const UnansweredPort unanswered;
+
+    const std::shared_ptr<FakeSink> first = sink;
+    LookupJob* stalled = Job("google.com");
+    HttpsSeams neverAnswered = *stalled->seams.https;
+    neverAnswered.connectTo.insert(
+        neverAnswered.connectTo.begin(),
+        "data.iana.org:443:127.0.0.1:" + std::to_string(unanswered.Port()));
+    auto inBootstrap = std::make_shared<std::atomic<bool>>(false);
+    stalled->seams.httpsGet = [first, neverAnswered, inBootstrap](const std::string& url) {
+        inBootstrap->store(true);
+        return HttpsGet(
+            url, [first] { return first->IsCanceled(); }, neverAnswered);
+    };
+    std::thread firstWorker(&LookupWorker, stalled);
+    const bool reached = WaitUntil("the first lookup inside the bootstrap",
+                                   [&inBootstrap] { return inBootstrap->load(); });
+    first->canceled = true;
+    sink = std::make_shared<FakeSink>();
+    std::thread secondWorker(&LookupWorker, Job("google.com"));
+    firstWorker.join();
+    secondWorker.join();
+
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(first->Calls(), Join({Banner(kRoot),
+                                    {"% no referral"},
+                                    Banner(kRdapBootstrapUrl),
+                                    {"User canceled!", FakeSink::kIdle}}));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"% no referral"},
+                                   Banner(kVerisignUrl),
+                                   RdapLines("verisign-domain-google.com.json"),
+                                   Banner(kMarkMonitorUrl),
+                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
 }  // namespace

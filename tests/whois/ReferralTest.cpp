@@ -150,4 +150,33 @@ INSTANTIATE_TEST_SUITE_P(
         RealReplyCase{"ArinNamesApnic", "arin_ip_144_referral-apnic_2014.txt", "whois.apnic.net"}),
     CaseName());
 
+struct RecordCase {
+    const char* name;
+    std::string reply;
+    bool isRecord;
+};
+
+class DomainRecord : public testing::TestWithParam<RecordCase> {};
+
+// A thin registry's record of a registered domain, which leaves the lookup
+// to the registrar, against a reply that says the name is free.
+TEST_P(DomainRecord, IsToldFromOtherReplies) {
+    EXPECT_EQ(IsDomainRecord(GetParam().reply), GetParam().isRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Referral, DomainRecord,
+    testing::Values(
+        RecordCase{"Registered", ReadReplyFile("verisign_com_registered_google_2020_crlf.txt"),
+                   true},
+        RecordCase{"NotRegistered", ReadReplyFile("verisign_com_notfound_2020_crlf.txt"), false},
+        RecordCase{"FirstLineWithoutBlanks", "Domain Name: EXAMPLE.COM\r\n", true},
+        RecordCase{"AfterOtherLines", "% notice\n\tDomain Name: EXAMPLE.COM\n", true},
+        RecordCase{"InsideALine", "% No match. Domain Name: is what we looked for\n", false},
+        RecordCase{"InsideALineThenAtItsStart",
+                   "% a Domain Name: here\n   Domain Name: EXAMPLE.COM\n", true},
+        RecordCase{"OtherCase", "   domain name: EXAMPLE.COM\n", false},
+        RecordCase{"Empty", "", false}),
+    CaseName());
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "whois/rdap/RdapBootstrap.h"
 
+#include <utility>
+
 #include "platform/core/HttpsUrl.h"
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapJson.h"
@@ -110,24 +112,64 @@ std::optional<std::string> RdapBootstrap::FindBaseUrl(std::string_view domain) c
 }
 
 std::optional<std::string> RdapBootstrap::FindBaseUrl(const IpAddress& address) const {
+    return FindBaseUrl(IpPrefix{address, static_cast<int>(8 * address.Size())});
+}
+
+std::optional<std::string> RdapBootstrap::FindBaseUrl(const IpPrefix& prefix) const {
     const Entry* best = nullptr;
     int bestLength = -1;
     for (const Entry& entry : m_entries) {
-        const std::string_view prefix = entry.labels;
-        const std::size_t slash = prefix.find('/');
-        if (slash == std::string_view::npos) {
-            continue;
-        }
-        const std::optional<IpAddress> network = ParseIpAddress(prefix.substr(0, slash));
-        const std::string_view bits = prefix.substr(slash + 1);
-        if (!network || bits.empty() || bits.size() > 3 ||
-            bits.find_first_not_of("0123456789") != std::string_view::npos) {
-            continue;
-        }
-        const int length = std::stoi(std::string(bits));
-        if (length > bestLength && IsInPrefix(address, *network, length)) {
+        const std::optional<IpPrefix> network = ParseIpPrefix(entry.labels);
+        if (network && network->length <= prefix.length && network->length > bestLength &&
+            IsInPrefix(prefix.address, network->address, network->length)) {
             best = &entry;
-            bestLength = length;
+            bestLength = network->length;
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    return best->baseUrl;
+}
+
+namespace {
+
+// "FIRST-LAST" or one number, in decimal.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> AsRange(std::string_view text) {
+    const auto number = [](std::string_view digits) -> std::optional<std::uint64_t> {
+        if (digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (const char c : digits) {
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return value;
+    };
+    const std::size_t dash = text.find('-');
+    const std::optional<std::uint64_t> first = number(text.substr(0, dash));
+    const std::optional<std::uint64_t> last =
+        dash == std::string_view::npos ? first : number(text.substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return std::pair{*first, *last};
+}
+
+}  // namespace
+
+std::optional<std::string> RdapBootstrap::FindBaseUrlForAsNumber(std::uint32_t number) const {
+    // Ranges do not overlap in IANA's file; should two, the narrower decides,
+    // as the longer prefix does for addresses.
+    const Entry* best = nullptr;
+    std::uint64_t bestWidth = 0;
+    for (const Entry& entry : m_entries) {
+        const auto range = AsRange(entry.labels);
+        if (range && range->first <= number && number <= range->second &&
+            (best == nullptr || range->second - range->first < bestWidth)) {
+            best = &entry;
+            bestWidth = range->second - range->first;
         }
     }
     if (best == nullptr) {

@@ -1,14 +1,16 @@
 // IANA's bootstrap registries (RFC 9224): which RDAP service answers for
-// which DNS labels, or for which IPv4 or IPv6 prefixes.
+// which DNS labels, which IPv4 or IPv6 prefixes, or which AS numbers.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/IpAddress.h"
+#include "whois/rdap/RdapQuery.h"
 
 // One of IANA's bootstrap registries, parsed once per run.
 class RdapBootstrap {
@@ -27,12 +29,21 @@ class RdapBootstrap {
     // longest prefix holding it.
     std::optional<std::string> FindBaseUrl(const IpAddress& address) const;
 
+    // The same for a network: the entry with the longest prefix holding the
+    // whole of it.
+    std::optional<std::string> FindBaseUrl(const IpPrefix& prefix) const;
+
+    // The same for an AS number, in the AS numbers' registry: the entry
+    // whose range ("64496-64511", or one number) holds it.
+    std::optional<std::string> FindBaseUrlForAsNumber(std::uint32_t number) const;
+
     // How many label sequences or prefixes the registry lists.
     std::size_t EntryCount() const { return m_entries.size(); }
 
   private:
     struct Entry {
-        // Lower case, no trailing dot: "com", "co.uk"; or a prefix: "8.0.0.0/8".
+        // Lower case, no trailing dot: "com", "co.uk"; or a prefix: "8.0.0.0/8";
+        // or a range of AS numbers: "1-1876".
         std::string labels;
         std::string baseUrl;
     };

@@ -8,7 +8,7 @@ namespace {
 
 std::mutex g_mutex;
 // One per RdapRegistry; guarded by g_mutex.
-std::shared_ptr<const RdapBootstrap> g_bootstraps[3];
+std::shared_ptr<const RdapBootstrap> g_bootstraps[4];
 
 std::shared_ptr<const RdapBootstrap>& Held(RdapRegistry registry) {
     return g_bootstraps[static_cast<std::size_t>(registry)];
@@ -24,6 +24,8 @@ std::string RdapRegistryUrl(RdapRegistry registry) {
             return folder + "ipv4.json";
         case RdapRegistry::Ipv6:
             return folder + "ipv6.json";
+        case RdapRegistry::Asn:
+            return folder + "asn.json";
         case RdapRegistry::Dns:
             break;
     }

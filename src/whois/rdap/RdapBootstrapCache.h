@@ -9,11 +9,11 @@
 #include "platform/core/HttpsGet.h"
 #include "whois/rdap/RdapBootstrap.h"
 
-// Which registry: domains (dns.json), IPv4 or IPv6 addresses.
-enum class RdapRegistry { Dns, Ipv4, Ipv6 };
+// Which registry: domains (dns.json), IPv4 or IPv6 addresses, AS numbers.
+enum class RdapRegistry { Dns, Ipv4, Ipv6, Asn };
 
 // Where a registry is fetched from: the compiled-in address of the domains'
-// registry, or the file beside it for addresses.
+// registry, or the file beside it for addresses and AS numbers.
 std::string RdapRegistryUrl(RdapRegistry registry);
 
 // What asking for a registry gave: the registry, or the failed request (its

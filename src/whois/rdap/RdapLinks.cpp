@@ -87,13 +87,6 @@ std::string Resolve(std::string_view base, std::string_view reference, std::size
            std::string(rest);
 }
 
-bool IsRdapRelated(const RdapJson& link) {
-    const std::string* rel = StringMember(link, "rel");
-    const std::string* type = StringMember(link, "type");
-    return rel != nullptr && type != nullptr && EqualsIgnoringAsciiCase(*rel, "related") &&
-           EqualsIgnoringAsciiCase(*type, "application/rdap+json");
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string_view::npos) {
@@ -235,11 +228,14 @@ std::optional<std::string> FirstRegistrarLink(const RdapJson& reply, const Accep
 }  // namespace
 
 std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply) {
-    return FirstRegistrarLink(
-        reply, [](const RdapJson& link, const std::string&) { return IsRdapRelated(link); });
-}
-
-std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply, std::string_view domain) {
+    const std::string* name = StringMember(reply, "ldhName");
+    if (name == nullptr || name->empty()) {
+        return std::nullopt;
+    }
+    std::string_view domain = *name;
+    if (domain.back() == '.') {
+        domain.remove_suffix(1);
+    }
     const std::string tail = "/domain/" + std::string(domain);
     return FirstRegistrarLink(reply, [&tail](const RdapJson& link, const std::string& target) {
         return IsRelatedRecord(link) && EndsWithIgnoringAsciiCase(UrlPath(target), tail);

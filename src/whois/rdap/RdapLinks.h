@@ -14,15 +14,11 @@
 // control character.
 std::optional<std::string> AbsoluteLinkTarget(const RdapJson& link);
 
-// The registrar's RDAP record linked from a reply: a top-level link with rel
-// "related" and type "application/rdap+json", else such a link of an entity
-// with the role "registrar".
+// The registrar's record of the domain a registry's record is about, where
+// the lookup goes next: the first "related" link, at the top level or else
+// of an entity with the role "registrar", whose type is the RDAP type
+// (parameters ignored) or is left out, and whose path ends in
+// "/domain/<name>", name being the record's own "ldhName" (in any case, a
+// final dot aside). Other related links lead to web pages, the registry's
+// own notices, or another object; a record without a name has no such link.
 std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply);
-
-// The registrar's record of the domain a reply is about, where the lookup
-// goes next: the first "related" link, at the top level or else of an entity
-// with the role "registrar", whose type is the RDAP type (parameters
-// ignored) or is left out, and whose path ends in "/domain/<domain>" (domain
-// as the request's last segment, in any case). Other related links lead to
-// web pages, the registry's own notices, or another object.
-std::optional<std::string> RegistrarRecordUrl(const RdapJson& reply, std::string_view domain);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "platform/core/HttpsUrl.h"
@@ -16,7 +17,6 @@
 #include "whois/RenderReply.h"
 #include "whois/rdap/RdapBootstrapCache.h"
 #include "whois/rdap/RdapJson.h"
-#include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapReply.h"
 
 namespace {
@@ -28,38 +28,6 @@ constexpr int kMaxRecords = 2;
 
 // A server's own words in a failure line are cut here: a line, not a page.
 constexpr std::size_t kMaxServerWords = 300;
-
-bool IsUnreserved(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-// The domain as the last segment of a URL: lower case, no final dot, and
-// anything but a plain name percent-encoded so it can never leave its
-// segment ("../", "?", "#").
-std::string UrlSegment(std::string domain) {
-    if (!domain.empty() && domain.back() == '.') {
-        domain.pop_back();
-    }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string segment;
-    for (const char c : domain) {
-        if (IsUnreserved(c)) {
-            segment += ToAsciiLower(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            segment += '%';
-            segment += kHex[byte >> 4];
-            segment += kHex[byte & 0x0F];
-        }
-    }
-    return segment;
-}
-
-std::string TopLevelDomain(const std::string& segment) {
-    const std::size_t dot = segment.rfind('.');
-    return dot == std::string::npos ? segment : segment.substr(dot + 1);
-}
 
 bool IsSuccess(long status) {
     return status >= 200 && status < 300;
@@ -314,42 +282,56 @@ std::string RdapFailureLine(const HttpsReply& reply, const std::string& url, Rda
     return ReplyLineToNarrow(FailureLine(reply, url, asked));
 }
 
-RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const ExchangeSeams& seams,
+namespace {
+
+std::optional<std::string> FindBaseUrl(const RdapBootstrap& bootstrap, const RdapTarget& target) {
+    if (const auto* name = std::get_if<std::string>(&target.key)) {
+        return bootstrap.FindBaseUrl(*name);
+    }
+    if (const auto* prefix = std::get_if<IpPrefix>(&target.key)) {
+        return bootstrap.FindBaseUrl(*prefix);
+    }
+    return bootstrap.FindBaseUrlForAsNumber(std::get<std::uint32_t>(target.key));
+}
+
+}  // namespace
+
+RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const ExchangeSeams& seams,
                         const std::function<bool()>& isStopped) {
     const Fetcher get{isStopped, seams};
     if (isStopped()) {
         return RdapStepEnd::Stopped;
     }
     RdapStepEnd end = RdapStepEnd::Failed;
-    const auto bootstrap = Bootstrap(RdapRegistry::Dns, get, sink, end);
+    const auto bootstrap = Bootstrap(plan.registry, get, sink, end);
     if (!bootstrap) {
         return end;
     }
-    const std::string segment = UrlSegment(domain);
-    const std::optional<std::string> base = (*bootstrap)->FindBaseUrl(segment);
+    const std::optional<std::string> base = FindBaseUrl(**bootstrap, plan.target);
     if (!base) {
-        if (!AppendOutput(sink, "No RDAP service is known for .%s",
-                          TopLevelDomain(segment).c_str())) {
+        if (!AppendOutput(sink, "No RDAP service is known for %s", plan.target.shown.c_str())) {
             return RdapStepEnd::WindowGone;
         }
         return RdapStepEnd::Failed;
     }
 
     std::vector<std::string> asked;
-    std::string url = *base + "domain/" + segment;
-    for (int record = 0; record < kMaxRecords; ++record) {
+    std::string url = *base + plan.path + plan.target.segment;
+    const int records = plan.registrarHop ? kMaxRecords : 1;
+    for (int record = 0; record < records; ++record) {
         if (isStopped()) {
             return RdapStepEnd::Stopped;
         }
         if (!WriteBanner(sink, url)) {
             return RdapStepEnd::WindowGone;
         }
-        const RdapAsked what = asked.empty() ? RdapAsked::RegistryDomain : RdapAsked::Record;
+        const RdapAsked what = asked.empty() ? plan.firstAsked : RdapAsked::Record;
         asked.push_back(url);
         const HttpsReply reply = get(url);
         if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
             return Fail(sink, reply, url, what);
         }
+        // Parsed once: the lines and the registrar's link come from one tree.
         const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
         if (!rendered) {
             return Fail(sink, reply, url, what);
@@ -357,9 +339,7 @@ RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const Excha
         if (!WriteLines(sink, rendered->lines)) {
             return RdapStepEnd::WindowGone;
         }
-        const std::optional<RdapJson> json = ParseRdapJson(reply.body);
-        const std::optional<std::string> next =
-            json ? RegistrarRecordUrl(*json, segment) : std::nullopt;
+        const std::optional<std::string>& next = rendered->registrarUrl;
         // A record that links back to one already shown ends the step, as the
         // whois chain does with a server asked before.
         if (!next || std::any_of(asked.begin(), asked.end(), [&next](const std::string& earlier) {
@@ -370,46 +350,4 @@ RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const Excha
         url = *next;
     }
     return RdapStepEnd::Finished;
-}
-
-RdapStepEnd RunRdapIpStep(const std::string& query, LookupSink& sink, const ExchangeSeams& seams,
-                          const std::function<bool()>& isStopped) {
-    const std::optional<IpAddress> address = ParseIpAddress(query);
-    if (!address) {
-        return RdapStepEnd::Failed;
-    }
-    const Fetcher get{isStopped, seams};
-    if (isStopped()) {
-        return RdapStepEnd::Stopped;
-    }
-    RdapStepEnd end = RdapStepEnd::Failed;
-    const auto bootstrap =
-        Bootstrap(address->v6 ? RdapRegistry::Ipv6 : RdapRegistry::Ipv4, get, sink, end);
-    if (!bootstrap) {
-        return end;
-    }
-    const std::string text = IpAddressText(*address);
-    const std::optional<std::string> base = (*bootstrap)->FindBaseUrl(*address);
-    if (!base) {
-        if (!AppendOutput(sink, "No RDAP service is known for %s", text.c_str())) {
-            return RdapStepEnd::WindowGone;
-        }
-        return RdapStepEnd::Failed;
-    }
-    if (isStopped()) {
-        return RdapStepEnd::Stopped;
-    }
-    const std::string url = *base + "ip/" + text;
-    if (!WriteBanner(sink, url)) {
-        return RdapStepEnd::WindowGone;
-    }
-    const HttpsReply reply = get(url);
-    if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
-        return Fail(sink, reply, url, RdapAsked::Record);
-    }
-    const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
-    if (!rendered) {
-        return Fail(sink, reply, url, RdapAsked::Record);
-    }
-    return WriteLines(sink, rendered->lines) ? RdapStepEnd::Finished : RdapStepEnd::WindowGone;
 }

@@ -1,8 +1,7 @@
-// The RDAP step of a lookup, where port 43 gave no data: for a domain, the
-// registry's RDAP service (found through IANA's bootstrap registry) and then
-// the registrar's record it links; for an address, the regional registry's
-// network record. Each request stands under the usual banner with the URL in
-// place of the server.
+// The RDAP step of a lookup, where port 43 gave no data: the service IANA's
+// bootstrap registry names for the object, its record and, for a domain,
+// the registrar's record it links to. Each request stands under the usual
+// banner with the URL in place of the server.
 #pragma once
 
 #include <functional>
@@ -10,6 +9,8 @@
 
 #include "whois/ExchangeSeams.h"
 #include "whois/LookupJob.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapQuery.h"
 
 enum class RdapStepEnd {
     Finished,    // the records are shown: the lookup ends as finished
@@ -19,22 +20,26 @@ enum class RdapStepEnd {
     WindowGone,  // the window takes nothing more
 };
 
-// Runs the step for a domain given as A-labels. isStopped is asked before
-// every request and throughout each.
-RdapStepEnd RunRdapStep(const std::string& domain, LookupSink& sink, const ExchangeSeams& seams,
-                        const std::function<bool()>& isStopped);
-
-// Runs the step for an IP lookup. A query that is not one IPv4 or IPv6
-// address ends it at once with nothing written (Failed).
-RdapStepEnd RunRdapIpStep(const std::string& query, LookupSink& sink, const ExchangeSeams& seams,
-                          const std::function<bool()>& isStopped);
-
 // What a request asked for, which decides what some answers mean.
 enum class RdapAsked {
     Bootstrap,       // one of IANA's bootstrap registries
     RegistryDomain,  // a domain at its registry: 404 means not registered
     Record,          // any other record (the registrar's, a network)
 };
+
+// One RDAP step as the lookup plan lays it out.
+struct RdapStepPlan {
+    RdapRegistry registry;  // the bootstrap registry that names the service
+    RdapTarget target;
+    std::string path;      // before the target: "domain/"
+    RdapAsked firstAsked;  // what the first record's answers mean
+    bool registrarHop;     // the registrar's record the first links to follows
+};
+
+// Runs the step. isStopped is asked before every request and throughout
+// each.
+RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const ExchangeSeams& seams,
+                        const std::function<bool()>& isStopped);
 
 // The line for an RDAP request to url that ended without a usable answer:
 // what happened and at which host.

@@ -13,8 +13,8 @@
 
 struct RdapReply {
     std::vector<std::string> lines;           // UTF-8 text lines, in order, without line ends
-    std::optional<std::string> registrarUrl;  // the registrar's record: a link with rel "related"
-                                              // and type "application/rdap+json" (absolute URL)
+    std::optional<std::string> registrarUrl;  // the registrar's record of the domain, where
+                                              // the lookup goes next (RegistrarRecordUrl)
 };
 
 // A reply is shown in at most this many lines, plus one saying how many more

@@ -1,0 +1,136 @@
+// The time from Enter to the RDAP answer when the network drops port 43:
+// both of the root's addresses leave the connect hanging (a loopback
+// listener whose accept queue is full), so the lookup gives each address up
+// in turn before RDAP asks the registry and the registrar. Beside it, the
+// same lookup with a root that refuses at once: the part of the time that
+// is the waiting. Goal: under 12 s with port 43 dropped.
+//
+// Every lookup is the run's first (the bootstrap registry fetched anew), the
+// RDAP services are the tests' HTTPS server on loopback, and the two cases
+// take turns.
+//
+// Usage: tarnby_bench_rdap_fallback [rounds]   (default 3)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeHttpsServer.h"
+#include "FakeWhoisServer.h"
+#include "whois/LookupJob.h"
+#include "whois/QueryType.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kRegistrarBanner[] =
+    "\tResult from server: https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM";
+
+// Takes the lines and notes when the "Finished!" box would come up: the
+// answer is then whole on screen.
+class TimingSink : public LookupSink {
+  public:
+    bool Append(std::string_view line) override {
+        const std::lock_guard lock(m_mutex);
+        m_sawRegistrar = m_sawRegistrar || line.find(kRegistrarBanner) != std::string_view::npos;
+        return true;
+    }
+    bool SetIdle() override { return true; }
+    bool ShowFinished() override {
+        const std::lock_guard lock(m_mutex);
+        m_finished = Clock::now();
+        m_didFinish = true;
+        return true;
+    }
+    bool IsCanceled() const override { return false; }
+
+    // Seconds from start to the finished answer; negative when the lookup
+    // did not end with the registrar's record.
+    double SecondsFrom(Clock::time_point start) const {
+        const std::lock_guard lock(m_mutex);
+        if (!m_didFinish || !m_sawRegistrar) {
+            return -1;
+        }
+        return std::chrono::duration<double>(m_finished - start).count();
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    bool m_sawRegistrar = false;
+    bool m_didFinish = false;
+    Clock::time_point m_finished;
+};
+
+double TimedLookup(const AddressList& rootAddresses, const FakeHttpsServer& https) {
+    ResetRdapBootstrapForTesting();
+    auto sink = std::make_shared<TimingSink>();
+    auto* job = new LookupJob{
+        LookupRequest{"google.com", QueryType::Domain, "default server", 1}, sink, {}};
+    job->request.mayUseRdap = true;
+    job->seams.resolve = [rootAddresses](const std::string&) {
+        return std::optional<AddressList>(rootAddresses);
+    };
+    job->seams.https = https.Seams({"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com"});
+    const Clock::time_point enter = Clock::now();
+    std::thread worker(&LookupWorker, job);
+    worker.join();
+    return sink->SecondsFrom(enter);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    FakeHttpsServer::Options options;
+    options.names = {"data.iana.org", "rdap.verisign.com", "rdap.markmonitor.com"};
+    options.routes = {"/rdap/dns.json=file:iana-dns-2026-07-14.json",
+                      "/com/v1/domain/google.com=file:verisign-domain-google.com.json",
+                      "/rdap/domain/GOOGLE.COM=file:markmonitor-domain-google.com.json"};
+    const FakeHttpsServer https(options);
+    if (!https.IsReady()) {
+        std::fprintf(stderr, "the HTTPS server did not start: %s\n", https.Problem().c_str());
+        return 1;
+    }
+    const UnansweredPort droppedA;
+    const UnansweredPort droppedB;
+    const RefusingPort refusingA;
+    const RefusingPort refusingB;
+    const AddressList dropped{droppedA.Endpoint(), droppedB.Endpoint()};
+    const AddressList refusing{refusingA.Endpoint(), refusingB.Endpoint()};
+
+    std::vector<double> droppedSeconds;
+    std::vector<double> refusedSeconds;
+    bool whole = true;
+    std::printf("%-6s %22s %22s\n", "round", "port 43 dropped, s", "port 43 refused, s");
+    for (int round = 1; round <= rounds; ++round) {
+        const double droppedTime = TimedLookup(dropped, https);
+        const double refusedTime = TimedLookup(refusing, https);
+        whole = whole && droppedTime >= 0 && refusedTime >= 0;
+        droppedSeconds.push_back(droppedTime);
+        refusedSeconds.push_back(refusedTime);
+        std::printf("%-6d %22.3f %22.3f\n", round, droppedTime, refusedTime);
+    }
+    const double droppedMedian = Median(droppedSeconds);
+    const double refusedMedian = Median(refusedSeconds);
+    std::printf("%-6s %22.3f %22.3f\n", "median", droppedMedian, refusedMedian);
+    std::printf("waiting for the dropped port: %.3f s; goal: the answer under 12 s (%s)\n",
+                droppedMedian - refusedMedian, droppedMedian < 12.0 ? "met" : "NOT MET");
+    if (!whole) {
+        std::fprintf(stderr, "a lookup did not end with the registrar's RDAP record\n");
+        return 1;
+    }
+    return 0;
+}
