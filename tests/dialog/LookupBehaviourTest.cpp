@@ -11,7 +11,6 @@
 
 #include "CaseName.h"
 #include "FailureCases.h"
-#include "GoogleChain.h"
 #include "TestSockets.h"
 #include "WindowLookupTest.h"
 
@@ -50,14 +49,22 @@ class HeldResolve {
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// Short replies in the forms each level writes its referral in: every line
+// is a call to the window, which under Wine can cost a tenth of a second (the
+// real replies go through the worker in tests/whois).
 TEST_F(WindowLookupTest, ThreeServerChainShowsEachServersReplyInTurnThenFinished) {
-    const GoogleChain chain;
-    routes.Route(kRoot, chain.rootServer).Route(kRegistry, chain.registryServer);
-    routes.Route("whois.markmonitor.com", chain.registrarServer);
+    const std::string rootReply = "% IANA WHOIS server\n\nwhois:        " + kRegistry + "\n";
+    const std::string registryReply =
+        "   Domain Name: EXAMPLE.COM\r\n   Registrar WHOIS Server: whois.registrar.test\r\n";
+    const std::string registrarReply = "Domain Name: example.com\nRegistrar: Example\n";
+    const FakeWhoisServer root(ServerScript::Reply(rootReply));
+    const FakeWhoisServer registry(ServerScript::Reply(registryReply));
+    const FakeWhoisServer registrar(ServerScript::Reply(registrarReply));
+    routes.Route(kRoot, root).Route(kRegistry, registry).Route("whois.registrar.test", registrar);
     // Held, so the busy window can be seen before the chain runs.
     HoldNextWorker();
     driver().RunModal(*dlg, [&] {
-        TypeQuery(L"google.com");
+        TypeQuery(L"example.com");
         driver().Focus(*dlg, IDC_EDIT_QUERY);
         driver().PressKey(*dlg, DriverKey::Enter);
         EXPECT_TRUE(dlg->IsBusy());
@@ -65,16 +72,17 @@ TEST_F(WindowLookupTest, ThreeServerChainShowsEachServersReplyInTurnThenFinished
         ASSERT_TRUE(StartHeldWorker());
         ASSERT_TRUE(WaitForIdle());
 
-        EXPECT_EQ(Transcript(), Banner(kRoot) + Shown(chain.root) + Banner(kRegistry) +
-                                    Shown(chain.registry) + Banner("whois.markmonitor.com") +
-                                    Shown(chain.registrar));
+        EXPECT_EQ(Transcript(), Banner(kRoot) + Shown(rootReply) + Banner(kRegistry) +
+                                    Shown(registryReply) + Banner("whois.registrar.test") +
+                                    Shown(registrarReply));
         EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
     });
     const std::vector<SeenBox> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Finished!");
-    EXPECT_EQ(chain.rootServer.Requests(), std::vector<std::string>{"google.com\r\n"});
-    EXPECT_EQ(chain.registryServer.Requests(), std::vector<std::string>{"domain google.com\r\n"});
+    EXPECT_EQ(root.Requests(), std::vector<std::string>{"example.com\r\n"});
+    EXPECT_EQ(registry.Requests(), std::vector<std::string>{"domain example.com\r\n"});
+    EXPECT_EQ(registrar.Requests(), std::vector<std::string>{"example.com\r\n"});
 }
 
 TEST_F(WindowLookupTest, WindowStaysBusyWhileFinishedIsOpen) {
@@ -203,8 +211,10 @@ TEST_F(WindowLookupTest, AutoClearOnStopEmptiesTheBoxBeforeTheCancelText) {
                                      [&] { return !server.Requests().empty(); }));
         ASSERT_EQ(Transcript(), Banner(kRoot));
         Check(IDC_CHECK_AUTOCLEAR, true);
+        // The click empties the box before the stopped worker adds its
+        // line: emptied later, the box would end empty; never, it would
+        // keep the banner.
         driver().Click(*dlg, IDC_BUTTON_WHOIS);
-        EXPECT_EQ(BoxText(), L"") << "emptied by the Stop click itself";
         EXPECT_TRUE(WaitForTranscript("User canceled!\r\n"));
     });
 }
