@@ -1,6 +1,7 @@
 // The keyboard around a lookup, the same on every backend: the lock hands
 // the focus of a locked control to the Stop button, Enter or Space there
-// stops the lookup, and Enter in the open server list only closes the list.
+// stops the lookup, and Enter or Escape in the open server list only closes
+// the list.
 #include <atomic>
 #include <string>
 
@@ -131,6 +132,39 @@ TEST_F(CountedLookupTest, EnterInTheOpenServerListClosesItAndStartsNothing) {
         EXPECT_EQ(started.load(), 1);
         EXPECT_TRUE(dlg.IsBusy());
     });
+}
+
+// Escape is nothing to the window (MainWindowBehaviourTest), but the open
+// list takes it first: the list closes, leaving the box's text, the window
+// and the lookup as they were.
+TEST_F(CountedLookupTest, EscapeInTheOpenServerListClosesItAndNothingElse) {
+    driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_QUERY, L"example.com");
+        driver().Click(dlg, IDC_CHECK_SPECIFIED_SERVER);
+        driver().Type(dlg, IDC_COMBO_SERVER, L"whois.example.net");
+        driver().Focus(dlg, IDC_COMBO_SERVER);
+        driver().ShowDropDown(dlg, IDC_COMBO_SERVER);
+        ASSERT_TRUE(driver().WaitFor("the server list to open", [&] {
+            return driver().IsDroppedDown(dlg, IDC_COMBO_SERVER);
+        }));
+
+        driver().PressKey(dlg, DriverKey::Escape);
+        EXPECT_TRUE(driver().WaitFor("the server list to close", [&] {
+            return !driver().IsDroppedDown(dlg, IDC_COMBO_SERVER);
+        }));
+        EXPECT_TRUE(dlg.IsWindowAlive());
+        EXPECT_TRUE(driver().IsShown(dlg));
+        EXPECT_EQ(started.load(), 0);
+        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_EQ(dlg.GetFocusId(), IDC_COMBO_SERVER);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_COMBO_SERVER), L"whois.example.net");
+
+        // Closed, Escape there is nothing again.
+        driver().PressKey(dlg, DriverKey::Escape);
+        EXPECT_TRUE(dlg.IsWindowAlive());
+        EXPECT_EQ(started.load(), 0);
+    });
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

@@ -1,144 +1,19 @@
-// Whole lookups started and stopped from the main window, against loopback
-// servers: what the box shows, byte for byte, and the window's state.
+// What of a lookup only the toolkit's window can stage: the worker held
+// between two of its calls to the window (the test runs the window's queued
+// calls one at a time, which the Win32 dialog manager's own loop does not
+// allow), a form no user can make (every query kind unchecked), and the
+// process's POSIX locale. The lookups of every backend are in the behaviour
+// suite (tests/dialog/LookupBehaviourTest.cpp).
 #include <QButtonGroup>
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <future>
-#include <mutex>
-#include <thread>
 
 #include "CaseName.h"
-#include "FailureCases.h"
-#include "GoogleChain.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
-#include "platform/core/Thread.h"
 #include "whois/StopSignal.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// A resolver that holds its caller until the test lets it go.
-class HeldResolve {
-  public:
-    std::function<std::optional<AddressList>(const std::string&)> Resolver(AddressList answer) {
-        return [state = m_state, answer](const std::string&) {
-            std::unique_lock lock(state->mutex);
-            state->entered = true;
-            state->changed.notify_all();
-            state->changed.wait(lock, [&] { return state->released; });
-            return std::optional<AddressList>(answer);
-        };
-    }
-    bool Entered() const {
-        const std::lock_guard lock(m_state->mutex);
-        return m_state->entered;
-    }
-    void Release() {
-        const std::lock_guard lock(m_state->mutex);
-        m_state->released = true;
-        m_state->changed.notify_all();
-    }
-    ~HeldResolve() { Release(); }
-
-  private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool entered = false;
-        bool released = false;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
-
-TEST_F(LookupTest, ThreeServerChainShowsEachServersReplyInTurnThenFinished) {
-    const GoogleChain chain;
-    routes.Route(kRoot, chain.rootServer).Route(kRegistry, chain.registryServer);
-    routes.Route("whois.markmonitor.com", chain.registrarServer);
-
-    TypeQuery("google.com");
-    PressKey(*dlg, Qt::Key_Return);
-    EXPECT_TRUE(dlg->IsBusy());
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Stop");
-    ASSERT_TRUE(WaitForIdle());
-
-    EXPECT_EQ(CopiedTranscript(), Banner(kRoot) + Shown(chain.root) + Banner(kRegistry) +
-                                      Shown(chain.registry) + Banner("whois.markmonitor.com") +
-                                      Shown(chain.registrar));
-    ASSERT_EQ(shownBoxes.size(), 1u);
-    EXPECT_EQ(shownBoxes[0].text, L"Finished!");
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
-    EXPECT_EQ(chain.rootServer.Requests(), std::vector<std::string>{"google.com\r\n"});
-    EXPECT_EQ(chain.registryServer.Requests(), std::vector<std::string>{"domain google.com\r\n"});
-}
-
-TEST_F(LookupTest, WindowStaysBusyWhileFinishedIsOpen) {
-    const FakeWhoisServer server(ServerScript::Reply("done\n"));
-    routes.Route(kRoot, server);
-    std::vector<bool> busyWhileOpen;
-    MessageBoxSeam::SetAutoAnswer(
-        [&](const std::wstring&, const std::wstring&) { busyWhileOpen.push_back(dlg->IsBusy()); });
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(busyWhileOpen, std::vector<bool>{true});
-}
-
-// --- failures -------------------------------------------------------------------
-
-class FailedLookup : public LookupTest, public testing::WithParamInterface<FailureCase> {
-  protected:
-    FailureServers servers;
-};
-
-TEST_P(FailedLookup, FailureTextStandsAfterTheBannerAndTheWindowIdles) {
-    ExchangeSeams seams;
-    GetParam().Arrange(kRoot, routes, seams, servers);
-    dlg->SetExchangeSeamsForTesting(seams);
-
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(CopiedTranscript(), Banner(kRoot) + GetParam().text + "\r\n");
-    EXPECT_TRUE(shownBoxes.empty()) << "no Finished! after a failure";
-}
-
-INSTANTIATE_TEST_SUITE_P(Lookup, FailedLookup, testing::ValuesIn(kFailureCases), CaseName());
-
-// --- stopping -------------------------------------------------------------------
-
-TEST_F(LookupTest, StopBeforeTheFirstPassShowsOnlyTheCancelText) {
-    const FakeWhoisServer server(ServerScript::Reply("never shown\n"));
-    routes.Route(kRoot, server);
-    HoldNextWorker();  // started only after the Stop click
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    EXPECT_FALSE(dlg->IsBusy()) << "idle at once, before the worker ends";
-    ASSERT_TRUE(StartHeldWorker());
-
-    ASSERT_TRUE(WaitFor([&] { return BoxText() == L"\r\n\r\nUser canceled\r\n"; }))
-        << QString::fromStdWString(BoxText()).toStdString();
-    EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(shownBoxes.empty());
-}
-
-TEST_F(LookupTest, StopDuringAReceiveShowsUserCanceledAfterTheBanner) {
-    const FakeWhoisServer server(ServerScript::Silent());
-    routes.Route(kRoot, server);
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitFor([&] { return !server.Requests().empty(); }));
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    EXPECT_FALSE(dlg->IsBusy());
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
-
-    const std::string expected = Banner(kRoot) + "User canceled!\r\n";
-    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == expected; }));
-    EXPECT_TRUE(shownBoxes.empty());
-}
+// --- held between two calls
 
 TEST_F(LookupTest, StopBetweenPassesEndsWithoutTheNextBanner) {
     const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
@@ -159,40 +34,15 @@ TEST_F(LookupTest, StopBetweenPassesEndsWithoutTheNextBanner) {
     EXPECT_TRUE(shownBoxes.empty());
 }
 
-TEST_F(LookupTest, AutoClearOnStopEmptiesTheBoxBeforeTheCancelText) {
-    const FakeWhoisServer server(ServerScript::Silent());
+TEST_F(LookupTest, ClearWhileALookupRunsLeavesItsNextLinesAtTheTop) {
+    const FakeWhoisServer server(ServerScript::Reply("one\ntwo\n"));
     routes.Route(kRoot, server);
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitFor([&] { return !server.Requests().empty(); }));
-    ASSERT_TRUE(WaitFor([&] { return !BoxText().empty(); }));
-    Check(IDC_CHECK_AUTOCLEAR, true);
-    Button(IDC_BUTTON_WHOIS)->click();
-    EXPECT_EQ(BoxText(), L"") << "emptied by the Stop click itself";
-    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == "User canceled!\r\n"; }));
-}
-
-TEST_F(LookupTest, AutoClearOnWhoisEmptiesTheBoxFirst) {
-    const FakeWhoisServer server(ServerScript::Reply("fresh\n"));
-    routes.Route(kRoot, server);
-    dlg->AppendOutput("%s", "an earlier lookup");
-    Check(IDC_CHECK_AUTOCLEAR, true);
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
+    ASSERT_TRUE(HoldWorkerAfterLines(4));  // the banner; the reply waits
+    Button(IDC_BUTTON_CLEAR)->click();
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(CopiedTranscript(), Banner(kRoot) + "fresh\r\n\r\n");
-}
-
-TEST_F(LookupTest, WithoutAutoClearANewLookupFollowsTheLastOne) {
-    const FakeWhoisServer server(ServerScript::Reply("again\n"));
-    routes.Route(kRoot, server);
-    TypeQuery("example.com");
-    for (int lookup = 0; lookup < 2; ++lookup) {
-        Click(*dlg, IDC_BUTTON_WHOIS);
-        ASSERT_TRUE(WaitForIdle());
-    }
-    const std::string one = Banner(kRoot) + "again\r\n\r\n";
-    EXPECT_EQ(CopiedTranscript(), one + one);
+    EXPECT_EQ(CopiedTranscript(), "one\r\ntwo\r\n\r\n");
 }
 
 // --- the form ---------------------------------------------------------------------
@@ -289,74 +139,5 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"WideWhiteSpaceTrimmed", "C.UTF-8", QString::fromUtf8("\u3000example.com\u3000"),
                  "whois.example.test", "example.com\r\n", "whois.example.test"}),
     CaseName());
-
-// --- mended faults ------------------------------------------------------------------
-
-TEST_F(LookupTest, StoppedLookupWritesNothingOnceANewerOneHasStarted) {
-    const FakeWhoisServer stale(ServerScript::Reply("stale reply\n"));
-    const FakeWhoisServer fresh(ServerScript::Silent());
-    HeldResolve held;
-    // The first worker's job holds the probe; it goes when that worker ends.
-    std::weak_ptr<int> staleAlive;
-    {
-        auto probe = std::make_shared<int>(0);
-        staleAlive = probe;
-        ExchangeSeams staleSeams;
-        staleSeams.resolve = [probe, resolve = held.Resolver(AddressList{stale.Endpoint()})](
-                                 const std::string& name) { return resolve(name); };
-        dlg->SetExchangeSeamsForTesting(staleSeams);
-    }
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitFor([&] { return held.Entered(); }));
-    Click(*dlg, IDC_BUTTON_WHOIS);  // Stop: the first worker is still resolving
-
-    routes.Route(kRoot, fresh);
-    ExchangeSeams freshSeams;
-    freshSeams.resolve = routes.Resolver();
-    freshSeams.tick = [] { return 0u; };  // its silent server never times out
-    dlg->SetExchangeSeamsForTesting(freshSeams);
-    Check(IDC_CHECK_AUTOCLEAR, true);
-    Click(*dlg, IDC_BUTTON_WHOIS);  // resets the one stop signal
-    ASSERT_TRUE(WaitFor([&] { return !fresh.Requests().empty(); }));
-    ASSERT_TRUE(WaitFor([&] { return CopiedTranscript() == Banner(kRoot); }));
-
-    // The first worker goes on now, with the signal clear again.
-    held.Release();
-    ASSERT_TRUE(WaitFor([&] { return staleAlive.expired(); })) << "first worker still running";
-    EXPECT_TRUE(stale.Requests().empty()) << "a stopped lookup asked its server";
-    EXPECT_EQ(CopiedTranscript(), Banner(kRoot));
-    EXPECT_TRUE(dlg->IsBusy()) << "the stopped lookup idled the running one";
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Stop");
-
-    Check(IDC_CHECK_AUTOCLEAR, false);
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(
-        WaitFor([&] { return CopiedTranscript() == Banner(kRoot) + "User canceled!\r\n"; }));
-}
-
-TEST_F(LookupTest, ThreadThatCannotStartIsReportedAndTheWindowIdles) {
-    SetBeginThreadFailsForTesting(true);
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    SetBeginThreadFailsForTesting(false);
-    EXPECT_FALSE(dlg->IsBusy());
-    EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Whois");
-    EXPECT_TRUE(dlg->IsWindowEnabled(IDC_EDIT_QUERY));
-    ASSERT_EQ(shownBoxes.size(), 1u);
-    EXPECT_EQ(shownBoxes[0].text, L"Could not start the lookup.");
-    EXPECT_EQ(BoxText(), L"");
-}
-
-TEST_F(LookupTest, ClearWhileALookupRunsLeavesItsNextLinesAtTheTop) {
-    const FakeWhoisServer server(ServerScript::Reply("one\ntwo\n"));
-    routes.Route(kRoot, server);
-    TypeQuery("example.com");
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(HoldWorkerAfterLines(4));  // the banner; the reply waits
-    Button(IDC_BUTTON_CLEAR)->click();
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(CopiedTranscript(), "one\r\ntwo\r\n\r\n");
-}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "DialogDriver.h"
 #include "GuiTest.h"
@@ -61,7 +62,10 @@ class QtDialogDriver : public DialogDriver {
         QTest::keyClicks(field, QString::fromStdWString(text));
     }
 
-    void RequestClose(const CDialogBase& dlg) override { DialogWindowWidget(dlg)->close(); }
+    // As the window manager asks it: through the native window.
+    void RequestClose(const CDialogBase& dlg) override {
+        DialogWindowWidget(dlg)->windowHandle()->close();
+    }
 
     bool IsShown(const CDialogBase& dlg) override {
         QWidget* window = DialogWindowWidget(dlg);

@@ -1,21 +1,18 @@
-// Closing the main window while a lookup runs, in each of its phases: the
+// Closing the toolkit's main window while its "Finished!" box is open: the
 // window ends at once, and the worker ends without ever reaching it again,
 // even once the dialog object is gone.
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <thread>
 
-#include "CaseName.h"
 #include "LookupFixture.h"
 #include "ui/LookupSession.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 QMessageBox* VisibleBox() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -30,66 +27,22 @@ void CloseRequest(const CDialogBase& dialog) {
     DialogWindowWidget(dialog)->windowHandle()->close();
 }
 
-// The servers and the resolver of one case; the resolver can hold the worker.
-struct Rig {
-    std::unique_ptr<FakeWhoisServer> server;
-    std::unique_ptr<UnansweredPort> unanswered;
-    AddressList answer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool resolving = false;
-    bool holdResolve = false;
-    bool released = false;
-
-    std::optional<AddressList> Resolve() {
-        std::unique_lock lock(mutex);
-        resolving = true;
-        changed.wait(lock, [&] { return !holdResolve || released; });
-        return answer;
-    }
-    bool Resolving() {
-        const std::lock_guard lock(mutex);
-        return resolving;
-    }
-    void Release() {
-        {
-            const std::lock_guard lock(mutex);
-            released = true;
-        }
-        changed.notify_all();
-        // What the worker still waits on goes: it meets a closed connection
-        // or a refused one, then a window that takes nothing more.
-        server.reset();
-        unanswered.reset();
-    }
-};
-
-struct ClosePhase {
-    const char* name;
-    std::function<void(Rig&)> arrange;
-    // Polled on the window's thread, also from inside a box's loop.
-    std::function<bool(Rig&)> reached;
-};
-
-class CloseDuringLookup : public LookupTest, public testing::WithParamInterface<ClosePhase> {
-  protected:
-    void SetUp() override {
-        LookupTest::SetUp();
-        // A real box: the close request must reach the window past it.
-        MessageBoxSeam::Clear();
-    }
-};
-
-TEST_P(CloseDuringLookup, WindowEndsAndTheWorkerNeverReachesItAgain) {
-    Rig rig;
-    GetParam().arrange(rig);
+// A close request while "Finished!" is open ends the box and the window: the
+// toolkit's box leaves the window to the window manager, where the Win32 box
+// disables its owner. Closing in the other phases of a lookup is in the
+// behaviour suite (tests/dialog/LookupEndBehaviourTest.cpp).
+TEST_F(LookupTest, CloseWhileFinishedIsOpenEndsTheWindowAndTheWorker) {
+    // A real box: the close request must reach the window past it.
+    MessageBoxSeam::Clear();
     std::weak_ptr<int> workerJob;
+    auto server = std::make_unique<FakeWhoisServer>(ServerScript::Reply("done\n"));
     {
         auto probe = std::make_shared<int>(0);
         workerJob = probe;
         ExchangeSeams seams;
-        seams.resolve = [probe, &rig](const std::string&) { return rig.Resolve(); };
-        seams.tick = [] { return 0u; };  // no time limit ends a phase early
+        seams.resolve = [probe, answer = AddressList{server->Endpoint()}](const std::string&) {
+            return std::optional<AddressList>(answer);
+        };
         dlg->SetExchangeSeamsForTesting(seams);
     }
     TypeQuery("example.com");
@@ -98,7 +51,7 @@ TEST_P(CloseDuringLookup, WindowEndsAndTheWorkerNeverReachesItAgain) {
     bool closed = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (closed || !GetParam().reached(rig)) return;
+        if (closed || !VisibleBox()) return;
         closed = true;
         poll.stop();
         CloseRequest(*dlg);
@@ -110,41 +63,9 @@ TEST_P(CloseDuringLookup, WindowEndsAndTheWorkerNeverReachesItAgain) {
 
     // As the program does once its window has closed: the dialog goes.
     dlg.reset();
-    rig.Release();
+    server.reset();
     ASSERT_TRUE(WaitFor([&] { return workerJob.expired(); })) << "the worker did not end";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, CloseDuringLookup,
-    testing::Values(ClosePhase{"Resolving",
-                               [](Rig& rig) {
-                                   rig.server = std::make_unique<FakeWhoisServer>(
-                                       ServerScript::Reply("late\n"));
-                                   rig.answer = {rig.server->Endpoint()};
-                                   rig.holdResolve = true;
-                               },
-                               [](Rig& rig) { return rig.Resolving(); }},
-                    ClosePhase{"Connecting",
-                               [](Rig& rig) {
-                                   rig.unanswered = std::make_unique<UnansweredPort>();
-                                   rig.answer = {rig.unanswered->Endpoint()};
-                               },
-                               [](Rig& rig) { return rig.Resolving(); }},
-                    ClosePhase{"Receiving",
-                               [](Rig& rig) {
-                                   rig.server =
-                                       std::make_unique<FakeWhoisServer>(ServerScript::Silent());
-                                   rig.answer = {rig.server->Endpoint()};
-                               },
-                               [](Rig& rig) { return !rig.server->Requests().empty(); }},
-                    ClosePhase{"FinishedBoxOpen",
-                               [](Rig& rig) {
-                                   rig.server = std::make_unique<FakeWhoisServer>(
-                                       ServerScript::Reply("done\n"));
-                                   rig.answer = {rig.server->Endpoint()};
-                               },
-                               [](Rig&) { return VisibleBox() != nullptr; }}),
-    CaseName());
 
 TEST_F(LookupTest, FinishedBoxKeepsTheWindowFromTheUserButNotFromACloseRequest) {
     MessageBoxSeam::Clear();

@@ -204,6 +204,55 @@ TEST_F(OutputBoxTest, CopyLeavesTheTextWithTheDialogAsTheClipboardsOwner) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Plain text alone would reach Unicode programs converted with the code
+// page of the keyboard layout active at the copy: Russian text copied with
+// an English layout would paste as Latin-1 letters. The thread's locale
+// writes Cyrillic here while the layout is English.
+TEST_F(OutputBoxTest, CopyGivesUnicodeProgramsTheBoxsTextWhateverTheLayout) {
+    const std::wstring transcript = L"Домен: пример.рф\r\nРегистратор: Иванов\r\n";
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        std::string narrow;
+        HKL layout = nullptr;
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, transcript);
+        dlg.RunOnWindowThread([&] {
+            const LCID before = GetThreadLocale();
+            const HKL previousLayout = GetKeyboardLayout(0);
+            SetThreadLocale(MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), SORT_DEFAULT));
+            layout = LoadKeyboardLayoutW(L"00000409", KLF_ACTIVATE);
+            narrow = WideToNarrow(transcript);
+            SendMessageW(DialogItemHandle(dlg, IDC_BUTTON_COPY), BM_CLICK, 0, 0);
+            SetThreadLocale(before);
+            ActivateKeyboardLayout(previousLayout, 0);
+        });
+        ASSERT_EQ(PRIMARYLANGID(LOWORD(reinterpret_cast<UINT_PTR>(layout))), LANG_ENGLISH);
+        // The thread's code page (1251) holds every letter.
+        ASSERT_EQ(narrow.find('?'), std::string::npos) << narrow;
+
+        ASSERT_TRUE(
+            WaitUntil("the clipboard to open", [&] { return OpenClipboard(nullptr) != FALSE; }));
+        std::wstring unicode;
+        if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(memory))) {
+                unicode = chars;
+                GlobalUnlock(memory);
+            }
+        }
+        std::string plain;
+        if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+            if (const auto* bytes = static_cast<const char*>(GlobalLock(memory))) {
+                plain = bytes;
+                GlobalUnlock(memory);
+            }
+        }
+        CloseClipboard();
+        EXPECT_EQ(unicode, transcript);
+        // The plain text is the thread's code page, byte for byte, as before.
+        EXPECT_EQ(plain, narrow);
+    });
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // Another program holds the clipboard open: the click returns, the
 // window answers, and the clipboard keeps what it had.
 TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
@@ -220,6 +269,7 @@ TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
         // The window's thread is free again: it answers a call.
         EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT_RESULT), L"not copied\r\n");
         EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+        EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
         CloseClipboard();
     });
     EXPECT_TRUE(Boxes().empty());

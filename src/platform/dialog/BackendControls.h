@@ -33,7 +33,7 @@ bool SetFixedPitchFont(DialogImpl& dialog, int id);
 bool SetAccessibleName(DialogImpl& dialog, int id, std::wstring_view name);
 // As the user's click: a disabled button takes none.
 void ClickButton(DialogImpl& dialog, int id);
-// A combo box whose list is open: Enter there closes the list.
+// A combo box whose list is open: it takes the keys until it closes.
 bool IsListDropped(const DialogImpl& dialog, int id);
 
 bool IsMinimized(const DialogImpl& dialog);

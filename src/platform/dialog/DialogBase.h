@@ -102,11 +102,12 @@ class CDialogBase {
     virtual void OnOK();
     virtual void OnCancel();
     // Sees every key message of the window and of its controls before the
-    // control does. Returns true to consume it. The base runs the keyboard
-    // interface of a dialog: Enter clicks a focused push button, otherwise
-    // the default push button unless the focused control takes Enter itself
-    // (a multi-line edit box that wants it, a combo box with its list open);
-    // Escape is the cancel command.
+    // control does, except while a combo box's list is open: the list takes
+    // the keyboard then, and Enter and Escape only close it. Returns true to
+    // consume it. The base runs the keyboard interface of a dialog: Enter
+    // clicks a focused push button, otherwise the default push button unless
+    // the focused control takes Enter itself (a multi-line edit box that
+    // wants it); Escape is the cancel command.
     virtual bool PreTranslateMessage(const DialogMessage& msg);
     // Runs whenever the window paints, before its controls paint.
     virtual void OnPaint(PaintContext& paint);

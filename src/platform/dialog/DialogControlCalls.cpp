@@ -112,9 +112,6 @@ bool CDialogBase::PreTranslateMessage(const DialogMessage& msg) {
         return true;
     }
     if (msg.virtualKey != VkReturn) return false;
-    // In an open drop-down list Enter picks the entry and closes the list,
-    // as the list itself does it; the default button waits for the next one.
-    if (backend::IsListDropped(*m_impl, msg.controlId)) return false;
 
     const DialogTemplate& dialogTemplate = backend::TemplateOf(*m_impl);
     if (const DialogItemTemplate* focused = FindItem(dialogTemplate, msg.controlId)) {

@@ -70,8 +70,12 @@ void DialogImpl::InstallKeyFilter() {
 
 bool DialogImpl::PreTranslate(const QKeyEvent& event) {
     if (!window || ended) return false;
-    const DialogMessage msg{event.type() == QEvent::KeyPress ? kMsgKeyDown : kMsgKeyUp,
-                            IdOf(window->focusWidget()), VirtualKeyOf(event.key())};
+    const int focusId = IdOf(window->focusWidget());
+    // An open drop-down list takes the keyboard until it closes (Enter picks
+    // an entry, Escape closes it): the dialog sees none of those keys.
+    if (backend::IsListDropped(*this, focusId)) return false;
+    const DialogMessage msg{event.type() == QEvent::KeyPress ? kMsgKeyDown : kMsgKeyUp, focusId,
+                            VirtualKeyOf(event.key())};
     return owner.PreTranslateMessage(msg);
 }
 

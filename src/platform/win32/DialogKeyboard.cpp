@@ -9,9 +9,13 @@ bool DialogImpl::PreTranslate(const MSG& msg) {
     if (!window || ended) return false;
     if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return false;
     if (msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
+    const int focusId = IdOf(GetFocus());
+    // An open drop-down list takes the keyboard until it closes (Enter picks
+    // an entry, Escape closes it): the dialog sees none of those keys.
+    if (backend::IsListDropped(*this, focusId)) return false;
     // The framework numbers keys as the system does.
-    const DialogMessage dialogMessage{msg.message == WM_KEYDOWN ? kMsgKeyDown : kMsgKeyUp,
-                                      IdOf(GetFocus()), static_cast<int>(msg.wParam)};
+    const DialogMessage dialogMessage{msg.message == WM_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, focusId,
+                                      static_cast<int>(msg.wParam)};
     return owner.PreTranslateMessage(dialogMessage);
 }
 

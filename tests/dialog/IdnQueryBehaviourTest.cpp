@@ -1,9 +1,9 @@
-// Internationalized names typed into the form: the exact bytes each kind of
-// query puts on the wire, the line naming both forms, and names that have no
-// ASCII form.
+// Internationalized names typed into the form, the same on every backend:
+// the exact bytes each kind of query puts on the wire, the line naming both
+// forms, and names that have no ASCII form.
 #include "CaseName.h"
 #include "LocaleScope.h"
-#include "LookupFixture.h"
+#include "WindowLookupTest.h"
 
 namespace {
 
@@ -16,24 +16,27 @@ struct IdnCase {
     std::string firstLine;  // the transcript's first line
 };
 
-class IdnQuery : public LookupTest, public testing::WithParamInterface<IdnCase> {};
+class IdnQueryTest : public WindowLookupTest, public testing::WithParamInterface<IdnCase> {};
 
-TEST_P(IdnQuery, WireBytesAndFirstLine) {
+TEST_P(IdnQueryTest, WireBytesAndFirstLine) {
     const IdnCase& c = GetParam();
     const LocaleScope locale(c.locale);
-    ASSERT_TRUE(locale.ok()) << c.locale;
+    if (!locale.ok()) GTEST_SKIP() << "no locale " << c.locale << " here";
     // The root answers Domain and Raw queries, the registry Name Server and
     // Registrar ones; neither names a further server.
     const FakeWhoisServer root(ServerScript::Reply("% root\n"));
     const FakeWhoisServer registry(ServerScript::Reply("% registry\n"));
     routes.Route(kRoot, root).Route(kRegistry, registry);
 
-    Click(*dlg, c.kindButton);
-    TypeQuery(QString::fromUtf8(c.typed));
-    Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(WaitForIdle());
+    std::string transcript;
+    driver().RunModal(*dlg, [&] {
+        driver().Click(*dlg, c.kindButton);
+        TypeQuery(Utf8ToWide(c.typed));
+        driver().Click(*dlg, IDC_BUTTON_WHOIS);
+        ASSERT_TRUE(WaitForIdle());
+        transcript = Transcript();
+    });
 
-    const std::string transcript = CopiedTranscript();
     EXPECT_EQ(transcript.substr(0, transcript.find("\r\n")), c.firstLine);
     std::vector<std::string> requests = root.Requests();
     const std::vector<std::string> registryRequests = registry.Requests();
@@ -41,19 +44,20 @@ TEST_P(IdnQuery, WireBytesAndFirstLine) {
     if (c.wire.empty()) {
         EXPECT_TRUE(requests.empty());
         EXPECT_EQ(transcript, c.firstLine + "\r\n") << "a rejected name ends the lookup";
-        EXPECT_TRUE(shownBoxes.empty());
+        EXPECT_TRUE(Boxes().empty());
     } else {
         EXPECT_EQ(requests, std::vector<std::string>{c.wire});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lookup, IdnQuery,
+    Lookup, IdnQueryTest,
     testing::Values(
         IdnCase{"German", "C.UTF-8", "bücher.example", IDC_RADIO_DOMAIN,
                 "xn--bcher-kva.example\r\n", "Query: xn--bcher-kva.example (bücher.example)"},
         // The A-label comes from the form's wide text, so a code page without
-        // the letter cannot spoil it; only the echo of the typed form shows '?'.
+        // the letter cannot spoil it; only the echo of the typed form shows
+        // '?'. No locale name sets such a code page on Windows.
         IdnCase{"GermanInAsciiLocale", "C", "bücher.example", IDC_RADIO_DOMAIN,
                 "xn--bcher-kva.example\r\n", "Query: xn--bcher-kva.example (b?cher.example)"},
         IdnCase{"Cyrillic", "C.UTF-8", "пример.рф", IDC_RADIO_DOMAIN, "xn--e1afmkfd.xn--p1ai\r\n",
