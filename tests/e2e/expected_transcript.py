@@ -17,8 +17,8 @@ domain lookup also when the root names no whois server, or when the com/net
 registry's record of a registered domain (a line beginning, after blanks,
 "Domain Name:") names no registrar whois server. No scenario here offers an
 RDAP service unless it says so: the bootstrap registry's host does not
-resolve, so the step shows that address's banner and "Could not connect to
-data.iana.org" and the lookup ends without the "Finished!" box. A query of
+resolve, so the step shows that address's banner and "Could not resolve the
+host name data.iana.org" and the lookup ends without the "Finished!" box. A query of
 the IP kind that is neither an address, a prefix nor an AS number gets one
 line saying RDAP was not asked instead.
 """
@@ -144,7 +144,7 @@ def registered_record(raw):
 
 
 def rdap_unreachable(bootstrap=RDAP_BOOTSTRAP):
-    return banner(bootstrap) + line("Could not connect to data.iana.org")
+    return banner(bootstrap) + line("Could not resolve the host name data.iana.org")
 
 
 def lookup(servers, query, kind="domain", server=None, recursive=True):
