@@ -8,8 +8,9 @@
 // before it loads a DLL; the hook loads it itself. Linked into every program
 // as an object (Windows.cmake), so that the helper finds this hook rather
 // than the library's empty one.
-#include <delayimp.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <delayimp.h>
 
 namespace {
 

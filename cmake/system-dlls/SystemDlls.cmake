@@ -1,5 +1,5 @@
-# System DLLs that Windows does not always take from the system folder, as
-# the Windows build links them. Included by Windows.cmake.
+# System DLLs that Windows does not always take from the system folder
+# (WinHTTP, and Winsock on XP), as the Windows build links them. Included by Windows.cmake.
 #
 # A DLL a program imports at start-up is looked for in the program's folder
 # first, unless Windows keeps it among its known DLLs (see
@@ -27,8 +27,9 @@ set(tarnby_delay_lib_folder ${CMAKE_BINARY_DIR}/delay-import-libraries)
 file(MAKE_DIRECTORY ${tarnby_delay_lib_folder})
 
 # tarnby_delay_import_library(TARGET DEF): makes the delay-import library of
-# the DLL that DEF describes (32-bit stdcall names, "Name@bytes") and the
-# imported target TARGET that links it. Made when CMake configures, again
+# the DLL that DEF describes (32-bit stdcall names, "Name@bytes"; the DLL is
+# named after the file, winhttp.def for winhttp.dll) and the imported target
+# TARGET that links it. Made when CMake configures, again
 # whenever DEF changes.
 function(tarnby_delay_import_library target def)
   get_filename_component(name ${def} NAME_WE)
@@ -42,13 +43,13 @@ function(tarnby_delay_import_library target def)
     # looked up in the DLL lose it.
     set(kill_at --kill-at)
   endif()
-  set(library ${tarnby_delay_lib_folder}/lib${name}-delayed.a)
-  file(WRITE ${tarnby_delay_lib_folder}/${name}.def "${text}")
+  set(library ${tarnby_delay_lib_folder}/lib${target}-delayed.a)
+  file(WRITE ${tarnby_delay_lib_folder}/${target}.def "${text}")
   # Names relative to the folder: dlltool names the symbols after the
   # library's path.
   execute_process(
-    COMMAND ${TARNBY_MINGW_PREFIX}-dlltool ${kill_at} --input-def ${name}.def
-            --dllname ${name}.dll --output-delaylib lib${name}-delayed.a
+    COMMAND ${TARNBY_MINGW_PREFIX}-dlltool ${kill_at} --input-def ${target}.def
+            --dllname ${name}.dll --output-delaylib lib${target}-delayed.a
     WORKING_DIRECTORY ${tarnby_delay_lib_folder}
     RESULT_VARIABLE made)
   if(NOT made EQUAL 0)
@@ -59,6 +60,8 @@ function(tarnby_delay_import_library target def)
   set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES ${library})
 endfunction()
 
-# Named as the system's import library, so that every `winhttp` in a
-# target_link_libraries of the tree, a test's too, links the delay-loaded one.
+# Named as the system's import libraries, so that every `winhttp` or
+# `ws2_32` in a target_link_libraries of the tree, a test's too, links the
+# delay-loaded one.
 tarnby_delay_import_library(winhttp ${CMAKE_CURRENT_LIST_DIR}/winhttp.def)
+tarnby_delay_import_library(ws2_32 ${CMAKE_CURRENT_LIST_DIR}/ws2_32.def)
