@@ -6,7 +6,7 @@
 //
 // The delay-load helper (mingw-w64's __delayLoadHelper2) asks this hook
 // before it loads a DLL; the hook loads it itself. Linked into every program
-// as an object (Windows.cmake), so that the helper finds this hook rather
+// as an object (SystemDlls.cmake), so that the helper finds this hook rather
 // than the library's empty one.
 #include <windows.h>
 // After windows.h, whose types it uses.
