@@ -33,6 +33,10 @@ add_library(tarnby_xp_tick_count OBJECT ${CMAKE_CURRENT_LIST_DIR}/windows-xp/Tic
 tarnby_warnings(tarnby_xp_tick_count)
 link_libraries(tarnby_xp_tick_count)
 
+# DLLs outside Windows' known ones, WinHTTP first, are delay-loaded from the
+# system folder (see the file's comment).
+include(${CMAKE_CURRENT_LIST_DIR}/system-dlls/SystemDlls.cmake)
+
 # tarnby_windows_program(TARGET): a GUI program entered through wWinMain.
 function(tarnby_windows_program target)
   target_compile_options(${target} PRIVATE -municode)

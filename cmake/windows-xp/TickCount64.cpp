@@ -9,33 +9,25 @@
 // object file it is linked before any library is searched, so the linker
 // never takes kernel32's entry. Where the system has the function (Vista and
 // later), the pointer leads to it; on XP the 32-bit tick count is widened by
-// counting its wraps.
+// counting its wraps (TickWidener.h, tested on its own).
 #include <windows.h>
+
+#include <cstdint>
+
+#include "TickWidener.h"
 
 namespace {
 
 using TickCount64Function = ULONGLONG(WINAPI*)();
 
-// Widens the 32-bit count, which wraps every 49.7 days. A wrap is seen when a
-// count is lower than the one before, so two calls must come less than 49.7
-// days apart, which every timed wait does (it reads the clock on entry and on
-// each wake-up). The lock is a spin on one word: InterlockedExchange is on
-// every Windows, and the section is a handful of instructions.
+// XP's 32-bit tick count with its wraps counted (TickWidener.h). The spin
+// yields with SwitchToThread, which lets any thread of this processor run,
+// the lock's holder too: Sleep(0) gives way only to threads of the same
+// priority or higher, and a holder of lower priority would never get back.
 ULONGLONG WINAPI WidenedTickCount() {
-    static volatile LONG lock = 0;
-    static DWORD last = 0;
-    static DWORD wraps = 0;
-    while (InterlockedExchange(&lock, 1) != 0) {
-        Sleep(0);
-    }
-    const DWORD now = GetTickCount();
-    if (now < last) {
-        ++wraps;
-    }
-    last = now;
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(wraps) << 32) | now;
-    InterlockedExchange(&lock, 0);
-    return ticks;
+    static constinit tarnby_xp::TickWidener widener;
+    return widener.Widen([] { return static_cast<std::uint32_t>(GetTickCount()); },
+                         [] { SwitchToThread(); });
 }
 
 TickCount64Function SystemTickCount64() {

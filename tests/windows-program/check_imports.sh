@@ -1,70 +1,95 @@
 #!/usr/bin/env bash
-# Checks that a Windows program imports only DLLs every Windows system has,
-# so the single .exe runs without anything installed beside it, and, given a
+# Checks that a Windows program imports only system DLLs that are sure to
+# come from the system folder, whatever lies beside the program (a DLL of the
+# same name in a Downloads folder is loaded first otherwise), and, given a
 # list of the functions Windows XP lacks, none of those: XP's loader refuses
-# to start a program that names one, whichever code would call it.
-#   check_imports.sh [--allow DLL]... OBJDUMP PROGRAM.exe [POST_XP_EXPORTS.txt]
-# The list has one "dll function" a line; lines beginning with # are comments.
-# --allow adds a system DLL that a test program may import and the program
-# may not.
+# to start a program that names one, whichever code would call it. Both the
+# start-up imports and the delay-loaded ones are checked.
+#   check_imports.sh [--allow DLL]... SYSTEM_DLLS.txt PROGRAM.exe [POST_XP_EXPORTS.txt]
+# SYSTEM_DLLS.txt says which DLLs may be imported and how (see its comment).
+# The XP list has one "dll function" a line; lines beginning with # are
+# comments. --allow adds a system DLL that a test program may import at
+# start-up and the program may not.
 set -euo pipefail
 extra_allowed=()
 while [[ ${1:-} == --allow ]]; do
   extra_allowed+=("$2")
   shift 2
 done
-objdump=$1
+system_dlls=$1
 program=$2
 post_xp=${3:-}
-
-# System DLLs of Windows XP and later. normaliz.dll is not here: names are
-# converted by the libidn2 linked into the program.
-allowed=(kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ws2_32.dll
-  wsock32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll winhttp.dll shlwapi.dll uxtheme.dll
-  version.dll "${extra_allowed[@]}")
+here=$(dirname "$0")
 
 [[ -f $program ]] || { echo "no such program: $program" >&2; exit 2; }
+[[ -f $system_dlls ]] || { echo "no list of system DLLs at $system_dlls" >&2; exit 2; }
 if [[ -n $post_xp && ! -f $post_xp ]]; then
   echo "no list of the functions Windows XP lacks at $post_xp" >&2
   exit 2
 fi
-# "dll function" for every function imported by name, the DLL in lower case;
-# objdump lists them under each "DLL Name:" as "address hint name".
-mapfile -t imports < <("$objdump" -p "$program" | tr -d '\r' | awk '
-  /^[[:space:]]*DLL Name:/ { dll = tolower($3); print dll " -"; next }
-  dll != "" && /^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[^[:space:]]+$/ { print dll " " $3 }')
-mapfile -t dlls < <(printf '%s\n' "${imports[@]}" | sed -n 's/ -$//p')
+
+declare -A how=()
+while read -r dll way _; do
+  [[ -z $dll || $dll == \#* ]] && continue
+  how[${dll,,}]=$way
+done <"$system_dlls"
+declare -A test_only=()
+for dll in "${extra_allowed[@]}"; do test_only[${dll,,}]=1; done
+
+# "start-up|delay-load dll function" for every imported function.
+listing=$(python3 "$here/list_imports.py" "$program") || exit 1
+mapfile -t imports <<<"$listing"
+mapfile -t dlls < <(printf '%s\n' "${imports[@]}" | awk 'NF == 3 { print $1 " " $2 }' | sort -u)
 if [[ ${#dlls[@]} -eq 0 ]]; then
   echo "$program: no import table found" >&2
   exit 1
 fi
-# A lookup table rather than grep -q in a pipe: under pipefail, grep leaving
-# at its first match makes printf fail, and every DLL looked foreign.
-declare -A is_allowed=()
-for dll in "${allowed[@]}"; do is_allowed[$dll]=1; done
+
 bad=0
-for dll in "${dlls[@]}"; do
-  if [[ -z ${is_allowed[$dll]:-} ]]; then
-    echo "$program imports $dll, which is not a system DLL" >&2
+for entry in "${dlls[@]}"; do
+  when=${entry%% *}
+  dll=${entry#* }
+  way=${how[$dll]:-}
+  if [[ $when == start-up ]]; then
+    [[ -n ${test_only[$dll]:-} ]] && continue
+    case $way in
+      known | system | crt) ;;
+      side-by-side)
+        # The manifest's dependency is what sends the loader to the
+        # side-by-side store; without it the name is searched for.
+        if ! grep -aq 'name="Microsoft.Windows.Common-Controls"' "$program"; then
+          echo "$program imports $dll at start-up without a manifest naming Common Controls 6, so it is searched for by name" >&2
+          bad=1
+        fi
+        ;;
+      delay-load)
+        echo "$program imports $dll at start-up, where Windows looks in the program's folder first: it must be delay-loaded (cmake/system-dlls)" >&2
+        bad=1
+        ;;
+      *)
+        echo "$program imports $dll, which is not a system DLL" >&2
+        bad=1
+        ;;
+    esac
+  elif [[ $way != delay-load ]]; then
+    echo "$program delay-loads $dll, which is not a system DLL loaded from the system folder" >&2
     bad=1
   fi
 done
-echo "$program imports: ${dlls[*]}"
+echo "$program imports at start-up: $(printf '%s\n' "${dlls[@]}" | sed -n 's/^start-up //p' | tr '\n' ' ')"
+echo "$program delay-loads: $(printf '%s\n' "${dlls[@]}" | sed -n 's/^delay-load //p' | tr '\n' ' ')"
 
 if [[ -n $post_xp ]]; then
-  declare -A after_xp=()
-  while read -r dll function _; do
-    [[ -z $dll || $dll == \#* ]] && continue
-    after_xp["${dll,,} $function"]=1
-  done <"$post_xp"
-  functions=0
-  for entry in "${imports[@]}"; do
-    [[ $entry == *" -" ]] && continue
-    functions=$((functions + 1))
-    if [[ -n ${after_xp[$entry]:-} ]]; then
-      echo "$program imports ${entry#* } from ${entry%% *}, which Windows XP lacks" >&2
-      bad=1
-    fi
+  # "FUNCTION DLL" for every import on the list, then the count of imports.
+  mapfile -t found < <(awk '
+    NR == FNR { if ($0 !~ /^#/ && NF >= 2) after_xp[tolower($1) " " $2] = 1; next }
+    NF == 3 { functions++; if (($2 " " $3) in after_xp) print $3 " " $2 }
+    END { print functions + 0 }' "$post_xp" - <<<"$listing")
+  functions=${found[-1]}
+  unset 'found[-1]'
+  for entry in "${found[@]}"; do
+    echo "$program imports ${entry% *} from ${entry#* }, which Windows XP lacks" >&2
+    bad=1
   done
   # An import table read as nothing would pass every name.
   if [[ $functions -eq 0 ]]; then
