@@ -21,6 +21,8 @@
 
 #include "FakeHttpsServer.h"
 #include "whois/LookupJob.h"
+#include "whois/LookupPlan.h"
+#include "whois/QueryType.h"
 #include "whois/rdap/RdapBootstrapCache.h"
 #include "whois/rdap/RdapLookup.h"
 
@@ -61,7 +63,8 @@ double Median(std::vector<double> values) {
 std::size_t Lookup(const ExchangeSeams& seams) {
     ResetRdapBootstrapForTesting();
     CountingSink sink;
-    const RdapStepEnd end = RunRdapStep("google.com", sink, seams, [] { return false; });
+    const RdapStepPlan plan = *PlanRdap(QueryType::Domain, "google.com").step;
+    const RdapStepEnd end = RunRdapStep(plan, sink, seams, [] { return false; });
     return end == RdapStepEnd::Finished ? sink.lines : 0;
 }
 
