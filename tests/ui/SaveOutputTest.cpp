@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Save, TypedName,
                                          TypedNameCase{"OtherExtension", L"notes.md", "notes.md"}),
                          CaseName());
 
-// Characters from U+0080 to U+00FF, whether the server sent them as UTF-8 or
-// as ISO 8859-1, are written in the locale's code page: two bytes each in
-// UTF-8, never the single ISO 8859-1 byte the box might hold them as.
+// Characters from U+00A0 to U+00FF (the C1 controls below them are shown as
+// marks), whether the server sent them as UTF-8 or as ISO 8859-1, are written in the locale's code
+// page: two bytes each in UTF-8, never the single ISO 8859-1 byte the box might hold them as.
 struct LocaleFileCase {
     const char* name;
     const char* locale;
@@ -142,14 +142,14 @@ TEST_P(SavedInLocale, FileHoldsTheLineInTheLocaleCodePage) {
 
 INSTANTIATE_TEST_SUITE_P(Save, SavedInLocale,
                          testing::Values(LocaleFileCase{"Latin1ReplyInUtf8Locale", "C.UTF-8",
-                                                        "\x80\xa0"
+                                                        "\xa1\xa0"
                                                         "caf\xe9\xff",
-                                                        "\xc2\x80\xc2\xa0"
+                                                        "\xc2\xa1\xc2\xa0"
                                                         "caf\xc3\xa9\xc3\xbf"},
                                          LocaleFileCase{"Utf8ReplyInUtf8Locale", "C.UTF-8",
-                                                        "\xc2\x80\xc2\xa0"
+                                                        "\xc2\xa1\xc2\xa0"
                                                         "caf\xc3\xa9\xc3\xbf",
-                                                        "\xc2\x80\xc2\xa0"
+                                                        "\xc2\xa1\xc2\xa0"
                                                         "caf\xc3\xa9\xc3\xbf"},
                                          LocaleFileCase{"Latin1ReplyInAsciiLocale", "C",
                                                         "caf\xe9\xff", "caf??"}),
