@@ -10,28 +10,13 @@
 #include <string>
 
 #include "BehaviourTest.h"
-#include "BoxLines.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
-#include "ReplyLines.h"
+#include "WindowTranscript.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Thread.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
-
-inline const std::string kRoot = kRootWhoisServer;
-inline const std::string kRegistry = kRegistryWhoisServer;
-
-// The four banner lines of one pass, as the box holds them.
-inline std::string Banner(const std::string& server) {
-    return BoxText(BannerLines(server));
-}
-
-// A reply as the box holds it: one line per line feed-ended piece and the
-// piece after, each followed by "\r\n".
-inline std::string Shown(const std::string& reply) {
-    return BoxText(ReplyLines(reply));
-}
 
 class WindowLookupTest : public BehaviourTest {
   protected:

@@ -2,18 +2,10 @@
 
 #include <winhttp.h>
 
+#include "GlobalText.h"
 #include "HttpsProxyDiscovery.h"
 
 namespace {
-
-std::wstring TakeGlobalString(LPWSTR text) {
-    if (text == nullptr) {
-        return {};
-    }
-    std::wstring copy(text);
-    GlobalFree(text);
-    return copy;
-}
 
 struct UserSettings {
     bool autoDetect = false;

@@ -6,7 +6,10 @@
 #include <memory>
 #include <mutex>
 
+#include "GlobalText.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/HttpsGet.h"
+#include "platform/core/HttpsUrl.h"
 #include "platform/core/Thread.h"
 
 namespace {
@@ -17,20 +20,10 @@ std::wstring SettingsKey(bool autoDetect, const std::wstring& scriptUrl) {
     return (autoDetect ? L"auto|" : L"|") + scriptUrl;
 }
 
+// The host a script's answer is kept for: the URLs asked are ASCII (names
+// go out as A-labels), so the narrow round trip loses nothing.
 std::wstring HostOf(const std::wstring& url) {
-    const std::size_t scheme = url.find(L"://");
-    const std::size_t start = scheme == std::wstring::npos ? 0 : scheme + 3;
-    const std::size_t end = url.find_first_of(L"/?#", start);
-    return url.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-}
-
-std::wstring TakeGlobalString(LPWSTR text) {
-    if (text == nullptr) {
-        return {};
-    }
-    std::wstring copy(text);
-    GlobalFree(text);
-    return copy;
+    return NarrowToWide(HostOfUrl(WideToNarrow(url)));
 }
 
 // One discovery, shared by the thread that runs it and whoever waits.
