@@ -16,7 +16,6 @@
 #include "TarnbyDlgFixture.h"
 #include "Wait.h"
 #include "WindowTranscript.h"
-#include "platform/core/Thread.h"
 #include "platform/dialog/Clipboard.h"
 #include "platform/qt/DialogWidgets.h"
 
@@ -78,24 +77,6 @@ class LookupTest : public TarnbyDlgTest {
         }
     }
 
-    // Keeps the worker of the next lookup from starting, so that the test
-    // can act first; StartHeldWorker() then starts it.
-    void HoldNextWorker() {
-        dlg->SetThreadStarterForTesting([this](unsigned (*proc)(void*), void* param) {
-            m_heldProc = proc;
-            m_heldParam = param;
-            return true;
-        });
-    }
-
-    testing::AssertionResult StartHeldWorker() {
-        if (!m_heldProc) return testing::AssertionFailure() << "no worker was held";
-        if (!BeginThread(m_heldProc, m_heldParam)) {
-            return testing::AssertionFailure() << "the held worker did not start";
-        }
-        return testing::AssertionSuccess();
-    }
-
     static std::size_t CountLines(const std::wstring& text) {
         std::size_t count = 0;
         for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos;
@@ -106,8 +87,4 @@ class LookupTest : public TarnbyDlgTest {
     }
 
     LoopbackRoutes routes;
-
-  private:
-    unsigned (*m_heldProc)(void*) = nullptr;
-    void* m_heldParam = nullptr;
 };
