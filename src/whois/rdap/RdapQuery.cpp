@@ -89,12 +89,16 @@ RdapShape ReadIpAddress(std::string_view query) {
 
 RdapShape ReadIpPrefix(std::string_view query) {
     const std::size_t slash = query.find('/');
-    if (slash == std::string_view::npos || !ParseIpAddress(query.substr(0, slash))) {
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    const std::optional<IpAddress> address = ParseIpAddress(query.substr(0, slash));
+    if (!address) {
         return {};
     }
     const std::optional<IpPrefix> prefix = ParseIpPrefix(query);
     if (!prefix) {
-        const std::size_t bits = 8 * ParseIpAddress(query.substr(0, slash))->Size();
+        const std::size_t bits = 8 * address->Size();
         return RdapShape{std::nullopt, std::string(query) + " has no prefix length of 0 to " +
                                            std::to_string(bits)};
     }
