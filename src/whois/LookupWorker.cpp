@@ -33,6 +33,12 @@ bool WasAsked(const std::vector<std::string>& asked, const std::string& server) 
     });
 }
 
+// The most port-43 servers one lookup asks. Real chains have at most four
+// (root, registry, registrar, and a reseller at times); a server that hands
+// on to ever new names must not keep a lookup going without end. RDAP steps
+// are not counted: the lookup's plan bounds them.
+constexpr unsigned kMaxChainServers = 10;
+
 // RDAP goes on where port 43 gives no data only for a lookup from the
 // default server that follows referrals; the plan says when for each kind.
 unsigned RdapWhenFor(const LookupRequest& request, const LookupPlanRow* plan) {
@@ -131,6 +137,14 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         }
         if (client.hasReferral && WasAsked(asked, client.server)) {
             break;  // as if the reply had named no further server
+        }
+        if (client.hasReferral && client.recursive != 0 && asked.size() >= kMaxChainServers) {
+            // Ends as a chain whose last reply names no further server.
+            if (!AppendOutput(sink, "Referral chain longer than %u servers: not followed further",
+                              kMaxChainServers)) {
+                return;
+            }
+            break;
         }
     }
 

@@ -162,6 +162,56 @@ INSTANTIATE_TEST_SUITE_P(
                              "whois:        second.example\n", 2}),
     CaseName());
 
+// A chain of distinct servers, each naming the next up to the last: the
+// lookup follows ten of them, then says so and ends as finished, every reply
+// kept. Servers past the chain's end are there, so that a lookup that goes
+// too far meets one of ours rather than the resolver.
+struct LongChainCase {
+    const char* name;
+    int last;  // the server that names no further one
+    int passes;
+    bool capped;  // whether the cap's line is written
+};
+
+class LongChain : public LookupWorkerTest, public testing::WithParamInterface<LongChainCase> {};
+
+TEST_P(LongChain, PortFortyThreeChainStopsAfterTenServers) {
+    const LongChainCase& c = GetParam();
+    constexpr int kServers = 14;
+    const auto name = [](int n) { return "s" + std::to_string(n) + ".example"; };
+    const auto referral = [&](int n) { return "Whois Server: " + name(n + 1) + "\r"; };
+    std::vector<std::unique_ptr<FakeWhoisServer>> servers;
+    for (int n = 1; n <= kServers; ++n) {
+        const std::string reply =
+            "reply " + std::to_string(n) + "\n" + (n < c.last ? referral(n) + "\n" : std::string());
+        servers.push_back(std::make_unique<FakeWhoisServer>(ServerScript::Reply(reply)));
+        routes.Route(name(n), *servers.back());
+    }
+    Run(Job("example.com", QueryType::Domain, name(1)));
+
+    Calls expected;
+    for (int n = 1; n <= c.passes; ++n) {
+        expected = Join({expected,
+                         Banner(name(n)),
+                         {"reply " + std::to_string(n)},
+                         n < c.last ? Calls{referral(n), ""} : Calls{""}});
+    }
+    if (c.capped) expected.push_back("Referral chain longer than 10 servers: not followed further");
+    expected.push_back(FakeSink::kFinished);
+    expected.push_back(FakeSink::kIdle);
+    EXPECT_EQ(sink->Calls(), expected);
+    for (int n = c.passes + 1; n <= kServers; ++n) {
+        EXPECT_TRUE(servers[static_cast<std::size_t>(n - 1)]->Requests().empty())
+            << name(n) << " was asked";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupWorker, LongChain,
+                         testing::Values(LongChainCase{"TenServersEndingOnTheirOwn", 10, 10, false},
+                                         LongChainCase{"TenthNamesAnEleventh", 11, 10, true},
+                                         LongChainCase{"FarLongerChain", 14, 10, true}),
+                         CaseName());
+
 TEST_F(LookupWorkerTest, RecursionOffMakesOnePassDespiteAReferral) {
     const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
     const FakeWhoisServer second(ServerScript::Reply("never asked"));
