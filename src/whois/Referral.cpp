@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "whois/AsciiText.h"
+
 namespace {
 
 // The root service names the registry's server after "whois:" and eight
@@ -30,9 +32,70 @@ std::string_view HostText(std::string_view afterMarker) {
     return last == std::string_view::npos ? std::string_view() : host.substr(0, last + 1);
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Four decimal numbers from 0 to 255, without leading zeros: the one way of
+// writing an address that every resolver reads as it reads to a person.
+bool IsPlainDottedQuad(std::string_view host) {
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (host.empty() || host.front() != '.') return false;
+            host.remove_prefix(1);
+        }
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (digits < host.size() && digits < 4 && IsDigit(host[digits])) {
+            value = value * 10 + static_cast<unsigned>(host[digits] - '0');
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255 || (digits > 1 && host.front() == '0')) {
+            return false;
+        }
+        host.remove_prefix(digits);
+    }
+    return host.empty();
+}
+
+// A name the resolver looks up rather than reads as a number: its last label
+// (before a closing dot) holds a letter and is not a hexadecimal number such
+// as "0x1", which resolvers take as part of an address.
+bool IsHostName(std::string_view host) {
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    const std::string_view last = host.substr(host.find_last_of('.') + 1);
+    if (std::none_of(last.begin(), last.end(), IsLetter)) return false;
+    const bool hexNumber = last.size() >= 2 && last[0] == '0' &&
+                           (last[1] == 'x' || last[1] == 'X') &&
+                           std::all_of(last.begin() + 2, last.end(), IsHexDigit);
+    return !hexNumber;
+}
+
+// localhost and the names under it lead to this machine whatever a server
+// meant by them.
+bool IsLocalhost(std::string_view host) {
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    return EqualsIgnoringAsciiCase(host, "localhost") ||
+           EndsWithIgnoringAsciiCase(host, ".localhost");
+}
+
+// A host that a referral may lead to: a host name or a plain dotted quad,
+// so that the server asked is the one the banner shows. Numbers in any other
+// spelling ("2130706433", "0x7f.1", "0177.0.0.1") and localhost are no host.
 bool IsPlainHost(std::string_view host) {
-    return !host.empty() && host.size() <= kMaxReferralHostLength &&
-           std::all_of(host.begin(), host.end(), IsHostNameByte);
+    if (host.empty() || host.size() > kMaxReferralHostLength ||
+        !std::all_of(host.begin(), host.end(), IsHostNameByte)) {
+        return false;
+    }
+    return IsPlainDottedQuad(host) || (IsHostName(host) && !IsLocalhost(host));
 }
 
 // ARIN hands an address held by another registry on with a line of its own:

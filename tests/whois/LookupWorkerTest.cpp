@@ -212,6 +212,36 @@ INSTANTIATE_TEST_SUITE_P(LookupWorker, LongChain,
                                          LongChainCase{"FarLongerChain", 14, 10, true}),
                          CaseName());
 
+// A referral host spelt as a number the resolver would read as an address,
+// or localhost: the reply names no further server, and the chain ends there
+// as finished. A server routed under that spelling is never asked.
+struct SpellingCase {
+    const char* name;
+    const char* host;
+};
+
+class NumericReferral : public LookupWorkerTest,
+                        public testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(NumericReferral, EndsTheChainAsFinished) {
+    const std::string reply = std::string("whois:        ") + GetParam().host + "\n";
+    const FakeWhoisServer first(ServerScript::Reply(reply));
+    const FakeWhoisServer trap(ServerScript::Reply("never asked"));
+    routes.Route("first.example", first).Route(GetParam().host, trap);
+    Run(Job("example.com", QueryType::Domain, "first.example"));
+    EXPECT_EQ(sink->Calls(), Join({Banner("first.example"),
+                                   {reply.substr(0, reply.size() - 1), ""},
+                                   {FakeSink::kFinished, FakeSink::kIdle}}));
+    EXPECT_TRUE(trap.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LookupWorker, NumericReferral,
+                         testing::Values(SpellingCase{"Decimal", "2130706433"},
+                                         SpellingCase{"HexShortForm", "0x7f.1"},
+                                         SpellingCase{"Octal", "0177.0.0.1"},
+                                         SpellingCase{"Localhost", "localhost"}),
+                         CaseName());
+
 TEST_F(LookupWorkerTest, RecursionOffMakesOnePassDespiteAReferral) {
     const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
     const FakeWhoisServer second(ServerScript::Reply("never asked"));
