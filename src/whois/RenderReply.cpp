@@ -35,9 +35,16 @@ std::string ReplyLineToNarrow(std::string_view line) {
 
 bool RenderReply(const char* replyText, LookupSink& sink) {
     std::string_view rest(replyText, std::strlen(replyText));
+    std::string marked;
     for (;;) {
         const std::size_t lineFeed = rest.find('\n');
-        const std::string_view line = rest.substr(0, lineFeed);
+        std::string_view line = rest.substr(0, lineFeed);
+        // A server's terminal controls show as marks before the line is
+        // read, so that the transcript and a saved file replay none of them.
+        if (HasTerminalControls(line)) {
+            marked = MarkTerminalControls(line);
+            line = marked;
+        }
         // Handed over as it is, never as a format: a '%' in a reply stays.
         // An ASCII line needs no copy on its way.
         if (!(IsAscii(line) ? sink.Append(line) : sink.Append(ReplyLineToNarrow(line)))) {

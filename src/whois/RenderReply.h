@@ -16,6 +16,8 @@ std::string ReplyLineToNarrow(std::string_view line);
 // Appends the reply text (up to its first zero byte) as one line per line
 // feed-ended piece plus the piece after the last line feed, so k line feeds
 // give k + 1 lines. A carriage return before a line feed stays in its line;
-// lines of any length are shown whole. Returns false as soon as the window
+// the other C0 controls but the tab, a lone carriage return among them, show
+// as marks ("[U+001B]", MarkTerminalControls); lines of any length are shown
+// whole. Returns false as soon as the window
 // takes nothing more.
 bool RenderReply(const char* replyText, LookupSink& sink);

@@ -97,6 +97,17 @@ void EachHidden(std::string_view utf8, Mark mark) {
     }
 }
 
+// The part of a whois line before the carriage returns that end it.
+std::string_view BeforeLineBreak(std::string_view line) {
+    const std::size_t last = line.find_last_not_of('\r');
+    return line.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+bool IsTerminalControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20u && c != '\t';
+}
+
 bool IsHiddenLatin1Byte(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return (byte >= 0x80u && byte <= 0x9Fu) || byte == 0xADu;
@@ -159,5 +170,25 @@ std::string MarkHiddenLatin1(std::string_view latin1) {
             marked += c;
         }
     }
+    return marked;
+}
+
+bool HasTerminalControls(std::string_view line) {
+    const std::string_view text = BeforeLineBreak(line);
+    return std::any_of(text.begin(), text.end(), IsTerminalControl);
+}
+
+std::string MarkTerminalControls(std::string_view line) {
+    const std::string_view text = BeforeLineBreak(line);
+    std::string marked;
+    marked.reserve(line.size() + 16);
+    for (const char c : text) {
+        if (IsTerminalControl(c)) {
+            AppendMark(marked, static_cast<unsigned char>(c));
+        } else {
+            marked += c;
+        }
+    }
+    marked.append(line.substr(text.size()));
     return marked;
 }

@@ -42,3 +42,14 @@ bool HasHiddenControls(std::string_view utf8);
 // other byte stays.
 std::string MarkHiddenLatin1(std::string_view latin1);
 bool HasHiddenLatin1(std::string_view latin1);
+
+// A whois line (without its line feed) with the C0 controls a terminal obeys
+// shown as marks in the same form ("[U+001B]"): escape, bell, backspace, a
+// carriage return with text after it that would overwrite the line's start,
+// and the rest of U+0001..U+001F but the tab. Saved and printed, a transcript
+// then replays no server's escapes. The carriage returns that end the line
+// are its line break as the server sent it, and stay. The marks are ASCII, so
+// the line reads as UTF-8 or ISO 8859-1 as it did before; every other byte
+// stays as it is.
+std::string MarkTerminalControls(std::string_view line);
+bool HasTerminalControls(std::string_view line);
