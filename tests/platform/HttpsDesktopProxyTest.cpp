@@ -3,10 +3,15 @@
 // desktop), pointing at the tests' own HTTPS server, which also serves as a
 // CONNECT proxy. And a decision libproxy cannot make (a PAC server that never
 // answers) neither holds up a stop nor the request for long.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -204,6 +209,71 @@ TEST_F(HttpsDesktopProxy, UndecidedProxyGivesWayToADirectRequest) {
     EXPECT_EQ(reply.outcome, HttpsOutcome::Ok) << reply.host;
     EXPECT_FALSE(silent.Requests().empty());  // libproxy did ask for the script
     EXPECT_EQ(server->Tunnels().size(), tunnelsBefore);
+}
+
+// A PAC server that takes connections and never answers: a socket that
+// listens and accepts none, so the kernel completes each connection and the
+// test's process holds no thread or descriptor for the server's side.
+class UnansweringPort {
+  public:
+    UnansweringPort() {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* const raw = reinterpret_cast<sockaddr*>(&address);
+        if (m_fd < 0 || bind(m_fd, raw, length) != 0 || listen(m_fd, 256) != 0 ||
+            getsockname(m_fd, raw, &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~UnansweringPort() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    UnansweringPort(const UnansweringPort&) = delete;
+    UnansweringPort& operator=(const UnansweringPort&) = delete;
+
+    std::uint16_t Port() const { return m_port; }
+
+  private:
+    int m_fd = -1;
+    std::uint16_t m_port = 0;
+};
+
+std::size_t EntriesIn(const char* folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+// Decisions stuck on a silent PAC server hold a bounded number of threads
+// and descriptors however many requests come: one decision for each URL's
+// scheme, host and port, reused while it runs, on a bounded set of threads.
+// Each request still gives up within its own wait.
+TEST(DesktopProxyDecisions, SilentPacServerHoldsABoundedNumberOfThreadsAndDescriptors) {
+    const UnansweringPort pac;
+    ASSERT_NE(pac.Port(), 0);
+    const ProxyEnvironment environment(
+        {{"https_proxy", "pac+http://127.0.0.1:" + std::to_string(pac.Port()) + "/proxy.pac"}});
+    const std::size_t threadsBefore = EntriesIn("/proc/self/task");
+    const std::size_t descriptorsBefore = EntriesIn("/proc/self/fd");
+    for (int n = 0; n < 40; ++n) {
+        // Half of them for one host, half for hosts of their own.
+        const std::string url = n % 2 == 0 ? std::string("https://") + kHost + "/domain/x"
+                                           : "https://h" + std::to_string(n) + ".example/";
+        const Clock::time_point start = Clock::now();
+        const DesktopProxy decision = DecideDesktopProxy(url, kNeverStop, 100, 20);
+        EXPECT_EQ(decision.outcome, DesktopProxy::Outcome::Undecided);
+        EXPECT_LT(Clock::now() - start, 1s);
+    }
+    EXPECT_LE(EntriesIn("/proc/self/task"), threadsBefore + kMaxProxyDecisionThreads);
+    // A stuck decision holds its connection to the PAC server, and libproxy
+    // a few descriptors of its own.
+    EXPECT_LE(EntriesIn("/proc/self/fd"), descriptorsBefore + 3 * kMaxProxyDecisionThreads);
 }
 
 struct CurlFormCase {
