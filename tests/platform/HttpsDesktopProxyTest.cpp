@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "CaseName.h"
 #include "DesktopProxy.h"
@@ -259,6 +260,8 @@ TEST(DesktopProxyDecisions, SilentPacServerHoldsABoundedNumberOfThreadsAndDescri
     ASSERT_NE(pac.Port(), 0);
     const ProxyEnvironment environment(
         {{"https_proxy", "pac+http://127.0.0.1:" + std::to_string(pac.Port()) + "/proxy.pac"}});
+    // A sanitizer's runtime starts a thread of its own with the first one.
+    std::thread([] {}).join();
     const std::size_t threadsBefore = EntriesIn("/proc/self/task");
     const std::size_t descriptorsBefore = EntriesIn("/proc/self/fd");
     for (int n = 0; n < 40; ++n) {
