@@ -80,7 +80,7 @@ std::string ServerOfUrl(std::string_view url) {
     std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
     const std::size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
-        authority.remove_prefix(at + 1);  // who signs in asks the same proxy
+        authority.remove_prefix(at + 1);  // a user name changes no proxy
     }
     std::string server(url.substr(0, start));
     server += authority;
