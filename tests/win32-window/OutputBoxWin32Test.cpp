@@ -179,6 +179,41 @@ TEST_F(OutputBoxTest, SaveIntoAMissingFolderSaysWhyAndWritesNothing) {
     EXPECT_FALSE(FileExists(scratch.Path() + L"\\Нет"));
 }
 
+// The old file is replaced whole, by a new file that takes its name: its
+// attributes stay, and nothing of the save's own is left beside it.
+TEST_F(OutputBoxTest, SaveOverAnExistingFileReplacesItWholeAndLeavesNothingElse) {
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::wstring target = scratch.Path() + L"\\old.log";
+    if (std::FILE* old = _wfopen(target.c_str(), L"wb")) {
+        const std::string bytes(5000, 'x');
+        std::fwrite(bytes.data(), 1, bytes.size(), old);
+        std::fclose(old);
+    }
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::wstring transcript = L"short\r\n";
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, transcript);
+        FileDialogSeam::SetNextFileName(target);
+        ClickOnWindowThread(dlg, IDC_BUTTON_SAVE);
+    });
+    EXPECT_TRUE(Boxes().empty()) << "the save reported a failure";
+    EXPECT_EQ(ReadWholeFile(target), "short\r\n");
+    EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((scratch.Path() + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") names.push_back(name);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    EXPECT_EQ(names, std::vector<std::wstring>{L"old.log"});
+}
+
 // --- Copy
 
 TEST_F(OutputBoxTest, CopyLeavesTheTextWithTheDialogAsTheClipboardsOwner) {
