@@ -79,6 +79,7 @@ expected_files=(
     "-rw-r--r-- /usr/share/man/man1/tarnby.1.gz"
     "-rw-r--r-- /usr/share/doc/tarnby/copyright"
     "-rw-r--r-- /usr/share/doc/tarnby/changelog.Debian.gz"
+    "-rw-r--r-- /usr/share/tarnby/user-guide.html"
 )
 dpkg-deb -c "$deb" >"$work/listing"
 awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' "$work/listing" | sort >"$work/files"
