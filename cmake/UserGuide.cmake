@@ -31,7 +31,7 @@ else()
   find_program(TARNBY_PANDOC pandoc)
   if(NOT TARNBY_PANDOC)
     message(FATAL_ERROR "Neither python3-markdown nor pandoc is installed, and the user guide's "
-                        "HTML is made with one of them: run scripts/install-deps.sh")
+                        "HTML is made with one of them: run scripts/install-deps.sh build")
   endif()
   set(convert ${TARNBY_PANDOC} --standalone --embed-resources
               --metadata title=Tarnby ${TARNBY_USER_GUIDE_SOURCE} -o ${TARNBY_USER_GUIDE_HTML})
