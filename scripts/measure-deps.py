@@ -86,13 +86,13 @@ def main():
         os.makedirs(os.path.join(archives, "partial"))
         base = resolve(base_packages(), status, archives)
         print(f"{'groups':<28} {'packages':>8} {'download':>10} {'on disk':>10}")
-        for spec in wanted:
-            groups = spec.split("+")
+        for joined in wanted:
+            groups = joined.split("+")
             brought = resolve(base_packages() + group_packages(groups), status, archives)
             extra = {name: size for name, size in brought.items() if name not in base}
             download = sum(extra.values())
             disk = installed_kib(extra) * 1024
-            print(f"{spec:<28} {len(extra):>8} {download / 1e6:>8.0f} MB {disk / 1e6:>8.0f} MB")
+            print(f"{joined:<28} {len(extra):>8} {download / 1e6:>8.0f} MB {disk / 1e6:>8.0f} MB")
 
 
 if __name__ == "__main__":
