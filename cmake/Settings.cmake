@@ -24,15 +24,17 @@ set(TARNBY_PRESET_GOV_SERVER "whois.nic.gov" CACHE STRING
     "Preset: the US government domain registry")
 
 # Web addresses of the product panel. We own no web site yet: the defaults sit
-# under the reserved .example domain.
+# under the reserved .example domain, but for the help page (below).
 set(TARNBY_MAKER_ADDRESS "www.tarnby.example" CACHE STRING
     "Maker's web address, host name without scheme (Power By box)")
 set(TARNBY_PARTNER_ADDRESS "www.tarnby-partner.example" CACHE STRING
     "Partner's web address, host name without scheme (Partner box)")
 set(TARNBY_PARTNER_URL "http://${TARNBY_PARTNER_ADDRESS}" CACHE STRING
     "Partner's site, opened by Go")
-set(TARNBY_HELP_PAGE_URL "http://${TARNBY_MAKER_ADDRESS}/support/help.php" CACHE STRING
-    "Online help page; the program appends ?prod=...&ver=...")
+# Empty (the default): Online Help opens the user guide installed with the
+# program, which needs no web site.
+set(TARNBY_HELP_PAGE_URL "" CACHE STRING
+    "Online help page; the program appends ?prod=...&ver=... Empty: the installed user guide")
 set(TARNBY_UPDATE_PAGE_URL "http://${TARNBY_MAKER_ADDRESS}/support/update.php" CACHE STRING
     "Update check page; the program appends ?prod=...&ver=...")
 

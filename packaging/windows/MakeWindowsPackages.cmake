@@ -13,6 +13,12 @@ endforeach()
 if(NOT EXISTS "${EXE}")
   message(FATAL_ERROR "No Windows program at ${EXE}: build it first (make windows)")
 endif()
+# The user guide the build made beside the program, which Online Help opens.
+get_filename_component(exe_folder "${EXE}" DIRECTORY)
+set(GUIDE "${exe_folder}/user-guide.html")
+if(NOT EXISTS "${GUIDE}")
+  message(FATAL_ERROR "No user guide at ${GUIDE}: build the program first (make windows)")
+endif()
 
 # The PE header's offset sits at 0x3c; the machine type follows its
 # four-byte signature. Both little-endian.
@@ -58,7 +64,7 @@ set(EXE "${staged}")
 
 execute_process(
   COMMAND ${MAKENSIS} -V2 -WX ${arch_define}
-          -DTARNBY_EXE=${EXE} -DOUTFILE=${SETUP} -DICON=${ICON}
+          -DTARNBY_EXE=${EXE} -DTARNBY_GUIDE=${GUIDE} -DOUTFILE=${SETUP} -DICON=${ICON}
           -DSHORT_VERSION=${SHORT_VERSION} -DVERSION=${VERSION}
           -DPUBLISHER=${PUBLISHER} -DURL=${URL}
           ${NSI}
@@ -67,9 +73,9 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "makensis failed: ${status}")
 endif()
 
-# The program alone, without the zip's extra time stamps (-X).
+# The program and its guide, without the zip's extra time stamps (-X).
 file(REMOVE "${ZIP}")
-execute_process(COMMAND ${ZIP_PROGRAM} -X -j -9 -q ${ZIP} ${EXE} RESULT_VARIABLE status)
+execute_process(COMMAND ${ZIP_PROGRAM} -X -j -9 -q ${ZIP} ${EXE} ${GUIDE} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "zip failed: ${status}")
 endif()

@@ -71,6 +71,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${PUBLISHER}"
 Section "Tarnby"
   SetOutPath "$INSTDIR"
   File "/oname=tarnby.exe" "${TARNBY_EXE}"
+  ; Beside the program, where Online Help looks for it.
+  File "/oname=user-guide.html" "${TARNBY_GUIDE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; For every user of the machine, as the files under Program Files are.
@@ -97,6 +99,7 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\tarnby.exe"
+  Delete "$INSTDIR\user-guide.html"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: a folder the user chose may hold files of their own.
   RMDir "$INSTDIR"

@@ -7,6 +7,7 @@
 #include "platform/core/IdnToAscii.h"
 #include "platform/core/Thread.h"
 #include "res/resource.h"
+#include "ui/CleanQuery.h"
 #include "ui/LookupSession.h"
 #include "ui/TarnbyDlg.h"
 #include "ui/TrimText.h"
@@ -78,8 +79,21 @@ bool CTarnbyDlg::ReadLookupForm() {
         return false;
     }
 
+    // A pasted address gives up its host, invisible characters go.
+    const CleanedQuery cleaned = CleanQuery(m_nQueryType, query);
+    if (cleaned.query.empty()) {
+        AppendOutput("Empty query string!");
+        SetBusy(false);
+        FocusQuery();
+        return false;
+    }
+    m_strQuery = WideToNarrow(cleaned.query);
+    m_strQueryNote = WideToNarrow(cleaned.note);
+
     std::string problem;
-    if (!ToAsciiName(m_nQueryType, query, m_strQuery, m_strQueryForms, problem)) {
+    if (!ToAsciiName(m_nQueryType, cleaned.query, m_strQuery, m_strQueryForms, problem)) {
+        // The name the problem names came from the cleaning.
+        if (!m_strQueryNote.empty()) AppendOutput("%s", m_strQueryNote.c_str());
         AppendOutput("%s", problem.c_str());
         SetBusy(false);
         FocusQuery();
@@ -107,6 +121,7 @@ void CTarnbyDlg::OnBnClickedWhois() {
     }
     m_stopSignal.Reset();
     SetBusy(true);
+    if (!m_strQueryNote.empty()) AppendOutput("%s", m_strQueryNote.c_str());
     if (!m_strQueryForms.empty()) AppendOutput("%s", m_strQueryForms.c_str());
     StartLookup();
 }

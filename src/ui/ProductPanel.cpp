@@ -7,6 +7,7 @@
 
 #include "platform/core/AsciiCase.h"
 #include "platform/core/CodePage.h"
+#include "platform/dialog/InstalledFiles.h"
 #include "platform/dialog/UrlOpener.h"
 #include "res/resource.h"
 #include "ui/ProductInfo.h"
@@ -14,6 +15,9 @@
 #include "ui/TrimText.h"
 
 namespace {
+
+// The user guide's page, made from docs/user-guide.md by the build.
+constexpr wchar_t kUserGuideFile[] = L"user-guide.html";
 
 // The page learns which product and version asks, so it can answer for this
 // release. Both values are plain words: nothing to percent-encode.
@@ -46,8 +50,23 @@ void CTarnbyDlg::OnBnClickedGo() {
     OpenUrl(kPartnerUrl);
 }
 
+// A help page where the packager configured one; otherwise the user guide
+// installed with the program, which needs no web site and no network.
 void CTarnbyDlg::OnBnClickedHelp() {
-    OpenUrl(PageLink(kHelpPageUrl));
+    constexpr bool kHelpPageConfigured = kHelpPageUrl[0] != '\0';
+    if (kHelpPageConfigured) {
+        OpenUrl(PageLink(kHelpPageUrl));
+        return;
+    }
+    const std::wstring guide = InstalledFileAddress(kUserGuideFile);
+    if (guide.empty()) {
+        // Nothing to hand the desktop: say where the guide should be.
+        MessageBox(
+            L"The user guide is not installed: user-guide.html is missing from the "
+            L"program's folder.");
+        return;
+    }
+    OpenUrl(guide);
 }
 
 void CTarnbyDlg::OnBnClickedUpdate() {

@@ -87,6 +87,8 @@ class CTarnbyDlg : public CDialogBase {
     // "Query: <ASCII form> (<name as typed>)" when the query was an
     // internationalized name; empty otherwise.
     std::string m_strQueryForms;
+    // What cleaning the typed query changed, when it did (CleanQuery.h).
+    std::string m_strQueryNote;
 
     // The stop signal's handle, opened by the first click and kept while the
     // window lives, so the signal exists for as long as a lookup may test it.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The window on a small screen at 150 % scale, under a real window manager:
-# it opens with its title bar and both sides on the screen, centred across
-# it (and, when it fits, top to bottom too).
+# The window on a small screen at 150 % scale (1280 x 720 is 853 x 480
+# logical pixels), under a real window manager: too tall even at its smallest
+# font, it lets its output box give up height, so the whole window, frame and
+# every control, opens on the screen, centred across it and top to bottom.
 # Leaves a screenshot in the artifact folder.
 #
 # usage: xvfb_scaled_fit_test.sh TARNBY_BINARY ARTIFACT_DIR
@@ -59,13 +60,8 @@ import -window root "$artifacts/tarnby-scaled-desktop.png" || true
 ((left >= 0 && right <= screen_w)) || fail "the window sticks out at a side ($left..$right)"
 gap=$(((left + screen_w - right) - (left + left)))
 ((gap >= -4 && gap <= 4)) || fail "not centred across the screen (left $left, right $((screen_w - right)))"
-# A window taller than the screen even at its smallest font stands at the
-# top, its title bar whole; one that fits is centred top to bottom too.
-if ((bottom > screen_h)); then
-    ((top <= f_top)) || fail "taller than the screen but not at its top (frame top $top)"
-else
-    gap=$(((screen_h - bottom) - top))
-    ((gap >= -f_top - 4 && gap <= f_top + 4)) || fail "not centred top to bottom ($top, $bottom)"
-fi
+((bottom <= screen_h)) || fail "the window's foot is below the screen (frame bottom $bottom)"
+gap=$(((screen_h - bottom) - top))
+((gap >= -f_top - 4 && gap <= f_top + 4)) || fail "not centred top to bottom ($top, $bottom)"
 kill -0 "$tarnby_pid" || fail "the program ended"
 echo "PASS"

@@ -285,6 +285,8 @@ SCENARIOS = {
     "arin_referral": scenario_arin_referral,
 }
 SCENARIOS.update(__import__("rdap_scenarios").SCENARIOS)
+SCENARIOS.update(__import__("screenshot_scenarios").SCENARIOS)
+SCENARIOS["wine_screenshot"] = wine_scenarios.with_wine(SCENARIOS["screenshot"])
 SCENARIOS.update(wine_scenarios.scenarios(SCENARIOS, real_chain, run_lookup))
 
 

@@ -242,6 +242,13 @@ def prepare_prefix(prefix, program):
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         print(done.stderr.decode(errors="replace"))
         return 1
+    # Windows opens an .html file in the default browser; a Wine prefix made
+    # without Gecko has no such association, and Online Help, which opens the
+    # user guide beside the program, would open nothing. winebrowser then
+    # hands xdg-open the file's URL.
+    subprocess.run([WINE_RUN, "--prefix", prefix, "--bits", str(program_bits(program)),
+                    "reg", "add", "HKCR\\.html", "/ve", "/d", "htmlfile", "/f"],
+                   env=env, capture_output=True, timeout=120, check=True)
     server = "/usr/lib/wine/wineserver64" if program_bits(program) == 64 else "/usr/lib/wine/wineserver"
     subprocess.run([server if os.path.exists(server) else "wineserver", "-w"],
                    env=dict(env, WINEPREFIX=prefix), timeout=60)

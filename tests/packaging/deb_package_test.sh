@@ -10,7 +10,7 @@
 # machine's own package database and files are never touched, and every
 # process started there ends with the namespace.
 #
-# usage: deb_package_test.sh PACKAGE.deb ARTIFACT_DIR README VERSION
+# usage: deb_package_test.sh PACKAGE.deb ARTIFACT_DIR PACKAGING_DOC VERSION
 #   VERSION is the two-part version users see, as in the package's name
 set -euo pipefail
 
@@ -79,6 +79,7 @@ expected_files=(
     "-rw-r--r-- /usr/share/man/man1/tarnby.1.gz"
     "-rw-r--r-- /usr/share/doc/tarnby/copyright"
     "-rw-r--r-- /usr/share/doc/tarnby/changelog.Debian.gz"
+    "-rw-r--r-- /usr/share/tarnby/user-guide.html"
 )
 dpkg-deb -c "$deb" >"$work/listing"
 awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }' "$work/listing" | sort >"$work/files"
@@ -130,9 +131,9 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
     fail "lintian reports errors"
 cat "$work/lintian"
 cp "$work/lintian" "$artifacts/lintian.txt"
-# Each warning left is explained in the README.
+# Each warning left is explained in the packaging document (docs/packaging.md).
 for tag in $(sed -n 's/^W: [^:]*: \([^ ]*\).*/\1/p' "$work/lintian" | sort -u); do
-    grep -q -- "$tag" "$readme" || fail "lintian warning $tag is not explained in the README"
+    grep -q -- "$tag" "$readme" || fail "lintian warning $tag is not explained in $readme"
 done
 
 echo "--- install, start, remove in a throwaway root"

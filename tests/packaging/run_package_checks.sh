@@ -40,7 +40,7 @@ deb=${debs[0]}
 [[ -f $deb ]] || deb=
 echo "=== stage package: the Debian package"
 if [[ -n $deb ]] &&
-   bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" README.md "$short_version"; then
+   bash tests/packaging/deb_package_test.sh "$deb" "$dir/artifacts" docs/packaging.md "$short_version"; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))

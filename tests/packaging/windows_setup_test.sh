@@ -93,8 +93,8 @@ echo "--- versions and the portable zip"
     fail "the program's version block says '$(version_block "$program" 2>&1)', want $version"
 [[ $(version_block "$setup" 2>&1) == "$version $version" ]] ||
     fail "the setup's version block says '$(version_block "$setup" 2>&1)', want $version"
-[[ $(unzip -Z1 "$portable") == "tarnby.exe" ]] ||
-    fail "the portable zip holds '$(unzip -Z1 "$portable" | tr '\n' ' ')', want tarnby.exe alone"
+[[ $(unzip -Z1 "$portable" | sort | tr '\n' ' ') == "tarnby.exe user-guide.html " ]] ||
+    fail "the portable zip holds '$(unzip -Z1 "$portable" | tr '\n' ' ')', want tarnby.exe and user-guide.html"
 # The packages carry the program stripped of its debugging sections.
 case $(program_bits "$program") in
     32) strip=i686-w64-mingw32-strip ;;
@@ -147,6 +147,7 @@ timeout 120 wineserver -w || fail "the setup did not finish"
 cmp -s "$install_dir/tarnby.exe" "$work/shipped.exe" ||
     fail "Program Files\\Tarnby\\tarnby.exe is not the program, stripped"
 [[ -f $install_dir/Uninstall.exe ]] || fail "no uninstaller in Program Files\\Tarnby"
+[[ -s $install_dir/user-guide.html ]] || fail "no user guide beside the program in Program Files\\Tarnby"
 [[ -f $shortcut ]] || fail "no Start-menu shortcut Tarnby.lnk"
 # A shell link keeps its target's path as text, narrow or wide.
 link_text="$(tr -d '\0' <"$shortcut" 2>/dev/null || true)"

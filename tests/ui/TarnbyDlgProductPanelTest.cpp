@@ -3,6 +3,10 @@
 #include <settings/BuildSettings.h>
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "CaseName.h"
 #include "TarnbyDlgFixture.h"
+#include "platform/dialog/InstalledFiles.h"
 #include "platform/dialog/UrlOpener.h"
 #include "res/ProductVersion.h"
 
@@ -73,9 +78,11 @@ TEST(WebAddressSettings, HaveTheFormsThePanelRelies) {
     EXPECT_EQ(partner.find(L"://"), std::wstring::npos);
     EXPECT_EQ(std::wstring(kPartnerUrl), L"http://" + partner);
     // The query keys go straight behind the page, so it must be a bare page.
+    // No help page (the default) means the installed user guide.
     for (const auto& [page, name] :
          {std::pair{kHelpPageUrl, "help.php"}, std::pair{kUpdatePageUrl, "update.php"}}) {
         SCOPED_TRACE(page);
+        if (page == kHelpPageUrl && page[0] == '\0') continue;
         const std::wstring url = Widen(page);
         EXPECT_EQ(url.rfind(L"http://" + maker + L"/", 0), 0u);
         EXPECT_TRUE(url.ends_with(Widen(name)));
@@ -89,7 +96,17 @@ struct ButtonCase {
     std::wstring address;
 };
 
-class WebButtonTest : public ProductPanelTest, public ::testing::WithParamInterface<ButtonCase> {};
+class WebButtonTest : public ProductPanelTest, public ::testing::WithParamInterface<ButtonCase> {
+  protected:
+    void SetUp() override {
+        ProductPanelTest::SetUp();
+        SetProgramFolderForTesting(QFileInfo(TARNBY_USER_GUIDE_HTML).absolutePath().toStdWString());
+    }
+    void TearDown() override {
+        SetProgramFolderForTesting({});
+        ProductPanelTest::TearDown();
+    }
+};
 
 TEST_P(WebButtonTest, HandsItsAddressToTheDesktop) {
     Click(*dlg, GetParam().button);
@@ -104,16 +121,81 @@ TEST_P(WebButtonTest, WorksDuringALookupAndLeavesItRunning) {
     EXPECT_EQ(dlg->GetDlgItemText(IDC_BUTTON_WHOIS), L"Stop");
 }
 
+// Online Help's address: the configured page, or the user guide installed
+// beside the program (the test program's folder holds none, so the fixture
+// names the guide the build made beside tarnby).
+std::wstring HelpAddress() {
+    if (kHelpPageUrl[0] != '\0') return Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=" + kVersion;
+    return QUrl::fromLocalFile(QFileInfo(TARNBY_USER_GUIDE_HTML).canonicalFilePath())
+        .toString(QUrl::FullyEncoded)
+        .toStdWString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Buttons, WebButtonTest,
     ::testing::Values(ButtonCase{"Go", IDC_BUTTON_GO, kPartnerUrl},
-                      ButtonCase{"OnlineHelp", IDC_BUTTON_HELP,
-                                 Widen(kHelpPageUrl) + L"?prod=Tarnby&ver=" + kVersion},
+                      ButtonCase{"OnlineHelp", IDC_BUTTON_HELP, HelpAddress()},
                       ButtonCase{"CheckUpdate", IDC_BUTTON_UPDATE,
                                  Widen(kUpdatePageUrl) + L"?prod=Tarnby&ver=" + kVersion},
                       // An empty field still opens: the scheme alone.
                       ButtonCase{"QuickLaunchEmpty", IDC_BUTTON_QUICKLAUNCH, L"http://"}),
     CaseName());
+
+// With no help page configured, Online Help finds the guide where each kind
+// of install puts it, and says so when it is in neither place.
+class InstalledGuideTest : public ProductPanelTest {
+  protected:
+    void SetUp() override {
+        if (kHelpPageUrl[0] != '\0') GTEST_SKIP() << "this build opens a help page";
+        ProductPanelTest::SetUp();
+        ASSERT_TRUE(root.isValid());
+    }
+    void TearDown() override {
+        SetProgramFolderForTesting({});
+        ProductPanelTest::TearDown();
+    }
+    QString Put(const QString& relative) {
+        const QString path = root.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html><title>guide</title>");
+        return QFileInfo(path).canonicalFilePath();
+    }
+    static std::wstring FileUrl(const QString& path) {
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdWString();
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(InstalledGuideTest, BesideTheProgramAsTheBuildLeavesIt) {
+    const QString guide = Put(QStringLiteral("bin/user-guide.html"));
+    Put(QStringLiteral("share/tarnby/user-guide.html"));
+    SetProgramFolderForTesting(root.filePath(QStringLiteral("bin")).toStdWString());
+    Click(*dlg, IDC_BUTTON_HELP);
+    ExpectOpenedOnlyThis(FileUrl(guide));
+}
+
+TEST_F(InstalledGuideTest, InTheSharedFolderOfTheInstallPrefix) {
+    // A folder name with a blank and a letter outside ASCII: the address is
+    // percent-encoded, as the desktop's opener takes it.
+    const QString guide = Put(QStringLiteral("pre fix\u00e9/share/tarnby/user-guide.html"));
+    QDir().mkpath(root.filePath(QStringLiteral("pre fix\u00e9/bin")));
+    SetProgramFolderForTesting(root.filePath(QStringLiteral("pre fix\u00e9/bin")).toStdWString());
+    Click(*dlg, IDC_BUTTON_HELP);
+    ASSERT_EQ(opened, std::vector<std::wstring>{FileUrl(guide)});
+    EXPECT_NE(opened[0].find(L"pre%20fix%C3%A9/share/tarnby/user-guide.html"), std::wstring::npos);
+}
+
+TEST_F(InstalledGuideTest, MissingGuideIsSaidAndNothingOpens) {
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    SetProgramFolderForTesting(root.filePath(QStringLiteral("bin")).toStdWString());
+    Click(*dlg, IDC_BUTTON_HELP);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_NE(shownBoxes[0].text.find(L"user-guide.html"), std::wstring::npos);
+}
 
 // Quick Launch opens the field without the blanks around it, with "http://"
 // in front unless it already starts with a web scheme; nothing else changes.

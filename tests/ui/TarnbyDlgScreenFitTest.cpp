@@ -3,6 +3,7 @@
 // bar off the screen.
 #include <QFont>
 #include <string>
+#include <vector>
 
 #include "CaseName.h"
 #include "TarnbyDlgFixture.h"
@@ -90,5 +91,87 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"FarTooSmall", 0.3, 0.3, QPoint(0, 0), AreaCase::Smallest},
         AreaCase{"FarTooSmallBesideAPanel", 0.3, 0.3, QPoint(48, 24), AreaCase::Smallest}),
     CaseName{});
+
+// Every control's rectangle in the client area, by template order.
+std::vector<QRect> ControlRects(CTarnbyDlg& dlg) {
+    std::vector<QRect> rects;
+    for (QWidget* child :
+         DialogWindowWidget(dlg)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        rects.push_back(child->geometry());
+    }
+    return rects;
+}
+
+class ShortArea : public ScreenFit {};
+
+// A roomy area leaves the layout the template gives, to the pixel: the
+// height step below never comes into play.
+TEST_F(ShortArea, RoomyAreaKeepsEveryRectangleOfTheTemplate) {
+    SetAvailableScreenAreaForTesting(QRect(0, 0, 20000, 20000));
+    CTarnbyDlg wide;
+    ASSERT_TRUE(wide.Create());
+    const std::vector<QRect> natural = ControlRects(wide);
+    const QSize naturalSize = DialogWindowWidget(wide)->size();
+    wide.DestroyWindow();
+
+    SetAvailableScreenAreaForTesting(
+        QRect(0, 0, naturalSize.width() + 40, naturalSize.height() + 80));
+    CTarnbyDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(DialogWindowWidget(dlg)->size(), naturalSize);
+    EXPECT_EQ(ControlRects(dlg), natural);
+    dlg.DestroyWindow();
+}
+
+// An area too short even at 7 pt (1280 x 720 at 150 % leaves 853 x 480):
+// the output box gives up height, everything below it moves up by as much,
+// and the whole window is inside the area with every control in it.
+TEST_F(ShortArea, OutputBoxGivesUpHeightSoEveryControlStaysOnTheScreen) {
+    // The window at 7 pt, whole: in an area too narrow for any font but
+    // tall enough.
+    SetAvailableScreenAreaForTesting(QRect(0, 0, 100, 20000));
+    CTarnbyDlg tall;
+    ASSERT_TRUE(tall.Create());
+    ASSERT_DOUBLE_EQ(DialogWindowWidget(tall)->font().pointSizeF(), 7.0);
+    const QRect tallBox = DialogItemWidget(tall, IDC_EDIT_RESULT)->geometry();
+    const QRect tallClear = DialogItemWidget(tall, IDC_BUTTON_CLEAR)->geometry();
+    const QSize tallSize = DialogWindowWidget(tall)->size();
+    tall.DestroyWindow();
+
+    for (const int shortBy : {10, 60, 120}) {
+        SCOPED_TRACE(shortBy);
+        // The frame comes on top of the client area, so these areas are
+        // more than `shortBy` pixels short.
+        const QRect area(0, 20, tallSize.width() + 50, tallSize.height() - shortBy);
+        SetAvailableScreenAreaForTesting(area);
+        CTarnbyDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        QWidget* window = DialogWindowWidget(dlg);
+        const QRect client = window->geometry();
+        EXPECT_TRUE(area.contains(client)) << client.y() << " " << client.height();
+        EXPECT_GT(client.top(), area.top()) << "room for the title bar";
+        EXPECT_LT(client.height(), tallSize.height());
+        EXPECT_EQ(client.width(), tallSize.width());
+        const QRect box = DialogItemWidget(dlg, IDC_EDIT_RESULT)->geometry();
+        const int given = tallSize.height() - client.height();
+        EXPECT_EQ(box.height(), tallBox.height() - given);
+        EXPECT_EQ(box.topLeft(), tallBox.topLeft());
+        // Every control inside the client area, none over the box.
+        for (QWidget* child :
+             window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), client.size()).contains(child->geometry()))
+                << child->objectName().toStdString();
+            if (child != DialogItemWidget(dlg, IDC_EDIT_RESULT)) {
+                EXPECT_FALSE(child->geometry().intersects(box))
+                    << child->objectName().toStdString();
+            }
+        }
+        // The buttons under the box keep their size and their gap to it.
+        const QRect clear = DialogItemWidget(dlg, IDC_BUTTON_CLEAR)->geometry();
+        EXPECT_EQ(clear.size(), tallClear.size());
+        EXPECT_EQ(clear.top() - box.bottom(), tallClear.top() - tallBox.bottom());
+        dlg.DestroyWindow();
+    }
+}
 
 }  // namespace

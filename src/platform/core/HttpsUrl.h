@@ -16,5 +16,7 @@ bool IsPlainHttpUrl(std::string_view url);
 
 // The host of an absolute URL, without user, port or IPv6 brackets: what a
 // certificate names and a user recognizes. Empty when the URL has no
-// authority.
+// authority. The wide form reads a URL as the user typed it, letters outside
+// ASCII and all.
 std::string HostOfUrl(std::string_view url);
+std::wstring HostOfUrl(std::wstring_view url);

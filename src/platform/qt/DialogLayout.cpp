@@ -77,6 +77,33 @@ double FitScale(const std::vector<ControlRecord>& controls,
     return scale;
 }
 
+// Where even the smallest font leaves the window taller than the area, the
+// template's tallest multi-line box (the output box) gives up `over` pixels
+// of its height, down to a few lines, and what stands below it moves up by
+// as much, so every other control stays on the screen at its size. Returns
+// the height given up.
+int GiveUpHeight(const std::vector<ControlRecord>& controls,
+                 const std::vector<DialogItemTemplate>& items, int over) {
+    std::optional<std::size_t> box;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if ((items[i].style & DialogStyle::MultiLine) &&
+            (!box || items[i].rect.cy > items[*box].rect.cy))
+            box = i;
+    }
+    if (!box) return 0;
+    QWidget& boxWidget = *controls[*box].widget;
+    const QRect was = boxWidget.geometry();
+    const int fewLines = 4 * boxWidget.fontMetrics().lineSpacing();
+    const int given = std::clamp(over, 0, std::max(0, was.height() - fewLines));
+    if (given == 0) return 0;
+    boxWidget.setGeometry(was.adjusted(0, 0, 0, -given));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget& widget = *controls[i].widget;
+        if (i != *box && widget.y() > was.bottom()) widget.move(widget.x(), widget.y() - given);
+    }
+    return given;
+}
+
 Qt::WindowFlags WindowFlagsFor(std::uint32_t style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (style & DialogStyle::Caption) flags |= Qt::WindowTitleHint;
@@ -118,7 +145,8 @@ void DialogImpl::BuildWindow() {
 
     // On a screen too small for the template at the desktop's font, the
     // dialog font (and with it every dialog unit) shrinks until the window
-    // fits, down to a readable minimum.
+    // fits, down to a readable minimum; below that the output box gives up
+    // height (GiveUpHeight). A window that fits keeps the template's layout.
     const std::optional<QRect> available = AvailableArea();
     QSize client = LayOut(items);
     QFont font = window->font();
@@ -127,6 +155,13 @@ void DialogImpl::BuildWindow() {
         font.setPointSizeF(std::max(kMinimumFitPointSize, font.pointSizeF() - kFitStepPointSize));
         window->setFont(font);
         client = LayOut(items);
+    }
+    if (available) {
+        const int over = client.grownBy(ExpectedFrame(*window)).height() - available->height();
+        if (over > 0) {
+            client.setHeight(client.height() - GiveUpHeight(controls, items, over));
+            window->setFixedSize(client);
+        }
     }
 
     // Tab order is template order, over the controls that take Tab.
