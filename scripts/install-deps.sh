@@ -30,6 +30,8 @@ python3 python3-markdown
 
 [test] the test stages, sanitizers, fuzzing and benchmarks
 libgtest-dev libgmock-dev libbenchmark-dev
+# a compiler cache: the stages build the same sources in several folders
+ccache
 # sanitizer and fuzz builds
 clang libclang-rt-14-dev
 # the format check (the layout of .clang-format is 14's)

@@ -25,6 +25,14 @@ STAGES=(
 )
 
 jobs=$(nproc)
+
+# The stages compile the same sources in several folders, and a second run
+# compiles what the first one did: a compiler cache serves both. CMake takes
+# the launcher from the environment when it configures a new folder, so the
+# scripts that a stage calls use it too.
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 plan=0
 total_passed=0
 total_failed=0
