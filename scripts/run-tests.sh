@@ -32,6 +32,8 @@ jobs=$(nproc)
 # scripts that a stage calls use it too.
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  # Every stage's folders together outgrow ccache's default 5 GB.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 fi
 plan=0
 total_passed=0
