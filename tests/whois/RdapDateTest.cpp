@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "2004-02-29 23:00:00 UTC"},
         SpellingCase{"HalfHourOffset", "2020-05-06T07:08:09+05:30", "2020-05-06 01:38:09 UTC"},
         SpellingCase{"OffsetOfHoursOnly", "2020-05-06T07:08:09+02", "2020-05-06 05:08:09 UTC"},
-        SpellingCase{"NoZoneReadAsUtc", "2020-05-06T07:08:09", "2020-05-06 07:08:09 UTC"},
+        // A date without its zone is some local time: shown as sent, marked.
+        SpellingCase{"NoZoneShownAsSent", "2020-05-06T07:08:09",
+                     "2020-05-06T07:08:09 (time zone not given)"},
+        SpellingCase{"NoZoneWithFractionShownAsSent", "2020-05-06T07:08:09.5",
+                     "2020-05-06T07:08:09.5 (time zone not given)"},
         SpellingCase{"LowerCaseLetters", "2020-05-06t07:08:09z", "2020-05-06 07:08:09 UTC"},
         SpellingCase{"SpaceForTheT", "2020-05-06 07:08:09Z", "2020-05-06 07:08:09 UTC"},
         SpellingCase{"CommaBeforeTheFraction", "2020-05-06T07:08:09,5Z", "2020-05-06 07:08:09 UTC"},
@@ -107,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Expiration Date: 2028-09-14 04:15:00 UTC"},
         ExpiryCase{"CaseOfTheAction", kExpiry + kDay, "Expiration", "2028-09-14T04:00:00Z",
                    "Expiration Date: 2028-09-14 04:00:00 UTC (expired)"},
+        // Hours either way of what it says: too unsure for "expired".
+        ExpiryCase{"NoZoneClaimsNothing", kExpiry + kDay, "expiration", "2028-09-14T04:00:00",
+                   "Expiration Date: 2028-09-14T04:00:00 (time zone not given)"},
         ExpiryCase{"UnreadableDateClaimsNothing", kExpiry + kDay, "expiration", "2028-09-14",
                    "Expiration Date: 2028-09-14"},
         ExpiryCase{"OtherDatesNeverExpire", kExpiry + kDay, "registration", "2028-09-14T04:00:00Z",

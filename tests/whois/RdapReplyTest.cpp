@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Registrant Extended Address: Unit 2", "Registrant Street: 1 High St, Floor 3",
                     "Registrant City: London", "Registrant Postal Code: N1 1AA",
                     "Registrant Country: United Kingdom", "Registrant Country Code: GB",
-                    "Registrant Email: ann@example.org", "Registrant Fax (fax, work): +44.2000",
+                    "Registrant Email: ann@example.org", "Registrant Fax (work): +44.2000",
                     "Registrant Phone (voice): +44.1000", "Registrant Phone: +44.3000"}},
         RenderCase{"EventsWithActorsAndUnknownActions",
                    R"({"events":[{"eventAction":"transfer","eventDate":"2020-01-02",)"
@@ -321,12 +321,22 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"handle":"a\u0000b\tc","notices":[{"title":"T\r\nX",)"
                    R"("description":["one\ntwo\r\nthree"]}]})",
                    {"Handle: a b c", "", "Notice: T  X", "one", "two", "three"}},
-        RenderCase{"UnknownMembersListedAtTheEnd",
-                   R"({"objectClassName":"domain","x_custom":{"a":[1,2]},"ldhName":"a.example"})",
-                   {"Domain Name: a.example", "", "Other members:", R"(x_custom: {"a":[1,2]})"}},
-        RenderCase{"LongUnknownValueCut",
+        RenderCase{
+            "UnknownMembersListedAtTheEnd",
+            R"({"objectClassName":"domain","x_custom":{"a":[1,2]},"ldhName":"a.example"})",
+            {"Domain Name: a.example", "", "Other members:", "x_custom: object with 1 member (a)"}},
+        // What a reader does not know is read to it, never dumped as JSON:
+        // plain values as they are, an object by its members, one level down.
+        RenderCase{"UnknownValuesReadable",
+                   R"({"s":"t","n":5,"b":true,"z":null,"l":["a",1],"e":[],)"
+                   R"("o":{"handle":"NSS:1","nameservers":[{}],"events":[]},)"
+                   R"("ol":[{"p":1},{"q":2},3]})",
+                   {"Other members:", "s: t", "n: 5", "b: yes", "z: (none)", "l: a, 1",
+                    "e: empty list", "o: object with 3 members (handle, nameservers, events)",
+                    "o.handle: NSS:1", "ol: list of 3 items, 2 objects (p, q)"}},
+        RenderCase{"LongUnknownValueWhole",
                    R"({"x":")" + std::string(300, 'a') + R"("})",
-                   {"Other members:", "x: \"" + std::string(199, 'a') + "..."}},
+                   {"Other members:", "x: " + std::string(300, 'a')}},
         RenderCase{"EntityReply",
                    R"({"objectClassName":"entity","handle":"H","roles":["registrar"],)"
                    R"("vcardArray":["vcard",[["fn",{},"text","R Inc."]]]})",
@@ -393,17 +403,18 @@ INSTANTIATE_TEST_SUITE_P(
              "Registrant Handle: O", "Abuse Contact Name: Abuse Desk",
              "Abuse Contact Email: abuse@o.example", "Registration Date: r", "",
              "Registrant Abuse Contact Address: 1 Road", "Registrant Abuse Contact Handle: AB", "",
-             "Other members:", R"(arin_originas0_originautnums[1]: "x")"}},
+             "Other members:", "arin_originas0_originautnums[1]: x"}},
         // The mutations a one-line value and a public ID must not survive.
         RenderCase{"DeleteCharacterIsABlank",
                    "{\"handle\":\"a\x7f"
                    "b\",\"name\":\"c\\u007fd\"}",
                    {"Name: c d", "Handle: a b"}},
-        RenderCase{"PublicIdWithAnExtraMember",
-                   R"({"publicIds":[{"type":"IANA Registrar ID","identifier":"292","x":1},)"
-                   R"({"type":"Other ID","identifier":"7"},{"identifier":"8"}]})",
-                   {"IANA ID: 292", "Other ID: 7", "", "Other members:", "publicIds[0].x: 1",
-                    R"(publicIds[2]: {"identifier":"8"})"}},
+        RenderCase{
+            "PublicIdWithAnExtraMember",
+            R"({"publicIds":[{"type":"IANA Registrar ID","identifier":"292","x":1},)"
+            R"({"type":"Other ID","identifier":"7"},{"identifier":"8"}]})",
+            {"IANA ID: 292", "Other ID: 7", "", "Other members:", "publicIds[0].x: 1",
+             "publicIds[2]: object with 1 member (identifier)", "publicIds[2].identifier: 8"}},
         RenderCase{"EmptyObject", "{}", {}}),
     CaseName());
 
@@ -424,8 +435,8 @@ TEST_P(HiddenControls, ShowAsMarks) {
         RenderRdapReply(R"({"handle":")" + text + R"(","remarks":[{"description":[")" + text +
                         R"("]}],"x":")" + text + R"("})");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->lines, (Lines{"Handle: " + GetParam().shown, "", "Remark:", GetParam().shown,
-                                   "", "Other members:", "x: \"" + GetParam().shown + "\""}));
+    EXPECT_EQ(reply->lines, (Lines{"Handle: " + GetParam().shown, "", GetParam().shown, "",
+                                   "Other members:", "x: " + GetParam().shown}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,10 +14,10 @@
 namespace {
 
 std::string NameLabel(const rdaprender::Scope& scope) {
-    if (scope.noun == "Domain") {
+    if (scope.kind == RdapKind::Domain) {
         return "Domain Name";
     }
-    if (scope.noun == "Name Server") {
+    if (scope.kind == RdapKind::NameServer) {
         return "Name Server";
     }
     return Join(scope.noun, "Name");
@@ -93,7 +93,8 @@ bool Renderer::UnicodeName(const MemberView& m) {
 
 bool Renderer::NameserverNames(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
-        Walk(item, ObjectScope("Name Server", path), {kNameServerKeyFacts}, false);
+        Walk(item, ObjectScope(RdapKind::NameServer, path), {kNameServerKeyFacts},
+             Rest::LeftToAnotherWalk);
     });
 }
 // A block for each name server that says more than its name and
@@ -107,7 +108,7 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         if (!item.is_object() || !HasDetails(item)) {
             continue;  // an item of another type is listed by NameserverNames
         }
-        Scope scope = ObjectScope("Name Server", MemberPath(m.path, i));
+        Scope scope = ObjectScope(RdapKind::NameServer, MemberPath(m.path, i));
         scope.keyFactsShown = true;
         m_out.EndBlock();
         Walk(item, scope, {kObjectMembers});

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapKinds.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ constexpr std::array<LabelEntry, 11> kRoles{{
     {"noc", "NOC"},
 }};
 
-constexpr std::array<LabelEntry, 8> kVcardProperties{{
+// The properties of RFC 6350 and its extensions that a card may carry
+// besides those the card renderer names itself.
+constexpr std::array<LabelEntry, 27> kVcardProperties{{
     {"kind", "Kind"},
     {"title", "Title"},
     {"role", "Role"},
@@ -68,14 +71,25 @@ constexpr std::array<LabelEntry, 8> kVcardProperties{{
     {"lang", "Language"},
     {"nickname", "Nickname"},
     {"note", "Note"},
-}};
-
-constexpr std::array<LabelEntry, 5> kClasses{{
-    {"domain", "Domain"},
-    {"nameserver", "Name Server"},
-    {"ip network", "Network"},
-    {"autnum", "Autnum"},
-    {"entity", "Entity"},
+    {"n", "Name"},
+    {"bday", "Birthday"},
+    {"anniversary", "Anniversary"},
+    {"gender", "Gender"},
+    {"impp", "Instant Messaging"},
+    {"geo", "Location"},
+    {"tz", "Time Zone"},
+    {"logo", "Logo"},
+    {"photo", "Photo"},
+    {"member", "Member"},
+    {"related", "Related"},
+    {"categories", "Categories"},
+    {"rev", "Revised"},
+    {"uid", "UID"},
+    {"key", "Key"},
+    {"source", "Source"},
+    {"caluri", "Calendar URI"},
+    {"fburl", "Free/Busy URL"},
+    {"iso-3166-1-alpha-2", "Country Code"},
 }};
 
 template <std::size_t N>
@@ -122,7 +136,26 @@ std::size_t RoleRank(std::string_view role) {
 
 std::string VcardLabel(std::string_view property) {
     const std::optional<std::string_view> label = Label(kVcardProperties, property);
-    return label ? std::string(*label) : "vCard " + OneLine(property);
+    if (label) {
+        return std::string(*label);
+    }
+    // "x-postal-code" reads as "Postal Code": words, not a property name.
+    std::string_view name = property;
+    if (StartsWithIgnoringAsciiCase(name, "x-")) {
+        name.remove_prefix(2);
+    }
+    std::string words;
+    bool wordStart = true;
+    for (const char c : OneLine(name)) {
+        const bool separator = c == '-' || c == '_';
+        if (separator) {
+            words += ' ';
+        } else {
+            words += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        wordStart = separator;
+    }
+    return words.empty() ? std::string("Other") : words;
 }
 
 std::string ClassNoun(const RdapJson& object) {
@@ -130,8 +163,8 @@ std::string ClassNoun(const RdapJson& object) {
     if (name == nullptr) {
         return "";
     }
-    const std::optional<std::string_view> label = Label(kClasses, *name);
-    return label ? std::string(*label) : Capitalized(*name);
+    const KindRow& row = KindRowOf(object);
+    return row.kind != RdapKind::Other ? std::string(row.noun) : Capitalized(*name);
 }
 
 std::string Capitalized(std::string_view text) {

@@ -28,7 +28,7 @@ std::string RoleLabel(std::string_view role);
 std::size_t RoleRank(std::string_view role);
 
 // The label of a vCard property without one of its own ("URL" for "url");
-// "vCard <name>" for the rest.
+// the words of any other name ("Postal Code" for "x-postal-code").
 std::string VcardLabel(std::string_view property);
 
 // The noun an object's lines start with, from its class ("Name Server").

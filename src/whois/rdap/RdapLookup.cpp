@@ -332,14 +332,35 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
             return Fail(sink, reply, url, what);
         }
         // Parsed once: the lines and the registrar's link come from one tree.
-        const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
-        if (!rendered) {
-            return Fail(sink, reply, url, what);
+        const RdapRendering rendering = RenderRdapReplyUnlessStopped(reply.body, isStopped);
+        switch (rendering.end) {
+            case RdapRenderEnd::NotRdap:
+                return Fail(sink, reply, url, what);
+            case RdapRenderEnd::TooLarge:
+                if (!AppendOutput(sink, "%s",
+                                  ReplyLineToNarrow(
+                                      "The reply from " +
+                                      OneLine(reply.host.empty() ? HostOfUrl(url) : reply.host) +
+                                      " is too large to show")
+                                      .c_str())) {
+                    return RdapStepEnd::WindowGone;
+                }
+                return RdapStepEnd::Failed;
+            case RdapRenderEnd::Stopped: {
+                // None of the reply's lines: the lookup ends as Stop ends a
+                // whois exchange.
+                HttpsReply canceled;
+                canceled.outcome = HttpsOutcome::Canceled;
+                canceled.host = reply.host;
+                return Fail(sink, canceled, url, what);
+            }
+            case RdapRenderEnd::Shown:
+                break;
         }
-        if (!WriteLines(sink, rendered->lines)) {
+        if (!WriteLines(sink, rendering.reply.lines)) {
             return RdapStepEnd::WindowGone;
         }
-        const std::optional<std::string>& next = rendered->registrarUrl;
+        const std::optional<std::string>& next = rendering.reply.registrarUrl;
         // A record that links back to one already shown ends the step, as the
         // whois chain does with a server asked before.
         if (!next || std::any_of(asked.begin(), asked.end(), [&next](const std::string& earlier) {

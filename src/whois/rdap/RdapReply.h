@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,23 @@ struct RdapReply {
 // A reply is shown in at most this many lines, plus one saying how many more
 // were left out.
 inline constexpr std::size_t kMaxRdapLines = 20000;
+
+enum class RdapRenderEnd {
+    Shown,     // the lines are in the reply
+    NotRdap,   // malformed, not an object, or past one of ParseRdapJson's limits
+    TooLarge,  // the memory ran out while rendering: nothing shown
+    Stopped,   // isStopped said so between two members: nothing shown
+};
+
+struct RdapRendering {
+    RdapRenderEnd end = RdapRenderEnd::Shown;
+    RdapReply reply;  // empty unless shown
+};
+
+// Parses and renders an RDAP reply body, asking isStopped (when set) between
+// the members of every object. Never throws.
+RdapRendering RenderRdapReplyUnlessStopped(std::string_view body,
+                                           const std::function<bool()>& isStopped);
 
 // Parses and renders an RDAP reply body. nullopt when the body is not RDAP
 // JSON: malformed, not an object, or past one of ParseRdapJson's limits.
