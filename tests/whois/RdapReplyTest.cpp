@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"NicCzWithNonStandardMember", "niccz-domain-example.cz", std::nullopt},
         SampleCase{"ArinIpNetwork", "arin-ip-8.8.8.8", std::nullopt},
         SampleCase{"CentralNicErrorBody", "centralnic-error-404", std::nullopt},
+        SampleCase{"AfrinicAutnumCityIsNoCountry", "afrinic-autnum-37271", std::nullopt},
+        SampleCase{"RipeAutnumOrganisationHoldsIt", "ripe-autnum-205697", std::nullopt},
+        SampleCase{"NamecheapTopLevelAbuseAndZonelessDates", "namecheap-domain-bitcoin.org",
+                   std::nullopt},
+        SampleCase{"NicFrSecureDnsAndUntitledRemarks", "nicfr-domain-afnic.fr", std::nullopt},
+        SampleCase{"UniregistryEntityEvents", "uniregistry-domain-microsoft.click", std::nullopt},
+        SampleCase{"ArinEntityWithItsNetworks", "arin-entity-GOVI", std::nullopt},
         SampleCase{"HandmadeAutnum", HANDMADE "autnum-as64496", std::nullopt},
         SampleCase{"HandmadeNameServer", HANDMADE "nameserver-ns1.example.net", std::nullopt}),
     CaseName());
@@ -219,6 +226,72 @@ INSTANTIATE_TEST_SUITE_P(
              "Whois Server: whois.arin.net"}}),
     CaseName());
 
+// What a support desk acts on comes first in every domain reply: the name,
+// status, dates, the acting registrar with its abuse contact, the holder,
+// the name servers and DNSSEC, all within the first 25 lines.
+struct DomainFactsCase {
+    const char* name;
+    const char* sample;
+    Lines facts;  // each among the first 25 lines, in this order
+};
+
+class DomainFacts : public testing::TestWithParam<DomainFactsCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
+
+TEST_P(DomainFacts, FitInTheFirst25Lines) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
+    ASSERT_TRUE(reply.has_value());
+    const Lines head(reply->lines.begin(),
+                     reply->lines.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min<std::size_t>(25, reply->lines.size())));
+    EXPECT_TRUE(ContainsInOrder(head, GetParam().facts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, DomainFacts,
+    testing::Values(
+        DomainFactsCase{"Verisign",
+                        "verisign-domain-google.com",
+                        {"Domain Name: GOOGLE.COM", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Name Server: NS1.GOOGLE.COM", "DNSSEC: unsigned"}},
+        DomainFactsCase{"MarkMonitor",
+                        "markmonitor-domain-google.com",
+                        {"Domain Name: google.com", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Registrant Organization: Google LLC", "Name Server: ns1.google.com",
+                         "DNSSEC: unsigned"}},
+        DomainFactsCase{
+            "NamecheapAbuseBesideTheRegistrar",
+            "namecheap-domain-bitcoin.org",
+            {"Domain Name: bitcoin.org",
+             "Expiration Date: 2029-08-18T13:19:55 (time zone not given)",
+             "Registrar: NAMECHEAP INC", "Registrar Abuse Contact Phone (voice): +1.6613102107",
+             "Registrar Abuse Contact Email: abuse@namecheap.com",
+             "Registrant Organization: WhoisGuard, Inc.", "Name Server: dns1.registrar-servers.com",
+             "DNSSEC: unsigned"}},
+        DomainFactsCase{"NicFrSecureDnsSpelling",
+                        "nicfr-domain-afnic.fr",
+                        {"Domain Name: afnic.fr", "Registrar: Registry Operations",
+                         "Registrant Name: ASS FRANC NOMMAGE INTERNET EN COOP",
+                         "Name Server: ns2.nic.fr", "DNSSEC: signedDelegation",
+                         "DNSSEC DS Data: 53080 13 (ECDSA P-256/SHA-256) 2 (SHA-256) "
+                         "EF2DC0C8CF1FDF2994E8C771E0F871949B83AF41A1BF594B484677F5A85A657B"}},
+        DomainFactsCase{"UniregistryAbuseReachOnly",
+                        "uniregistry-domain-microsoft.click",
+                        {"Domain Name: microsoft.click", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Phone (voice): +1.2083895740",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Registrant Organization: Microsoft Corporation",
+                         "Name Server: ns4-08.azure-dns.info", "DNSSEC: unsigned"}},
+        DomainFactsCase{"NicCz", "niccz-domain-example.cz", {"Domain Name: example.cz"}},
+        DomainFactsCase{"NicFrAirport",
+                        "nicfr-domain-airport.fr",
+                        {"Domain Name: airport.fr", "Registrar: EXCEPTIONNEL"}}),
+    CaseName());
+
 // Each result of a search reads as a reply of its own, its network with its
 // range, CIDR and origin AS.
 TEST(RdapReply, SearchResultsShowTheirNetworks) {
@@ -274,10 +347,37 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"secureDNS":{"zoneSigned":true,"delegationSigned":true,"maxSigLife":604800,)"
                    R"("dsData":[{"keyTag":12345,"algorithm":13,"digestType":2,"digest":"AB12"}],)"
                    R"("keyData":[{"flags":257,"protocol":3,"algorithm":13,"publicKey":"AQID"}]}})",
-                   {"DNSSEC Zone Signed: yes", "DNSSEC: signedDelegation",
+                   {"DNSSEC: signedDelegation", "DNSSEC Zone Signed: yes",
                     "DNSSEC Max Signature Life: 604800",
                     "DNSSEC DS Data: 12345 13 (ECDSA P-256/SHA-256) 2 (SHA-256) AB12",
                     "DNSSEC Key Data: 257 3 13 (ECDSA P-256/SHA-256) AQID"}},
+        // A member spelt with other case is the member it means (nic.fr's
+        // "secureDns"); where both are sent, the RFC's spelling wins and the
+        // other is read as an unknown member.
+        RenderCase{"MemberInOtherCase",
+                   R"({"secureDns":{"delegationSigned":false}})",
+                   {"DNSSEC: unsigned"}},
+        RenderCase{
+            "RfcSpellingWins",
+            R"({"secureDns":{"delegationSigned":false},"secureDNS":{"delegationSigned":true}})",
+            {"DNSSEC: signedDelegation", "",
+             "Other members:", "secureDns: object with 1 member (delegationSigned)",
+             "secureDns.delegationSigned: no"}},
+        // vCard names and parameters in any case (RFC 6350): a "Type" of fax
+        // is a fax; a structured name says again what "fn" says; a property
+        // without a name of ours reads as words.
+        RenderCase{
+            "VcardNamesInAnyCase",
+            R"({"entities":[{"roles":["technical"],"vcardArray":["vcard",[)"
+            R"(["FN",{},"text","Bo"],["N",{},"text",["B","Bo","","",""]],)"
+            R"(["TEL",{"Type":["fax"]},"uri","fax:+1.2"],["tel",{"TYPE":"voice"},"uri","tel:+1.3"],)"
+            R"(["ISO-3166-1-alpha-2",{},"text","SE"],["x-postal-code",{},"text","123"]]]}]})",
+            {"Tech Name: Bo", "Tech Fax: +1.2", "Tech Phone (voice): +1.3", "Tech Country Code: SE",
+             "Tech Postal Code: 123"}},
+        RenderCase{"StructuredNameWithoutFn",
+                   R"({"entities":[{"roles":["technical"],"vcardArray":["vcard",[)"
+                   R"(["n",{},"text",["Doe","Jo","","",""]]]]}]})",
+                   {"Tech Name: Doe, Jo"}},
         RenderCase{"Redactions",
                    R"({"redacted":[{"name":{"type":"Registrant Phone"},"prePath":"$.x",)"
                    R"("method":"removal","reason":{"type":"Server policy"}},)"

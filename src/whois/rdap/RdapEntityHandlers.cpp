@@ -65,6 +65,7 @@ Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const st
     scope.plainNoun = scope.noun;
     scope.path = path;
     scope.kind = RdapKind::Entity;
+    scope.contactsNoun = roles.empty() && outerNoun.empty() ? "" : scope.noun;
     return scope;
 }
 
@@ -89,8 +90,7 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
-            const std::string outer = m.scope.kind == RdapKind::Entity ? m.scope.noun : "";
-            Summarize(entity, EntityScope(entity, outer, MemberPath(m.path, i)),
+            Summarize(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
         }
     }
@@ -127,10 +127,11 @@ bool Renderer::OwnResources(const MemberView& m, std::string_view noun) {
             text(noun == "Network" ? "startAddress" : "startAutnum");
         const std::optional<std::string> end = text(noun == "Network" ? "endAddress" : "endAutnum");
         const std::string prefix = noun == "Network" ? "" : "AS";
+        const std::optional<std::string> handle = text("handle");
         if (start && end && *start != *end) {
             add(prefix + *start + " - " + prefix + *end);
-        } else if (start) {
-            add(prefix + *start);
+        } else if (start && (!handle || !EqualsIgnoringAsciiCase(*handle, prefix + *start))) {
+            add(prefix + *start);  // "AS393996" once, where it is the handle too
         }
         add(text("name"));
         m_out.Field(label, record);
@@ -149,33 +150,19 @@ bool Renderer::Contacts(const MemberView& m) {
         }
     }
     std::stable_sort(order.begin(), order.end());
-    // A contact with nothing left to show leaves no empty block.
-    const bool blocks = m.scope.kind != RdapKind::Entity;
+    // A contact with nothing left to show leaves no empty block; the
+    // contacts of an entity that is the reply have blocks of their own.
+    const bool blocks = m.scope.kind != RdapKind::Entity || m.scope.topLevel;
     for (const auto& [rank, i] : order) {
         if (blocks) {
             m_out.EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope.kind == RdapKind::Entity ? m.scope.noun : "",
-                                       MemberPath(m.path, i), m_otherRegistrars.contains(&entity)));
+        ShowEntity(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i),
+                                       m_otherRegistrars.contains(&entity)));
         if (blocks) {
             m_out.EndBlock();
         }
-    }
-    return true;
-}
-template <typename Wanted>
-bool Renderer::ShowEntities(const MemberView& m, Wanted wanted, bool blocks) {
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || m_shown.contains(&entity) || !wanted(entity)) {
-            continue;
-        }
-        if (blocks) {
-            m_out.BeginBlock();
-        }
-        ShowEntity(entity, EntityScope(entity, m.scope.kind == RdapKind::Entity ? m.scope.noun : "",
-                                       MemberPath(m.path, i)));
     }
     return true;
 }

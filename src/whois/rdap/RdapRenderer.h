@@ -28,6 +28,10 @@ struct Scope {
     std::string plainNoun;  // empty for the reply itself: its events need no noun
     std::string path;       // "entities[0]", for members listed at the end
     RdapKind kind = RdapKind::Other;
+    // The noun an entity's own contacts are labelled after ("Registrar
+    // Abuse Contact"); empty for an object's, and for those of an entity
+    // that has no role to name it by.
+    std::string contactsNoun = {};
     bool topLevel = false;
     // A name server whose name and addresses are among the key facts: its
     // other members follow with the contacts.
@@ -168,8 +172,6 @@ class Renderer {
     bool OwnAutnums(const MemberView& m);
     bool OwnResources(const MemberView& m, std::string_view noun);
     void TopLevelAbuse(const MemberView& m, const RdapJson& registrar);
-    template <typename Wanted>
-    bool ShowEntities(const MemberView& m, Wanted wanted, bool blocks);
     void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
                    std::span<const MemberHandler> table);
     void ShowEntity(const RdapJson& entity, const Scope& scope);

@@ -28,6 +28,7 @@ Scope ObjectScope(const std::string& noun, const std::string& path) {
 Scope KeyEntityScope(const std::string& noun, const std::string& path) {
     Scope scope{noun, noun, path};
     scope.kind = RdapKind::Entity;
+    scope.contactsNoun = noun;
     return scope;
 }
 
