@@ -24,6 +24,9 @@ packages=(
   # names; certificates for the tests' own HTTPS servers
   libcurl4-openssl-dev libproxy1v5 libproxy-dev nlohmann-json3-dev libidn2-dev ca-certificates
   openssl nghttp2-server
+  # registered domains by the public-suffix list: libpsl on Linux, the list
+  # itself built into the Windows program
+  libpsl-dev publicsuffix
   # the Windows program: cross compiler, resource tools, Wine to test it
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 icoutils
   wine wine32:i386
