@@ -9,6 +9,7 @@
 
 #include "platform/core/HttpsUrl.h"
 #include "platform/core/IpAddress.h"
+#include "platform/core/PublicSuffix.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/Banner.h"
@@ -193,24 +194,22 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
     return std::nullopt;
 }
 
-// A registry holds the names registered with it, one label under its top
-// level domain, not the host names under those: a 404 for "www.example.com"
-// says nothing of "example.com", and the line says which name to ask for.
+// A registry holds the names registered with it, not the host names under
+// those: a 404 for "www.example.co.uk" says nothing of "example.co.uk", and
+// the line says which name to ask for. Where a name is registered is the
+// public-suffix list's to say ("city.kawasaki.jp" is one), not its last two
+// labels.
 std::string NotFoundAtRegistry(const std::string& url, const std::string& host) {
     constexpr std::string_view kDomainPath = "/domain/";
     const std::size_t path = url.rfind(kDomainPath);
     const std::string asked =
         path == std::string::npos ? "" : url.substr(path + kDomainPath.size());
-    const std::size_t lastDot = asked.rfind('.');
-    const std::size_t secondDot = lastDot == std::string::npos || lastDot == 0
-                                      ? std::string::npos
-                                      : asked.rfind('.', lastDot - 1);
-    if (secondDot == std::string::npos) {
+    const std::string registered = RegisteredDomain(asked);
+    if (registered.empty() || EqualsIgnoringAsciiCase(registered, asked)) {
         return "Not registered at " + host;
     }
     return "No record of " + OneLine(asked) + " at " + host +
-           ": registries hold only registered names; look up " +
-           OneLine(asked.substr(secondDot + 1));
+           ": registries hold only registered names; look up " + OneLine(registered);
 }
 
 // The failure line in UTF-8. The host may come from a redirect: it is the
