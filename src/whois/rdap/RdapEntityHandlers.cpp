@@ -37,6 +37,10 @@ namespace rdaprender {
 
 Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
                   bool otherRegistrar) {
+    // The label goes before every line of the entity: a role said twice is
+    // said once, and a hostile list of distinct ones is cut short.
+    constexpr std::size_t kMaxRolesBytes = 120;
+    std::vector<std::string> words;
     std::string roles;
     if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
         for (const RdapJson& role : *list) {
@@ -49,19 +53,29 @@ Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const st
             // record, they do not hold the resource.
             const bool maintainer =
                 EqualsIgnoringAsciiCase(*text, "registrant") && IsMaintainer(entity);
-            const std::string word = registrar && otherRegistrar ? "Other Registrar"
-                                     : maintainer                ? "Maintainer"
-                                                                 : RoleLabel(*text);
-            // A role said twice is said once: a label made of a hostile
-            // list's repeats would go before every line of the entity.
-            const std::string slashed = "/" + roles + "/";
-            if (slashed.find("/" + word + "/") == std::string::npos) {
-                roles += (roles.empty() ? "" : "/") + word;
+            std::string word = registrar && otherRegistrar ? "Other Registrar"
+                               : maintainer                ? "Maintainer"
+                                                           : RoleLabel(*text);
+            if (std::find(words.begin(), words.end(), word) != words.end()) {
+                continue;
             }
+            if (roles.size() + word.size() > kMaxRolesBytes) {
+                if (roles.empty()) {
+                    std::size_t cut = kMaxRolesBytes;
+                    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0u) == 0x80u) {
+                        --cut;  // not inside a character
+                    }
+                    roles = word.substr(0, cut);
+                }
+                roles += "/...";
+                break;
+            }
+            roles += (roles.empty() ? "" : "/") + word;
+            words.push_back(std::move(word));
         }
     }
     Scope scope;
-    scope.noun = Join(outerNoun, roles.empty() ? "Contact" : roles);
+    scope.noun = Join(outerNoun, roles.empty() ? std::string("Contact") : roles);
     scope.plainNoun = scope.noun;
     scope.path = path;
     scope.kind = RdapKind::Entity;

@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/CountryNames.h"
@@ -132,10 +131,14 @@ class CardRenderer {
         if (EqualsIgnoringAsciiCase(name, "adr")) {
             return Address(params, single, parts);
         }
-        // Several values of one property are shown together.
-        RdapJson values = RdapJson::array();
-        for (std::size_t k = 3; k < property.size(); ++k) {
-            values.push_back(property[k]);
+        // Several values of one property are shown together; the common
+        // single value is read where it is, not copied.
+        RdapJson values;
+        if (property.size() > 4) {
+            values = RdapJson::array();
+            for (std::size_t k = 3; k < property.size(); ++k) {
+                values.push_back(property[k]);
+            }
         }
         const std::optional<std::string> text = ValueText(property.size() == 4 ? single : values);
         if (!text) {
@@ -169,12 +172,16 @@ class CardRenderer {
     }
 
   private:
-    // A line the card gives twice (RIPE lists an abuse address once as
-    // "email" and once as "abuse") is shown once.
+    // A line the card gives twice in a row (RIPE lists an abuse address
+    // once as "email" and once as "abuse") is shown once. Only the last line
+    // is kept to compare with: a card of many entries costs no memory for it.
     void Field(const std::string& label, const std::string& value) {
-        if (!value.empty() && m_seen.insert(label + ": " + value).second) {
-            m_out.Field(label, value);
+        if (value.empty() || (label == m_lastLabel && value == m_lastValue)) {
+            return;
         }
+        m_out.Field(label, value);
+        m_lastLabel = label;
+        m_lastValue = value;
     }
 
     void Telephone(const RdapJson& params, const std::string& number) {
@@ -287,7 +294,8 @@ class CardRenderer {
     const std::string& m_noun;
     RdapLines& m_out;
     bool m_hasName;
-    std::unordered_set<std::string> m_seen;
+    std::string m_lastLabel;
+    std::string m_lastValue;
 };
 }  // namespace
 
