@@ -80,6 +80,9 @@ bool Renderer::CheckStop() {
 void Renderer::Walk(const RdapJson& object, const Scope& scope, Tables tables, Rest rest) {
     // The members a handler rendered, by where they are: a member spelt
     // with other case than the table's is the one found for it.
+    if (CheckStop()) {
+        return;
+    }
     std::vector<const RdapJson*> placed;
     std::vector<const RdapJson*> misshapen;
     for (const std::span<const MemberHandler> table : tables) {
