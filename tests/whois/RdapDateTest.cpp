@@ -98,28 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
     RdapDate, ExpiredMark,
     testing::Values(
         ExpiryCase{"DayBefore", kExpiry - kDay, "expiration", "2028-09-14T04:00:00Z",
-                   "Expiration Date: 2028-09-14 04:00:00 UTC"},
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (in 1 day, expires soon)"},
         ExpiryCase{"DayAfter", kExpiry + kDay, "expiration", "2028-09-14T04:00:00Z",
-                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired)"},
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired 1 day ago)"},
         ExpiryCase{"SecondBefore", kExpiry - 1, "expiration", "2028-09-14T04:00:00Z",
-                   "Expiration Date: 2028-09-14 04:00:00 UTC"},
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (later today, expires soon)"},
         ExpiryCase{"SecondAfter", kExpiry + 1, "expiration", "2028-09-14T04:00:00Z",
-                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired)"},
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired today)"},
+        // Whole days, rounded down: a second short of 3 days is 2.
+        ExpiryCase{"DaysRoundedDown", kExpiry + 3 * kDay - 1, "expiration", "2028-09-14T04:00:00Z",
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired 2 days ago)"},
+        ExpiryCase{"ThirtyDaysIsSoon", kExpiry - 30 * kDay, "expiration", "2028-09-14T04:00:00Z",
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (in 30 days, expires soon)"},
+        ExpiryCase{"ThirtyOneDaysIsNot", kExpiry - 31 * kDay, "expiration", "2028-09-14T04:00:00Z",
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (in 31 days)"},
+        ExpiryCase{"FarAhead", kExpiry - 621 * kDay - 5, "expiration", "2028-09-14T04:00:00Z",
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (in 621 days)"},
         // Late on the 13th west of Greenwich is already the 14th in UTC: the
         // offset counts, not the day written.
         ExpiryCase{"OffsetKeepsItValid", kExpiry, "expiration", "2028-09-13T23:15:00-05:00",
-                   "Expiration Date: 2028-09-14 04:15:00 UTC"},
+                   "Expiration Date: 2028-09-14 04:15:00 UTC (later today, expires soon)"},
         ExpiryCase{"CaseOfTheAction", kExpiry + kDay, "Expiration", "2028-09-14T04:00:00Z",
-                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired)"},
-        // Hours either way of what it says: too unsure for "expired".
+                   "Expiration Date: 2028-09-14 04:00:00 UTC (expired 1 day ago)"},
+        // Hours either way of what it says: too unsure to count.
         ExpiryCase{"NoZoneClaimsNothing", kExpiry + kDay, "expiration", "2028-09-14T04:00:00",
                    "Expiration Date: 2028-09-14T04:00:00 (time zone not given)"},
         ExpiryCase{"UnreadableDateClaimsNothing", kExpiry + kDay, "expiration", "2028-09-14",
                    "Expiration Date: 2028-09-14"},
         ExpiryCase{"OtherDatesNeverExpire", kExpiry + kDay, "registration", "2028-09-14T04:00:00Z",
                    "Registration Date: 2028-09-14 04:00:00 UTC"},
-        ExpiryCase{"RegistrarExpirationIsNotTheDomains", kExpiry + kDay, "registrar expiration",
-                   "2028-09-14T04:00:00Z", "Registrar Expiration Date: 2028-09-14 04:00:00 UTC"}),
+        // The date the registrar gives for the domain counts as well.
+        ExpiryCase{"RegistrarsDateForTheDomain", kExpiry + kDay, "registrar expiration",
+                   "2028-09-14T04:00:00Z",
+                   "Registrar Expiration Date: 2028-09-14 04:00:00 UTC (expired 1 day ago)"}),
     CaseName());
 
 // The database's own update time says nothing of the record: it closes it,

@@ -142,6 +142,19 @@ std::optional<std::string> UtcDateText(std::int64_t secondsSinceEpoch) {
     return std::string(text);
 }
 
+std::string ExpiryNote(std::int64_t expires, std::int64_t now) {
+    const auto days = [](std::int64_t count) {
+        return std::to_string(count) + (count == 1 ? " day" : " days");
+    };
+    if (expires < now) {
+        const std::int64_t past = (now - expires) / 86400;
+        return past == 0 ? "expired today" : "expired " + days(past) + " ago";
+    }
+    const std::int64_t left = (expires - now) / 86400;
+    const std::string when = left == 0 ? "later today" : "in " + days(left);
+    return left <= kExpiresSoonDays ? when + ", expires soon" : when;
+}
+
 bool RdapDateHasZone(std::string_view text) {
     if (!ParseRdapDate(text)) {
         return false;

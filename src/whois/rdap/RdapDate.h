@@ -25,6 +25,12 @@ std::optional<std::string> UtcDateText(std::int64_t secondsSinceEpoch);
 // time nobody said: it is read as UTC for sorting only.
 bool RdapDateHasZone(std::string_view text);
 
+// How long a domain has left, for the line of its expiration date: "in 621
+// days", "in 12 days, expires soon" (30 days or fewer), "expired 3 days ago";
+// whole days between the two instants, rounded down.
+inline constexpr std::int64_t kExpiresSoonDays = 30;
+std::string ExpiryNote(std::int64_t expires, std::int64_t now);
+
 // The date in that form; a date without a time zone as the server sent it,
 // marked "(time zone not given)"; one that cannot be read as sent (on one
 // line).

@@ -121,6 +121,10 @@ bool IsDatabaseUpdate(std::string_view action) {
     return EqualsIgnoringAsciiCase(action, "last update of RDAP database");
 }
 
+bool IsRegistrarExpiration(std::string_view action) {
+    return EqualsIgnoringAsciiCase(action, "registrar expiration");
+}
+
 bool IsExpiration(std::string_view action) {
     return EqualsIgnoringAsciiCase(action, "expiration");
 }

@@ -20,6 +20,9 @@ std::size_t EventRank(std::string_view action);
 bool IsDatabaseUpdate(std::string_view action);
 // "expiration": the date a domain lapses.
 bool IsExpiration(std::string_view action);
+// "registrar expiration" (ICANN's response profile): the date the registrar
+// gives for the domain.
+bool IsRegistrarExpiration(std::string_view action);
 
 // "Tech" for "technical"; an unknown role capitalized.
 std::string RoleLabel(std::string_view role);

@@ -56,12 +56,15 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
                                   ? EventLabel(action)
                                   : std::string("RDAP Database Updated");
     std::string line = Join(scope.plainNoun, label) + ": " + ShownRdapDate(date);
-    // Without its zone a date is hours either way of what it says: too
-    // unsure for "expired".
-    if (IsExpiration(action) && RdapDateHasZone(date)) {
-        const std::optional<std::int64_t> expires = ParseRdapDate(date);
-        if (expires && *expires < RdapNow()) {
-            line += " (expired)";
+    // How long it has left, by this machine's clock. The registrar's own
+    // date for the domain counts too; an entity's "registrar expiration"
+    // is its accreditation's, not the domain's. Without its zone a date is
+    // hours either way of what it says: too unsure to count.
+    const bool expiry =
+        IsExpiration(action) || (scope.kind != RdapKind::Entity && IsRegistrarExpiration(action));
+    if (expiry && RdapDateHasZone(date)) {
+        if (const std::optional<std::int64_t> expires = ParseRdapDate(date)) {
+            line += " (" + ExpiryNote(*expires, RdapNow()) + ")";
         }
     }
     if (const std::string* actor = StringMember(event, "eventActor")) {
