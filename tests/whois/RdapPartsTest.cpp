@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "RdapSamples.h"
 #include "whois/LookupPlan.h"
 #include "whois/QueryType.h"
 #include "whois/rdap/CountryNames.h"
+#include "whois/rdap/RdapDomainFacts.h"
 #include "whois/rdap/RdapEppStatus.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLines.h"
@@ -279,6 +281,134 @@ TEST(RdapStop, AskedBetweenEntities) {
 
 TEST(RdapStop, NotRdapStaysNotRdap) {
     EXPECT_EQ(RenderRdapReplyUnlessStopped("[1]", [] { return true; }).end, RdapRenderEnd::NotRdap);
+}
+
+// ---- The registry's record against the registrar's ----
+
+// The real pair: Verisign says 2028-09-14, MarkMonitor 2028-09-13 (07:00
+// UTC); every other key fact agrees, name servers in other case included.
+TEST(RecordsCompared, RealPairDiffersOnlyInTheExpirationDay) {
+    const std::optional<DomainFacts> registry =
+        ReadDomainFactsOfBody(ReadRdapSample("verisign-domain-google.com.json"));
+    const std::optional<DomainFacts> registrar =
+        ReadDomainFactsOfBody(ReadRdapSample("markmonitor-domain-google.com.json"));
+    ASSERT_TRUE(registry && registrar);
+    EXPECT_EQ(ComparisonLines(*registry, "rdap.verisign.com", *registrar, "rdap.markmonitor.com"),
+              (Lines{"Registry and registrar records compared:",
+                     "Expiration Date differs: 2028-09-14 04:00:00 UTC at rdap.verisign.com; "
+                     "2028-09-13 07:00:00 UTC at rdap.markmonitor.com"}));
+}
+
+// A domain record with these members beside its name.
+std::string Record(const std::string& members) {
+    return R"({"objectClassName":"domain","ldhName":"a.example")" +
+           (members.empty() ? "" : "," + members) + "}";
+}
+
+const std::string kFacts =
+    R"("events":[{"eventAction":"expiration","eventDate":"2030-01-02T23:00:00Z"}],)"
+    R"("status":["client hold","active"],)"
+    R"("nameservers":[{"ldhName":"NS1.A.EXAMPLE."},{"ldhName":"ns2.a.example"}],)"
+    R"("secureDNS":{"delegationSigned":true},)"
+    R"("entities":[{"roles":["registrar"],"vcardArray":["vcard",[["fn",{},"text","R Inc."]]],)"
+    R"("publicIds":[{"type":"IANA Registrar ID","identifier":"7"}]}])";
+
+struct CompareCase {
+    const char* name;
+    std::string registrar;  // the registrar's record; the registry's holds kFacts
+    Lines lines;            // after the heading
+};
+
+class RecordsCompared : public testing::TestWithParam<CompareCase> {};
+
+TEST_P(RecordsCompared, NameEachDisagreement) {
+    const std::optional<DomainFacts> registry = ReadDomainFactsOfBody(Record(kFacts));
+    const std::optional<DomainFacts> registrar = ReadDomainFactsOfBody(GetParam().registrar);
+    ASSERT_TRUE(registry && registrar);
+    Lines expected{"Registry and registrar records compared:"};
+    expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
+    EXPECT_EQ(ComparisonLines(*registry, "reg.example", *registrar, "rar.example"), expected);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapParts, RecordsCompared,
+    testing::Values(
+        CompareCase{"AllAgree",
+                    Record(kFacts),
+                    {"They agree on the expiration date, the status, the name servers, the "
+                     "registrar and DNSSEC."}},
+        // The same UTC day an hour apart agrees; a day apart differs.
+        CompareCase{"SameDayOtherHourAgrees",
+                    Record(Replaced(kFacts, "2030-01-02T23:00:00Z", "2030-01-02T00:30:00Z")),
+                    {"They agree on the expiration date, the status, the name servers, the "
+                     "registrar and DNSSEC."}},
+        CompareCase{"NextDayInUtcDiffers",
+                    Record(Replaced(kFacts, "2030-01-02T23:00:00Z", "2030-01-02T20:00:00-04:00")),
+                    {"Expiration Date differs: 2030-01-02 23:00:00 UTC at reg.example; "
+                     "2030-01-03 00:00:00 UTC at rar.example"}},
+        // The registrar's own date for the domain counts before its
+        // "expiration".
+        CompareCase{"RegistrarExpirationFirst",
+                    Record(Replaced(kFacts, R"([{"eventAction":"expiration")",
+                                    R"([{"eventAction":"registrar expiration",)"
+                                    R"("eventDate":"2031-01-02T00:00:00Z"},)"
+                                    R"({"eventAction":"expiration")")),
+                    {"Expiration Date differs: 2030-01-02 23:00:00 UTC at reg.example; "
+                     "2031-01-02 00:00:00 UTC at rar.example"}},
+        CompareCase{"StatusAsEppNames",
+                    Record(Replaced(kFacts, R"(["client hold","active"])", R"(["ok"])")),
+                    {"Status differs: clientHold, ok at reg.example; ok at rar.example"}},
+        CompareCase{
+            "StatusInOtherOrderAgrees",
+            Record(Replaced(kFacts, R"(["client hold","active"])", R"(["Active","client hold"])")),
+            {"They agree on the expiration date, the status, the name servers, the "
+             "registrar and DNSSEC."}},
+        CompareCase{"NameServerMissing",
+                    Record(Replaced(kFacts, R"({"ldhName":"NS1.A.EXAMPLE."},)", "")),
+                    {"Name Servers differs: ns1.a.example, ns2.a.example at reg.example; "
+                     "ns2.a.example at rar.example"}},
+        CompareCase{"OtherIanaId",
+                    Record(Replaced(kFacts, R"("identifier":"7")", R"("identifier":"8")")),
+                    {"Registrar differs: R Inc. (IANA ID 7) at reg.example; R Inc. (IANA ID 8) "
+                     "at rar.example"}},
+        CompareCase{"OtherName",
+                    Record(Replaced(kFacts, "R Inc.", "S Ltd")),
+                    {"Registrar differs: R Inc. (IANA ID 7) at reg.example; S Ltd (IANA ID 7) "
+                     "at rar.example"}},
+        CompareCase{
+            "Dnssec",
+            Record(Replaced(kFacts, R"("delegationSigned":true)", R"("delegationSigned":false)")),
+            {"DNSSEC differs: signedDelegation at reg.example; unsigned at rar.example"}},
+        // What one record does not give is not compared; a date without its
+        // zone cannot be.
+        CompareCase{"FactsNotGivenNotCompared",
+                    Record(R"("status":["client hold","active"],)"
+                           R"("events":[{"eventAction":"expiration",)"
+                           R"("eventDate":"2040-01-02T23:00:00"}])"),
+                    {"They agree on the status."}}),
+    CaseName());
+
+TEST(RecordsCompared, NothingToCompareNoBlock) {
+    const std::optional<DomainFacts> registry = ReadDomainFactsOfBody(Record(kFacts));
+    const std::optional<DomainFacts> bare = ReadDomainFactsOfBody(Record(""));
+    ASSERT_TRUE(registry && bare);
+    EXPECT_EQ(ComparisonLines(*registry, "reg.example", *bare, "rar.example"), Lines{});
+    EXPECT_FALSE(ReadDomainFactsOfBody(std::string(R"({"objectClassName":"entity"})")).has_value());
+}
+
+TEST(RecordsCompared, BlockGoesAfterTheKeyFacts) {
+    Lines lines{"Domain Name: a.example", "Registrar: R", "", "Tech Handle: T"};
+    InsertAfterKeyFacts(lines, {"Compared:", "X"});
+    EXPECT_EQ(lines, (Lines{"Domain Name: a.example", "Registrar: R", "", "Compared:", "X", "",
+                            "Tech Handle: T"}));
+    Lines onlyFacts{"Domain Name: a.example"};
+    InsertAfterKeyFacts(onlyFacts, {"Compared:"});
+    EXPECT_EQ(onlyFacts, (Lines{"Domain Name: a.example", "", "Compared:"}));
 }
 
 }  // namespace

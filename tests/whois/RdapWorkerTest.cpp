@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <settings/BuildSettings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -128,6 +129,19 @@ Calls RdapLines(const std::string& file) {
     return RdapLinesOf(ReadRdapReplyFile(file));
 }
 
+// MarkMonitor's record of google.com as it follows Verisign's: after its key
+// facts, the one fact the two records give differently (the registry's date
+// is a day later, in UTC too).
+Calls MarkMonitorAfterVerisign() {
+    Calls lines = RdapLines("markmonitor-domain-google.com.json");
+    const auto keyFactsEnd = std::find(lines.begin(), lines.end(), std::string());
+    lines.insert(keyFactsEnd,
+                 {"", "Registry and registrar records compared:",
+                  "Expiration Date differs: 2028-09-14 04:00:00 UTC at rdap.verisign.com; "
+                  "2028-09-13 07:00:00 UTC at rdap.markmonitor.com"});
+    return lines;
+}
+
 class RdapWorkerTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -195,7 +209,7 @@ TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
     EXPECT_EQ(Paths(),
               (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
@@ -249,7 +263,7 @@ TEST_P(PortGone, RegistrarIsReadOverRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -266,7 +280,7 @@ TEST_P(PortGone, RootIsPassedOverForRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -672,7 +686,7 @@ TEST_P(RegistrarWithoutServer, GoesOnOverRdapOnlyFromTheThinRegistry) {
         EXPECT_EQ(sink->Calls(),
                   Join({portFortyThree, Banner(kVerisignUrl),
                         RdapLines("verisign-domain-google.com.json"), Banner(kMarkMonitorUrl),
-                        RdapLines("markmonitor-domain-google.com.json"), finished}));
+                        MarkMonitorAfterVerisign(), finished}));
         EXPECT_EQ(Paths(),
                   (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
     } else {
@@ -720,7 +734,7 @@ TEST_F(RdapWorkerTest, RootWhoseConnectsHangAtTwoAddressesGivesWayToRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -895,7 +909,7 @@ TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 

@@ -315,6 +315,10 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
     }
 
     std::vector<std::string> asked;
+    // The registry's facts of the domain, compared with the registrar's
+    // when its record follows.
+    std::optional<DomainFacts> registryFacts;
+    std::string registryHost;
     std::string url = *base + plan.path + plan.target.segment;
     const int records = plan.registrarHop ? kMaxRecords : 1;
     for (int record = 0; record < records; ++record) {
@@ -356,7 +360,16 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
             case RdapRenderEnd::Shown:
                 break;
         }
-        if (!WriteLines(sink, rendering.reply.lines)) {
+        std::vector<std::string> lines = rendering.reply.lines;
+        const std::string host = reply.host.empty() ? HostOfUrl(url) : reply.host;
+        if (what == RdapAsked::RegistryDomain) {
+            registryFacts = rendering.reply.domainFacts;
+            registryHost = host;
+        } else if (registryFacts && rendering.reply.domainFacts) {
+            InsertAfterKeyFacts(lines, ComparisonLines(*registryFacts, registryHost,
+                                                       *rendering.reply.domainFacts, host));
+        }
+        if (!WriteLines(sink, lines)) {
             return RdapStepEnd::WindowGone;
         }
         const std::optional<std::string>& next = rendering.reply.registrarUrl;

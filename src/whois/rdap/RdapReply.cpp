@@ -64,6 +64,7 @@ RdapReply Renderer::Render(const RdapJson& root) {
     RdapReply reply;
     reply.lines = std::move(m_out).Finish();
     reply.registrarUrl = RegistrarRecordUrl(root);
+    reply.domainFacts = ReadDomainFacts(root);
     return reply;
 }
 

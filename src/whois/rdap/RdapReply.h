@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "whois/rdap/RdapDomainFacts.h"
 #include "whois/rdap/RdapJson.h"
 
 struct RdapReply {
     std::vector<std::string> lines;           // UTF-8 text lines, in order, without line ends
     std::optional<std::string> registrarUrl;  // the registrar's record of the domain, where
                                               // the lookup goes next (RegistrarRecordUrl)
+    std::optional<DomainFacts> domainFacts;   // a domain's, to compare two records by
 };
 
 // A reply is shown in at most this many lines, plus one saying how many more
