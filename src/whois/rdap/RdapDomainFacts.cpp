@@ -5,7 +5,6 @@
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapDate.h"
 #include "whois/rdap/RdapEntityFacts.h"
-#include "whois/rdap/RdapEppStatus.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLabels.h"
 

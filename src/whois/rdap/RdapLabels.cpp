@@ -92,6 +92,39 @@ constexpr std::array<LabelEntry, 27> kVcardProperties{{
     {"iso-3166-1-alpha-2", "Country Code"},
 }};
 
+struct StatusPair {
+    std::string_view rdap;
+    std::string_view epp;
+};
+
+// RFC 8056 section 2, one row per EPP value.
+constexpr std::array<StatusPair, 24> kStatuses{{
+    {"add period", "addPeriod"},
+    {"auto renew period", "autoRenewPeriod"},
+    {"client delete prohibited", "clientDeleteProhibited"},
+    {"client hold", "clientHold"},
+    {"client renew prohibited", "clientRenewProhibited"},
+    {"client transfer prohibited", "clientTransferProhibited"},
+    {"client update prohibited", "clientUpdateProhibited"},
+    {"inactive", "inactive"},
+    {"associated", "linked"},
+    {"active", "ok"},
+    {"pending create", "pendingCreate"},
+    {"pending delete", "pendingDelete"},
+    {"pending renew", "pendingRenew"},
+    {"pending restore", "pendingRestore"},
+    {"pending transfer", "pendingTransfer"},
+    {"pending update", "pendingUpdate"},
+    {"redemption period", "redemptionPeriod"},
+    {"renew period", "renewPeriod"},
+    {"server delete prohibited", "serverDeleteProhibited"},
+    {"server renew prohibited", "serverRenewProhibited"},
+    {"server transfer prohibited", "serverTransferProhibited"},
+    {"server update prohibited", "serverUpdateProhibited"},
+    {"server hold", "serverHold"},
+    {"transfer period", "transferPeriod"},
+}};
+
 template <std::size_t N>
 std::optional<std::string_view> Label(const std::array<LabelEntry, N>& table,
                                       std::string_view key) {
@@ -225,4 +258,11 @@ std::optional<std::string> RedactionReason(std::string_view text) {
 
 std::string RedactedValue(std::string_view reason) {
     return reason.empty() ? std::string("redacted") : "redacted (" + std::string(reason) + ")";
+}
+
+std::optional<std::string_view> EppStatus(std::string_view rdapStatus) {
+    const auto found = std::find_if(kStatuses.begin(), kStatuses.end(), [&](const StatusPair& row) {
+        return EqualsIgnoringAsciiCase(row.rdap, rdapStatus);
+    });
+    return found == kStatuses.end() ? std::nullopt : std::optional(found->epp);
 }

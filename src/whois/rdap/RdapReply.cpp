@@ -9,7 +9,6 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapDate.h"
-#include "whois/rdap/RdapEppStatus.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapRenderer.h"
