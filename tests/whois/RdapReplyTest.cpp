@@ -378,6 +378,23 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"entities":[{"roles":["technical"],"vcardArray":["vcard",[)"
                    R"(["n",{},"text",["Doe","Jo","","",""]]]]}]})",
                    {"Tech Name: Doe, Jo"}},
+        // APNIC's history: each entry its dates, then the object as it stood.
+        RenderCase{"HistoryRecords",
+                   R"({"records":[{"applicableFrom":"2010-01-02T03:04:05Z",)"
+                   R"("applicableUntil":"2012-01-02T00:00:00Z","content":{)"
+                   R"("objectClassName":"autnum","handle":"AS1","name":"OLD"}},)"
+                   R"({"applicableFrom":"2012-01-02T00:00:00Z","content":{)"
+                   R"("objectClassName":"autnum","handle":"AS1","name":"NEW"},"x":1}]})",
+                   {"History Entry: from 2010-01-02 03:04:05 UTC until 2012-01-02 00:00:00 UTC",
+                    "Autnum Handle: AS1", "Autnum Name: OLD", "",
+                    "History Entry: from 2012-01-02 00:00:00 UTC (current)", "Autnum Handle: AS1",
+                    "Autnum Name: NEW", "", "Other members:", "records[1].x: 1"}},
+        // RIPE withholds fields of its entities by RFC 9537 too.
+        RenderCase{"RedactionsOfAnEntity",
+                   R"({"entities":[{"roles":["technical"],"handle":"T",)"
+                   R"("redacted":[{"name":{"type":"Tech Email"},"method":"removal",)"
+                   R"("reason":{"description":"Personal data"}}]}]})",
+                   {"Tech Handle: T", "Tech Email: redacted (Personal data)"}},
         RenderCase{"Redactions",
                    R"({"redacted":[{"name":{"type":"Registrant Phone"},"prePath":"$.x",)"
                    R"("method":"removal","reason":{"type":"Server policy"}},)"

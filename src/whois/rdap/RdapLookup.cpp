@@ -335,7 +335,7 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
             return Fail(sink, reply, url, what);
         }
         // Parsed once: the lines and the registrar's link come from one tree.
-        const RdapRendering rendering = RenderRdapReplyUnlessStopped(reply.body, isStopped);
+        RdapRendering rendering = RenderRdapReplyUnlessStopped(reply.body, isStopped);
         switch (rendering.end) {
             case RdapRenderEnd::NotRdap:
                 return Fail(sink, reply, url, what);
@@ -360,7 +360,7 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
             case RdapRenderEnd::Shown:
                 break;
         }
-        std::vector<std::string> lines = rendering.reply.lines;
+        std::vector<std::string> lines = std::move(rendering.reply.lines);
         const std::string host = reply.host.empty() ? HostOfUrl(url) : reply.host;
         if (what == RdapAsked::RegistryDomain) {
             registryFacts = rendering.reply.domainFacts;
