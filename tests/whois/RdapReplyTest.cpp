@@ -142,6 +142,46 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"HandmadeNameServer", HANDMADE "nameserver-ns1.example.net", std::nullopt}),
     CaseName());
 
+// Every real reply reads clean: no JSON text, no protocol plumbing, no
+// "vCard" label, no fax number shown as a phone, no database update glued
+// to a role.
+class ReadsClean : public testing::TestWithParam<SampleCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
+
+TEST_P(ReadsClean, ByTheReadersRules) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
+    ASSERT_TRUE(reply.has_value());
+    for (const std::string& line : reply->lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find("{\""), std::string::npos);
+        EXPECT_EQ(line.find("[\""), std::string::npos);
+        EXPECT_EQ(line.find("rdapConformance"), std::string::npos);
+        EXPECT_EQ(line.find("vCard"), std::string::npos);
+        EXPECT_EQ(line.find("Phone: fax:"), std::string::npos);
+        EXPECT_EQ(line.find("Phone (fax"), std::string::npos);
+        EXPECT_EQ(line.find(" Last update of RDAP database"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, ReadsClean,
+    testing::Values(SampleCase{"Verisign", "verisign-domain-google.com", {}},
+                    SampleCase{"MarkMonitor", "markmonitor-domain-google.com", {}},
+                    SampleCase{"NicFrAirport", "nicfr-domain-airport.fr", {}},
+                    SampleCase{"NicCz", "niccz-domain-example.cz", {}},
+                    SampleCase{"ArinIp", "arin-ip-8.8.8.8", {}},
+                    SampleCase{"CentralNic", "centralnic-error-404", {}},
+                    SampleCase{"ArinSearch", "arin-domains-search-ns1.arin.net", {}},
+                    SampleCase{"Afrinic", "afrinic-autnum-37271", {}},
+                    SampleCase{"Ripe", "ripe-autnum-205697", {}},
+                    SampleCase{"Namecheap", "namecheap-domain-bitcoin.org", {}},
+                    SampleCase{"NicFrAfnic", "nicfr-domain-afnic.fr", {}},
+                    SampleCase{"Uniregistry", "uniregistry-domain-microsoft.click", {}},
+                    SampleCase{"ArinEntity", "arin-entity-GOVI", {}}),
+    CaseName());
+
 // What a reader looks for first, said once more without the golden files:
 // the facts in their order, ahead of the first contact's block.
 struct KeyFactsCase {
