@@ -111,6 +111,9 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         }
         Scope scope = ObjectScope(RdapKind::NameServer, MemberPath(m.path, i));
         scope.keyFactsShown = true;
+        // Its registrar and contacts are the name server's, not the
+        // domain's: their lines say so.
+        scope.contactsNoun = scope.noun;
         m_out.EndBlock();
         Walk(item, scope, {kObjectMembers});
         m_out.EndBlock();

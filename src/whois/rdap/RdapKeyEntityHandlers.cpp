@@ -112,11 +112,13 @@ void Renderer::Registrars(const MemberView& m) {
     }
     const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
     const RdapJson& entity = m.value[acting];
-    const Scope scope = KeyEntityScope("Registrar", MemberPath(m.path, acting));
+    // A name server listed in a domain names its registrar after itself.
+    const std::string noun = Join(m.scope.contactsNoun, "Registrar");
+    const Scope scope = KeyEntityScope(noun, MemberPath(m.path, acting));
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
-    TopLevelAbuse(m, entity);
+    TopLevelAbuse(m, entity, noun);
     if (IsRetired(entity)) {
-        m_out.Field("Registrar Status", StatusWords(entity));
+        m_out.Field(Join(noun, "Status"), StatusWords(entity));
     }
     for (const std::size_t i : registrars) {
         if (i == acting) {
@@ -124,14 +126,16 @@ void Renderer::Registrars(const MemberView& m) {
         }
         m_otherRegistrars.insert(&m.value[i]);
         const std::string status = StatusWords(m.value[i]);
-        m_out.Field("Other Registrar", EntityName(m.value[i]).value_or("(no name)") +
-                                           (status.empty() ? "" : " (" + status + ")"));
+        m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
+                    EntityName(m.value[i]).value_or("(no name)") +
+                        (status.empty() ? "" : " (" + status + ")"));
     }
 }
 
 // Some registrars put their abuse contact beside themselves instead of
 // inside (namecheap): it is still the registrar's. One inside wins.
-void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar) {
+void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
+                             const std::string& registrarNoun) {
     if (const RdapJson* nested = Member(registrar, "entities");
         nested != nullptr && nested->is_array() &&
         std::any_of(nested->begin(), nested->end(),
@@ -142,7 +146,8 @@ void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && HasRole(entity, "abuse") && !HasRole(entity, "registrar") &&
             !m_summarized.contains(&entity)) {
-            Summarize(entity, KeyEntityScope("Registrar Abuse Contact", MemberPath(m.path, i)),
+            Summarize(entity,
+                      KeyEntityScope(Join(registrarNoun, "Abuse Contact"), MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
             return;
         }

@@ -171,7 +171,8 @@ class Renderer {
     bool OwnNetworks(const MemberView& m);
     bool OwnAutnums(const MemberView& m);
     bool OwnResources(const MemberView& m, std::string_view noun);
-    void TopLevelAbuse(const MemberView& m, const RdapJson& registrar);
+    void TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
+                       const std::string& registrarNoun);
     void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
                    std::span<const MemberHandler> table);
     void ShowEntity(const RdapJson& entity, const Scope& scope);
