@@ -873,6 +873,30 @@ INSTANTIATE_TEST_SUITE_P(
 // The user stops a lookup while it fetches the bootstrap registry and starts
 // the next at once: the second fetches the registry the first was still
 // fetching, both against the registries the run shares.
+// Stop pressed once the registry's whole reply is in: the render notices it
+// between two members, shows none of that reply's lines, and the lookup ends
+// with the text Stop gives during a whois exchange.
+TEST_F(RdapWorkerTest, StopWhileRenderingShowsNoneOfTheReply) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    LookupJob* job = Job("google.com");
+    const HttpsSeams real = *job->seams.https;
+    const std::shared_ptr<FakeSink> watched = sink;
+    job->seams.httpsGet = [watched, real](const std::string& url) {
+        HttpsReply reply = HttpsGet(
+            url, [watched] { return watched->IsCanceled(); }, real);
+        if (url == kVerisignUrl) {
+            watched->canceled = true;
+        }
+        return reply;
+    };
+    LookupWorker(job);
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"% no referral"},
+                                   Banner(kVerisignUrl),
+                                   {"User canceled!", FakeSink::kIdle}}));
+}
+
 TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
     routes.Route(kRoot, rootServer);
