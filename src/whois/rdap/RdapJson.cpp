@@ -130,10 +130,6 @@ std::optional<std::string> RepairedSurrogates(std::string_view text) {
     return repaired;
 }
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
-
 // Builds the value from the parser's events. An ordered object finds a key
 // by a linear search among those before it, so a wide object costs the square
 // of its width: the build stops at the first object wider than
@@ -277,21 +273,6 @@ std::string OneLine(std::string_view text) {
         }
     }
     return line;
-}
-
-std::string CompactJson(const RdapJson& value, std::size_t maxBytes) {
-    std::string text =
-        value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > maxBytes) {
-        std::size_t cut = maxBytes;
-        while (cut > 0 && IsContinuationByte(text[cut])) {
-            --cut;
-        }
-        text.resize(cut);
-        text += "...";
-    }
-    // Strings are escaped by the dump; this only guards the invariant.
-    return OneLine(text);
 }
 
 const std::string* AsString(const RdapJson& value) {
