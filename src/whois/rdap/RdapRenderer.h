@@ -28,9 +28,10 @@ struct Scope {
     std::string plainNoun;  // empty for the reply itself: its events need no noun
     std::string path;       // "entities[0]", for members listed at the end
     RdapKind kind = RdapKind::Other;
-    // The noun an entity's own contacts are labelled after ("Registrar
-    // Abuse Contact"); empty for an object's, and for those of an entity
-    // that has no role to name it by.
+    // The noun the object's own contacts and registrar are labelled after
+    // ("Registrar Abuse Contact", "Name Server Registrar"): an entity's
+    // roles, a name server listed in a domain's record; empty for the
+    // reply's own and for those of an entity with no role to name it by.
     std::string contactsNoun = {};
     bool topLevel = false;
     // A name server whose name and addresses are among the key facts: its
