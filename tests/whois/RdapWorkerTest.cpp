@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -895,6 +896,44 @@ TEST_F(RdapWorkerTest, StopWhileRenderingShowsNoneOfTheReply) {
                                    {"% no referral"},
                                    Banner(kVerisignUrl),
                                    {"User canceled!", FakeSink::kIdle}}));
+}
+
+// A window whose stop signal, asked once armed, fails as an allocation
+// does: the first question the render of the armed reply asks.
+class FailingOnceSink : public FakeSink {
+  public:
+    bool IsCanceled() const override {
+        if (armed.exchange(false)) {
+            throw std::bad_alloc();
+        }
+        return FakeSink::IsCanceled();
+    }
+    mutable std::atomic<bool> armed{false};
+};
+
+// Memory that runs out while a reply is rendered ends that reply, not the
+// program: one line says so, no "Finished!" box, and the window goes idle.
+TEST_F(RdapWorkerTest, MemoryRunningOutWhileRenderingEndsTheLookupWithOneLine) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const auto failing = std::make_shared<FailingOnceSink>();
+    sink = failing;
+    LookupJob* job = Job("google.com");
+    const HttpsSeams real = *job->seams.https;
+    job->seams.httpsGet = [failing, real](const std::string& url) {
+        HttpsReply reply = HttpsGet(
+            url, [failing] { return failing->canceled.load(); }, real);
+        if (url == kVerisignUrl) {
+            failing->armed = true;
+        }
+        return reply;
+    };
+    LookupWorker(job);
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot),
+                    {"% no referral"},
+                    Banner(kVerisignUrl),
+                    {"The reply from rdap.verisign.com is too large to show", FakeSink::kIdle}}));
 }
 
 TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
