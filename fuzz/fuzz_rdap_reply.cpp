@@ -13,6 +13,7 @@
 #include "platform/core/Utf8Decoder.h"
 #include "whois/VisibleText.h"
 #include "whois/rdap/RdapBootstrap.h"
+#include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapReply.h"
 
 namespace {
@@ -75,6 +76,20 @@ void CheckRendering(std::string_view body) {
               "only a JSON object is rendered");
     FuzzCheck(reply->lines.size() <= kMaxRdapLines + 1,
               "a reply is cut to the line limit plus one closing line");
+    // The bytes rendered are bounded by the body's: no shape amplifies.
+    // Beyond the budget only the blank lines and headings between the parts
+    // and the count of lines left out may come.
+    std::size_t rendered = 0;
+    for (const std::string& line : reply->lines) {
+        rendered += line.size() + 1;
+        FuzzCheck(line.size() <= kMaxRdapLineBytes, "no line is longer than the line cap");
+    }
+    FuzzCheck(rendered <= RdapLineBudget(body.size()) + 128,
+              "the rendered size is bounded by the body's size");
+    const RdapRendering stopped = RenderRdapReplyUnlessStopped(body, [] { return true; });
+    FuzzCheck(stopped.end == RdapRenderEnd::Stopped && stopped.reply.lines.empty() &&
+                  !stopped.reply.registrarUrl,
+              "a render stopped before it began shows nothing");
     for (const std::string& line : reply->lines) {
         FuzzCheck(!HasLineBreakOrZero(line), "no line holds a line end or a zero byte");
         FuzzCheck(IsValidUtf8(line), "every line is UTF-8, whatever bytes the reply held");

@@ -29,7 +29,7 @@ for target in "$dir"/fuzz/fuzz_*; do
   # RDAP targets start from the real RDAP replies, the others from whois replies.
   if [[ $name == fuzz_rdap_* ]]; then
     cp ../shared/rdap-replies/*.json tests/support/rdap-replies/*.json \
-      tests/support/rdap-handmade/*.json "$corpus"/ 2>/dev/null
+      tests/support/rdap-handmade/*.json fuzz/corpus/rdap/*.json "$corpus"/ 2>/dev/null
   else
     cp ../shared/whois-replies/*.txt fuzz/corpus/* "$corpus"/ 2>/dev/null
   fi

@@ -68,7 +68,40 @@ const LookupPlanRow* WhoisPlanFor(int queryType) {
     return nullptr;
 }
 
+namespace {
+
+// The query without the blanks a paste brings around it.
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+RdapStepPlan StepOf(const LookupPlanRow& row, RdapTarget target) {
+    return RdapStepPlan{
+        RegistryOf(row.bootstrap, target), std::move(target), row.rdapPath,
+        row.notFoundMeansNotRegistered ? RdapAsked::RegistryDomain : RdapAsked::Record,
+        row.registrarHop};
+}
+
+}  // namespace
+
 RdapDecision PlanRdap(int queryType, std::string_view query) {
+    // An address, a prefix or an AS number typed as a domain is asked where
+    // RDAP keeps those, not as a name under a top-level domain "9".
+    if (queryType == QueryType::Domain) {
+        for (const LookupPlanRow& row : kPlan) {
+            if (row.queryType != QueryType::Ip || row.read == nullptr) {
+                continue;
+            }
+            RdapShape shape = row.read(Trimmed(query));
+            if (shape.target) {
+                return RdapDecision{StepOf(row, std::move(*shape.target)), {}};
+            }
+        }
+    }
     std::vector<const char*> shapes;
     std::string problem;
     for (const LookupPlanRow& row : kPlan) {
@@ -77,11 +110,7 @@ RdapDecision PlanRdap(int queryType, std::string_view query) {
         }
         RdapShape shape = row.read(query);
         if (shape.target) {
-            RdapStepPlan step{
-                RegistryOf(row.bootstrap, *shape.target), std::move(*shape.target), row.rdapPath,
-                row.notFoundMeansNotRegistered ? RdapAsked::RegistryDomain : RdapAsked::Record,
-                row.registrarHop};
-            return RdapDecision{std::move(step), {}};
+            return RdapDecision{StepOf(row, std::move(*shape.target)), {}};
         }
         if (problem.empty()) {
             problem = std::move(shape.problem);

@@ -6,6 +6,7 @@
 
 #include "CaseName.h"
 #include "RdapSamples.h"
+#include "platform/core/PublicSuffix.h"
 #include "whois/rdap/RdapLookup.h"
 
 namespace {
@@ -132,7 +133,13 @@ struct NotFoundCase {
     std::string line;
 };
 
-class NotFound : public testing::TestWithParam<NotFoundCase> {};
+// Against a pinned copy of the public-suffix list, so that the hints do not
+// move when the system's list does.
+class NotFound : public testing::TestWithParam<NotFoundCase> {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(UsePublicSuffixListFile(TARNBY_PINNED_PSL)); }
+    static void TearDownTestSuite() { UsePublicSuffixListFile(""); }
+};
 
 TEST_P(NotFound, SaysWhatWasAsked) {
     EXPECT_EQ(RdapFailureLine(Answer(404), "https://rdap.example.net/v1/domain/" + GetParam().asked,
@@ -152,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "No record of a.b.example.com at rdap.example.net: registries hold only "
                      "registered names; look up example.com"},
         NotFoundCase{"TopLevelDomainAlone", "com", kRegistry, "Not registered at rdap.example.net"},
+        // Where names are registered is the list's to say, not the last two
+        // labels.
+        NotFoundCase{"UnderASecondLevelSuffix", "www.example.co.uk", kRegistry,
+                     "No record of www.example.co.uk at rdap.example.net: registries hold only "
+                     "registered names; look up example.co.uk"},
+        NotFoundCase{"RegisteredUnderASecondLevelSuffix", "example.co.uk", kRegistry,
+                     "Not registered at rdap.example.net"},
+        NotFoundCase{"ExceptionToAWildcard", "www.city.kawasaki.jp", kRegistry,
+                     "No record of www.city.kawasaki.jp at rdap.example.net: registries hold "
+                     "only registered names; look up city.kawasaki.jp"},
+        NotFoundCase{"UnderAWildcard", "a.b.kawasaki.jp", kRegistry,
+                     "Not registered at rdap.example.net"},
+        NotFoundCase{"PrivateRulesDoNotCount", "name.blogspot.com", kRegistry,
+                     "No record of name.blogspot.com at rdap.example.net: registries hold only "
+                     "registered names; look up blogspot.com"},
+        NotFoundCase{"SuffixAlone", "co.uk", kRegistry, "Not registered at rdap.example.net"},
         // Anywhere but at the registry a 404 is the server's own answer.
         NotFoundCase{"RecordElsewhere", "www.example.com", kRecord,
                      "RDAP error 404 from rdap.example.net: Not Found"}),

@@ -8,6 +8,7 @@
 
 #include "CaseName.h"
 #include "RdapSamples.h"
+#include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapReply.h"
 
 namespace {
@@ -55,6 +56,10 @@ TEST_P(HostileJson, GivesNulloptOrSaneLines) {
     if (reply) {
         ExpectSingleLines(reply->lines);
         EXPECT_TRUE(ContainsInOrder(reply->lines, GetParam().mustHold));
+        for (const std::string& line : reply->lines) {
+            EXPECT_LE(line.size(), kMaxRdapLineBytes);
+            EXPECT_EQ(line.find("rdapConformance"), std::string::npos) << line;
+        }
     }
 }
 
@@ -91,7 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Name: \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}},
         HostileCase{"InvalidByteOutsideStrings", "{\"handle\":\"a\"}\xff", false, {}},
         HostileCase{"InvalidByteAsMemberSeparator", "{\"a\":1\xff\"b\":2}", false, {}},
-        HostileCase{"LoneSurrogateEscape", R"({"handle":"\ud800"})", false, {}},
+        // Half a surrogate pair costs one character, as an invalid byte does;
+        // a whole pair and other escapes are as they were.
+        HostileCase{"LoneSurrogateEscape",
+                    R"({"handle":"a\ud800b"})",
+                    true,
+                    {"Handle: a\xef\xbf\xbd"
+                     "b"}},
+        HostileCase{"LoneLowSurrogateInARemark",
+                    R"({"remarks":[{"title":"T","description":["\udc00x"]}],"handle":"h"})",
+                    true,
+                    {"Handle: h", "Remark: T \xef\xbf\xbdx"}},
+        HostileCase{"HighSurrogateBeforeAnotherHigh",
+                    R"({"handle":"\ud800\ud83d\ude00"})",
+                    true,
+                    {"Handle: \xef\xbf\xbd\xf0\x9f\x98\x80"}},
+        HostileCase{
+            "EscapedBackslashBeforeU", R"({"handle":"\\ud800"})", true, {"Handle: \\ud800"}},
         HostileCase{"EscapedZeroByte", R"({"handle":"a\u0000b"})", true, {"Handle: a b"}}),
     CaseName());
 
@@ -115,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"BracketsInsideStringsAreText",
                     R"({"handle":")" + std::string(10000, '[') + R"("})",
                     true,
-                    {"Handle: " + std::string(10000, '[')}},
+                    {"Handle: " + std::string(kMaxRdapLineBytes - 8 - kCutLineMark.size(), '[') +
+                     std::string(kCutLineMark)}},
         HostileCase{"FiveMebibyteString",
                     "",
                     false,
@@ -126,18 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
             "ExactlyTheCap",
             "",
             true,
-            {"Handle: " + std::string(kMaxRdapBodyBytes - 13, 'a')},
+            {"Handle: " + std::string(kMaxRdapLineBytes - 8 - kCutLineMark.size(), 'a') +
+             std::string(kCutLineMark)},
             [] { return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, 'a') + R"("})"; }},
         // The cap is on what the server sent: replacement characters are
         // three bytes each, and a body at the cap is still read.
         HostileCase{"InvalidBytesAtTheCap",
                     "",
                     true,
-                    {"Handle: " + Repeat("\xef\xbf\xbd", kMaxRdapBodyBytes - 13)},
+                    {"Handle: " +
+                     Repeat("\xef\xbf\xbd", (kMaxRdapLineBytes - 8 - kCutLineMark.size()) / 3) +
+                     std::string(kCutLineMark)},
                     [] {
                         return R"({"handle":")" + std::string(kMaxRdapBodyBytes - 13, '\xff') +
                                R"("})";
                     }},
+        // A line is cut before a character it cannot hold whole.
+        HostileCase{"LongLineCutOnACharacterBoundary",
+                    "",
+                    true,
+                    {"Handle: a" +
+                     Repeat("\xef\xbf\xbd", (kMaxRdapLineBytes - 9 - kCutLineMark.size()) / 3) +
+                     std::string(kCutLineMark)},
+                    [] { return R"({"handle":"a)" + Repeat("\xef\xbf\xbd", 5000) + R"("})"; }},
         HostileCase{
             "JustOverTheCap",
             "",
@@ -187,75 +220,90 @@ INSTANTIATE_TEST_SUITE_P(
     WrongTypes, HostileJson,
     testing::Values(
         HostileCase{"LdhNameNumber", R"({"ldhName":5})", true, Listed("ldhName: 5")},
-        HostileCase{"HandleArray", R"({"handle":[]})", true, Listed("handle: []")},
-        HostileCase{"StatusString", R"({"status":"active"})", true, Listed(R"(status: "active")")},
+        HostileCase{"HandleArray", R"({"handle":[]})", true, Listed("handle: empty list")},
+        HostileCase{"StatusString", R"({"status":"active"})", true, Listed("status: active")},
         HostileCase{"StatusItemNumber",
                     R"({"status":["ok",1]})",
                     true,
                     {"Status: ok", "Other members:", "status[1]: 1"}},
-        HostileCase{"EventsObject", R"({"events":{}})", true, Listed("events: {}")},
-        HostileCase{"EventActionNumber", R"({"events":[{"eventAction":1,"eventDate":"d"}]})", true,
-                    Listed(R"(events[0]: {"eventAction":1,"eventDate":"d"})")},
-        HostileCase{"EntitiesString", R"({"entities":"x"})", true, Listed(R"(entities: "x")")},
-        HostileCase{"EntityArray", R"({"entities":[[]]})", true, Listed("entities[0]: []")},
+        HostileCase{"EventsObject", R"({"events":{}})", true,
+                    Listed("events: object with 0 members")},
+        HostileCase{"EventActionNumber",
+                    R"({"events":[{"eventAction":1,"eventDate":"d"}]})",
+                    true,
+                    {"Other members:", "events[0]: object with 2 members (eventAction, eventDate)",
+                     "events[0].eventAction: 1", "events[0].eventDate: d"}},
+        HostileCase{"EntitiesString", R"({"entities":"x"})", true, Listed("entities: x")},
+        HostileCase{"EntityArray", R"({"entities":[[]]})", true, Listed("entities[0]: empty list")},
         HostileCase{"RolesString",
                     R"({"entities":[{"roles":"registrar","handle":"H"}]})",
                     true,
-                    {"Contact Handle: H", "Other members:", R"(entities[0].roles: "registrar")"}},
+                    {"Contact Handle: H", "Other members:", "entities[0].roles: registrar"}},
         HostileCase{"VcardNotAList", R"({"entities":[{"vcardArray":["vcard","x"]}]})", true,
-                    Listed(R"(entities[0].vcardArray: ["vcard","x"])")},
+                    Listed("entities[0].vcardArray: vcard, x")},
         HostileCase{"VcardPropertyTooShort",
                     R"({"entities":[{"vcardArray":["vcard",[["fn",{}]]]}]})", true,
-                    Listed(R"(entities[0].vcardArray[1][0]: ["fn",{}])")},
+                    Listed("entities[0].vcardArray[1][0]: list of 2 items, 1 object")},
         HostileCase{"VcardValueObject",
                     R"({"entities":[{"vcardArray":["vcard",[["email",{},"text",{}]]]}]})", true,
-                    Listed(R"(entities[0].vcardArray[1][0]: ["email",{},"text",{}])")},
+                    Listed("entities[0].vcardArray[1][0]: list of 4 items, 2 objects")},
+        // Eight parts do not say which is the street: shown in one line.
         HostileCase{"AddressTooManyParts",
                     R"({"entities":[{"vcardArray":["vcard",[["adr",{},"text",)"
-                    R"(["","","","","","","",""]]]]}]})",
+                    R"(["a","b","c","d","e","f","g","h"]]]]}]})",
                     true,
-                    Listed(R"(entities[0].vcardArray[1][0]: ["adr",{},"text",)"
-                           R"(["","","","","","","",""]])")},
+                    {"Contact Address: a, b, c, d, e, f, g, h"}},
         HostileCase{"TelTypeNumber",
                     R"({"entities":[{"vcardArray":["vcard",[["tel",{"type":7},"text","+1"]]]}]})",
                     true,
                     {"Contact Phone (7): +1"}},
-        HostileCase{"NameserversObject", R"({"nameservers":{"ldhName":"ns"}})", true,
-                    Listed(R"(nameservers: {"ldhName":"ns"})")},
+        HostileCase{"NameserversObject",
+                    R"({"nameservers":{"ldhName":"ns"}})",
+                    true,
+                    {"Other members:", "nameservers: object with 1 member (ldhName)",
+                     "nameservers.ldhName: ns"}},
         HostileCase{"NameserverNumber", R"({"nameservers":[1]})", true,
                     Listed("nameservers[0]: 1")},
         HostileCase{
             "IpAddressesString",
             R"({"nameservers":[{"ldhName":"ns","ipAddresses":{"v4":"192.0.2.1"}}]})",
             true,
-            {"Name Server: ns", "Other members:", R"(nameservers[0].ipAddresses.v4: "192.0.2.1")"}},
-        HostileCase{"SecureDnsArray", R"({"secureDNS":[]})", true, Listed("secureDNS: []")},
+            {"Name Server: ns", "Other members:", "nameservers[0].ipAddresses.v4: 192.0.2.1"}},
+        HostileCase{"SecureDnsArray", R"({"secureDNS":[]})", true, Listed("secureDNS: empty list")},
         HostileCase{"DelegationSignedString", R"({"secureDNS":{"delegationSigned":"yes"}})", true,
-                    Listed(R"(secureDNS.delegationSigned: "yes")")},
+                    Listed("secureDNS.delegationSigned: yes")},
         HostileCase{"DsDataObject", R"({"secureDNS":{"dsData":{}}})", true,
-                    Listed("secureDNS.dsData: {}")},
+                    Listed("secureDNS.dsData: object with 0 members")},
         HostileCase{"DsDigestObject",
                     R"({"secureDNS":{"dsData":[{"keyTag":1,"digest":{}}]}})",
                     true,
-                    {"DNSSEC DS Data: 1", "Other members:", "secureDNS.dsData[0].digest: {}"}},
+                    {"DNSSEC DS Data: 1",
+                     "Other members:", "secureDNS.dsData[0].digest: object with 0 members"}},
         HostileCase{"PublicIdsString", R"({"entities":[{"publicIds":"292"}]})", true,
-                    Listed(R"(entities[0].publicIds: "292")")},
-        HostileCase{"NoticesObject", R"({"notices":{}})", true, Listed("notices: {}")},
+                    Listed("entities[0].publicIds: 292")},
+        // One notice sent as an object, not in a list, still reads as a notice.
+        HostileCase{"NoticesObject",
+                    R"({"notices":{"title":"T","description":["d"]}})",
+                    true,
+                    {"Notice: T d"}},
         HostileCase{"DescriptionString",
                     R"({"notices":[{"title":"T","description":"x"}]})",
                     true,
-                    {"Notice: T", "Other members:", R"(notices[0].description: "x")"}},
+                    {"Notice: T", "Other members:", "notices[0].description: x"}},
         HostileCase{"LinkHrefNumber", R"({"links":[{"href":5}]})", true,
-                    Listed(R"(links[0]: {"href":5})")},
+                    Listed("links[0]: object with 1 member (href)")},
         HostileCase{"RedactedNameString",
                     R"({"redacted":[{"name":"x","method":"removal"}]})",
                     true,
-                    {"Redacted field: redacted", "Other members:", R"(redacted[0].name: "x")"}},
-        HostileCase{"ConformanceString", R"({"rdapConformance":"rdap_level_0"})", true,
-                    Listed(R"(rdapConformance: "rdap_level_0")")},
-        HostileCase{"NetworkArray", R"({"network":[]})", true, Listed("network: []")},
+                    {"Redacted field: redacted", "Other members:", "redacted[0].name: x"}},
+        // Protocol plumbing stays out of view in any shape.
+        HostileCase{"ConformanceString",
+                    R"({"rdapConformance":"rdap_level_0","handle":"h"})",
+                    true,
+                    {"Handle: h"}},
+        HostileCase{"NetworkArray", R"({"network":[]})", true, Listed("network: empty list")},
         HostileCase{"SearchResultsObject", R"({"domainSearchResults":{}})", true,
-                    Listed("domainSearchResults: {}")},
+                    Listed("domainSearchResults: object with 0 members")},
         HostileCase{"ObjectClassNameNumber", R"({"objectClassName":3})", true,
                     Listed("objectClassName: 3")},
         HostileCase{"NumberOutOfRange", R"({"startAutnum":1e999})", false, {}}),

@@ -84,6 +84,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Domain Name: a.example", "Registrar: Named", "Other Registrar: First", "",
                    "Tech Remark: [registrar name] NAMED", "", "Other Registrar Name: First",
                    "Other Registrar Handle: R1", "", "Registrar Handle: R2"}},
+        // Not inactive counts before the sponsor role.
+        FactsCase{"InactiveSponsorGivesWayToAnActiveRegistrar",
+                  Domain(Registrar("Old", "R1", R"("registrar","sponsor")", R"("inactive")") + "," +
+                         Registrar("Plain", "R2", R"("registrar")", R"("active")")),
+                  {"Domain Name: a.example", "Registrar: Plain", "Other Registrar: Old (inactive)",
+                   "", "Other Registrar/Sponsor Name: Old", "Other Registrar/Sponsor Handle: R1",
+                   "Other Registrar/Sponsor Status: inactive", "", "Registrar Handle: R2",
+                   "Registrar Status: active (ok)"}},
+        // The registry's word counts before a status of "active".
+        FactsCase{"NamedInARemarkBeforeActive",
+                  Domain(Registrar("Active", "R1", R"("registrar")", R"("active")") + "," +
+                         Registrar("Named", "R2") +
+                         R"(,{"roles":["technical"],"remarks":[{"type":"registrar name",)"
+                         R"("description":["Named"]}]})"),
+                  {"Domain Name: a.example", "Registrar: Named", "Other Registrar: Active (active)",
+                   "", "Tech Remark: [registrar name] Named", "", "Other Registrar Name: Active",
+                   "Other Registrar Handle: R1", "Other Registrar Status: active (ok)", "",
+                   "Registrar Handle: R2"}},
+        FactsCase{"TieTheFirstStands",
+                  Domain(Registrar("One", "R1") + "," + Registrar("Two", "R2")),
+                  {"Domain Name: a.example", "Registrar: One", "Other Registrar: Two", "",
+                   "Registrar Handle: R1", "", "Other Registrar Name: Two",
+                   "Other Registrar Handle: R2"}},
+        // namecheap puts the abuse contact beside the registrar: it is still
+        // the registrar's, how to reach it among the key facts.
+        FactsCase{"AbuseBesideTheRegistrar",
+                  Domain(Registrar("R", "R1") +
+                         R"(,{"roles":["abuse"],"vcardArray":["vcard",[["fn",{},"text","Desk"],)"
+                         R"(["email",{},"text","abuse@r.example"],)"
+                         R"(["adr",{},"text",["","","1 Road","","","",""]]]]})"),
+                  {"Domain Name: a.example", "Registrar: R", "Registrar Abuse Contact Name: Desk",
+                   "Registrar Abuse Contact Email: abuse@r.example", "",
+                   "Abuse Contact Street: 1 Road", "", "Registrar Handle: R1"}},
+        FactsCase{"AbuseInsideTheRegistrarWins",
+                  Domain(R"({"roles":["registrar"],"handle":"R1","entities":[{"roles":["abuse"],)"
+                         R"("vcardArray":["vcard",[["email",{},"text","inside@r.example"]]]}]},)"
+                         R"({"roles":["abuse"],"vcardArray":["vcard",[)"
+                         R"(["email",{},"text","beside@r.example"]]]})"),
+                  {"Domain Name: a.example", "Registrar: R1",
+                   "Registrar Abuse Contact Email: inside@r.example", "",
+                   "Abuse Contact Email: beside@r.example"}},
         FactsCase{"OnlyAnInactiveOneStillNamedWithItsStatus",
                   Domain(Registrar("Old", "R1", R"("registrar")", R"("inactive")")),
                   {"Domain Name: a.example", "Registrar: Old", "Registrar Status: inactive", "",
@@ -164,6 +205,68 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name":{"type":"Registrant Phone"},"method":"removal"}])"),
             {"Domain Name: a.example", "Registrant State/Province: QC", "Registrant Country: CA",
              "Registrant Name: redacted (Server policy)", "", "Registrant Phone: redacted"}},
+        // The withheld organization, region and country are named among the
+        // key facts, whether the server says so by RFC 9537 or by a
+        // placeholder in the card.
+        FactsCase{
+            "WithheldOrganizationRegionAndCountry",
+            Domain(R"({"roles":["registrant"],"vcardArray":["vcard",[["fn",{},"text","A"]]]})",
+                   R"(,"redacted":[{"name":{"type":"Registrant Organization"},)"
+                   R"("reason":{"type":"Server policy"},"method":"removal"},)"
+                   R"({"name":{"type":"Registrant State/Province"},"method":"removal"},)"
+                   R"({"name":{"description":"Registrant Country"},"method":"removal"}])"),
+            {"Domain Name: a.example", "Registrant Name: A",
+             "Registrant Organization: redacted (Server policy)",
+             "Registrant State/Province: redacted", "Registrant Country: redacted"}},
+        FactsCase{"PlaceholdersForOrganizationRegionAndCountry",
+                  Domain(R"({"roles":["registrant"],"vcardArray":["vcard",[)"
+                         R"(["org",{},"text","REDACTED FOR PRIVACY"],)"
+                         R"(["adr",{},"text",["","","","","REDACTED FOR PRIVACY","",)"
+                         R"("Redacted | EU data subject"]]]]})"),
+                  {"Domain Name: a.example", "Registrant Organization: redacted (for privacy)",
+                   "Registrant State/Province: redacted (for privacy)",
+                   "Registrant Country: redacted (EU data subject)"}},
+        // RIPE gives its maintainers the registrant role: the organisation
+        // holds the number; the maintainers follow the contacts as such.
+        FactsCase{"MaintainersAreNotTheHolder",
+                  R"({"objectClassName":"autnum","handle":"AS1","entities":[)"
+                  R"({"roles":["registrant"],"handle":"X-MNT","vcardArray":["vcard",[)"
+                  R"(["fn",{},"text","X-MNT"],["kind",{},"text","individual"]]]},)"
+                  R"({"roles":["technical"],"handle":"T1"},)"
+                  R"({"roles":["registrant"],"handle":"ORG-X","vcardArray":["vcard",[)"
+                  R"(["fn",{},"text","X S.L."],["kind",{},"text","org"]]]},)"
+                  R"({"roles":["registrant"],"handle":"END-mnt"}]})",
+                  {"Autnum Handle: AS1", "Registrant Name: X S.L.", "Registrant Kind: org", "",
+                   "Registrant Handle: ORG-X", "", "Tech Handle: T1", "", "Maintainer: X-MNT",
+                   "Maintainer Kind: individual", "", "Maintainer Handle: END-mnt"}},
+        FactsCase{"OnlyMaintainersNoHolder",
+                  R"({"objectClassName":"autnum","handle":"AS1","entities":[)"
+                  R"({"roles":["registrant"],"handle":"X-MNT"}]})",
+                  {"Autnum Handle: AS1", "", "Maintainer Handle: X-MNT"}},
+        // Where the holder is: the country component, else the cc parameter,
+        // else the label's last line where it names a country; a city is none.
+        FactsCase{"CountryComponentBeforeTheLabel",
+                  R"({"objectClassName":"autnum","entities":[{"roles":["registrant"],"vcardArray":)"
+                  R"(["vcard",[["adr",{"label":"1 Road\nSomewhere"},"text",)"
+                  R"(["","","1 Road","Town","","","Sweden"]]]]}]})",
+                  {"Registrant Country: Sweden", "", "Registrant Address: 1 Road",
+                   "Registrant Address: Somewhere"}},
+        FactsCase{"CityWithPostalCodeIsNoCountry",
+                  R"({"objectClassName":"autnum","entities":[{"roles":["registrant"],"vcardArray":)"
+                  R"(["vcard",[["adr",{"label":"114 West St\nJohannesburg 2196"},"text",)"
+                  R"(["114 West St","Johannesburg 2196","","","","",""]]]]}]})",
+                  {"Registrant Address: 114 West St", "Registrant Address: Johannesburg 2196"}},
+        FactsCase{"CountryCodeParameter",
+                  R"({"objectClassName":"autnum","entities":[{"roles":["registrant"],"vcardArray":)"
+                  R"(["vcard",[["adr",{"label":"1 Road\nJohannesburg 2196","cc":"ZA"},"text",)"
+                  R"(["","","","","","",""]]]]}]})",
+                  {"Registrant Country Code: ZA", "", "Registrant Address: 1 Road",
+                   "Registrant Address: Johannesburg 2196"}},
+        // A role said twice is said once in the label.
+        FactsCase{"RoleRepeatedOnce",
+                  Domain(R"({"roles":["technical","technical","administrative","technical"],)"
+                         R"("handle":"T"})"),
+                  {"Domain Name: a.example", "", "Tech/Admin Handle: T"}},
         FactsCase{"KnownOnlyByHandle",
                   Domain(R"({"roles":["registrant"],"handle":"SB:EX"},)"
                          R"({"roles":["administrative"],"handle":"AD"})"),

@@ -131,8 +131,55 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"NicCzWithNonStandardMember", "niccz-domain-example.cz", std::nullopt},
         SampleCase{"ArinIpNetwork", "arin-ip-8.8.8.8", std::nullopt},
         SampleCase{"CentralNicErrorBody", "centralnic-error-404", std::nullopt},
+        SampleCase{"AfrinicAutnumCityIsNoCountry", "afrinic-autnum-37271", std::nullopt},
+        SampleCase{"RipeAutnumOrganisationHoldsIt", "ripe-autnum-205697", std::nullopt},
+        SampleCase{"NamecheapTopLevelAbuseAndZonelessDates", "namecheap-domain-bitcoin.org",
+                   std::nullopt},
+        SampleCase{"NicFrSecureDnsAndUntitledRemarks", "nicfr-domain-afnic.fr", std::nullopt},
+        SampleCase{"UniregistryEntityEvents", "uniregistry-domain-microsoft.click", std::nullopt},
+        SampleCase{"ArinEntityWithItsNetworks", "arin-entity-GOVI", std::nullopt},
         SampleCase{"HandmadeAutnum", HANDMADE "autnum-as64496", std::nullopt},
         SampleCase{"HandmadeNameServer", HANDMADE "nameserver-ns1.example.net", std::nullopt}),
+    CaseName());
+
+// Every real reply reads clean: no JSON text, no protocol plumbing, no
+// "vCard" label, no fax number shown as a phone, no database update glued
+// to a role.
+class ReadsClean : public testing::TestWithParam<SampleCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
+
+TEST_P(ReadsClean, ByTheReadersRules) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
+    ASSERT_TRUE(reply.has_value());
+    for (const std::string& line : reply->lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find("{\""), std::string::npos);
+        EXPECT_EQ(line.find("[\""), std::string::npos);
+        EXPECT_EQ(line.find("rdapConformance"), std::string::npos);
+        EXPECT_EQ(line.find("vCard"), std::string::npos);
+        EXPECT_EQ(line.find("Phone: fax:"), std::string::npos);
+        EXPECT_EQ(line.find("Phone (fax"), std::string::npos);
+        EXPECT_EQ(line.find(" Last update of RDAP database"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, ReadsClean,
+    testing::Values(SampleCase{"Verisign", "verisign-domain-google.com", {}},
+                    SampleCase{"MarkMonitor", "markmonitor-domain-google.com", {}},
+                    SampleCase{"NicFrAirport", "nicfr-domain-airport.fr", {}},
+                    SampleCase{"NicCz", "niccz-domain-example.cz", {}},
+                    SampleCase{"ArinIp", "arin-ip-8.8.8.8", {}},
+                    SampleCase{"CentralNic", "centralnic-error-404", {}},
+                    SampleCase{"ArinSearch", "arin-domains-search-ns1.arin.net", {}},
+                    SampleCase{"Afrinic", "afrinic-autnum-37271", {}},
+                    SampleCase{"Ripe", "ripe-autnum-205697", {}},
+                    SampleCase{"Namecheap", "namecheap-domain-bitcoin.org", {}},
+                    SampleCase{"NicFrAfnic", "nicfr-domain-afnic.fr", {}},
+                    SampleCase{"Uniregistry", "uniregistry-domain-microsoft.click", {}},
+                    SampleCase{"ArinEntity", "arin-entity-GOVI", {}}),
     CaseName());
 
 // What a reader looks for first, said once more without the golden files:
@@ -162,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "nicfr-domain-airport.fr",
                      {"Domain Name: airport.fr", "Domain Handle: DOM000000001670-FRNIC",
                       "Domain Status: inactive", "Registration Date: 2016-01-27 00:33:10 UTC",
-                      "Expiration Date: 2023-01-27 00:33:10 UTC (expired)",
+                      "Expiration Date: 2023-01-27 00:33:10 UTC (expired 1418 days ago)",
                       "Last Changed Date: 2022-01-27 00:35:28 UTC", "Registrar: EXCEPTIONNEL",
                       "Registrar IANA ID: 82909", "Other Registrar: PG (inactive)",
                       "Registrant Name: Ano Nymous"}},
@@ -177,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Domain Status: server transfer prohibited (serverTransferProhibited)",
                       "Domain Status: server delete prohibited (serverDeleteProhibited)",
                       "Registration Date: 1997-09-15 07:00:00 UTC",
-                      "Expiration Date: 2028-09-13 07:00:00 UTC",
+                      "Expiration Date: 2028-09-13 07:00:00 UTC (in 637 days)",
                       "Last Update Date: 2019-09-09 15:39:04 UTC",
                       "Registrar: MarkMonitor Inc.",
                       "Registrar IANA ID: 292",
@@ -217,6 +264,72 @@ INSTANTIATE_TEST_SUITE_P(
              "Registration Date: 2014-03-14 20:52:05 UTC",
              "Last Changed Date: 2014-03-14 20:52:05 UTC",
              "Whois Server: whois.arin.net"}}),
+    CaseName());
+
+// What a support desk acts on comes first in every domain reply: the name,
+// status, dates, the acting registrar with its abuse contact, the holder,
+// the name servers and DNSSEC, all within the first 25 lines.
+struct DomainFactsCase {
+    const char* name;
+    const char* sample;
+    Lines facts;  // each among the first 25 lines, in this order
+};
+
+class DomainFacts : public testing::TestWithParam<DomainFactsCase> {
+    RdapClockScope m_clock{kGoldenDay};
+};
+
+TEST_P(DomainFacts, FitInTheFirst25Lines) {
+    const std::optional<RdapReply> reply =
+        RenderRdapReply(ReadRdapSample(std::string(GetParam().sample) + ".json"));
+    ASSERT_TRUE(reply.has_value());
+    const Lines head(reply->lines.begin(),
+                     reply->lines.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min<std::size_t>(25, reply->lines.size())));
+    EXPECT_TRUE(ContainsInOrder(head, GetParam().facts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapReply, DomainFacts,
+    testing::Values(
+        DomainFactsCase{"Verisign",
+                        "verisign-domain-google.com",
+                        {"Domain Name: GOOGLE.COM", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Name Server: NS1.GOOGLE.COM", "DNSSEC: unsigned"}},
+        DomainFactsCase{"MarkMonitor",
+                        "markmonitor-domain-google.com",
+                        {"Domain Name: google.com", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Registrant Organization: Google LLC", "Name Server: ns1.google.com",
+                         "DNSSEC: unsigned"}},
+        DomainFactsCase{
+            "NamecheapAbuseBesideTheRegistrar",
+            "namecheap-domain-bitcoin.org",
+            {"Domain Name: bitcoin.org",
+             "Expiration Date: 2029-08-18T13:19:55 (time zone not given)",
+             "Registrar: NAMECHEAP INC", "Registrar Abuse Contact Phone (voice): +1.6613102107",
+             "Registrar Abuse Contact Email: abuse@namecheap.com",
+             "Registrant Organization: WhoisGuard, Inc.", "Name Server: dns1.registrar-servers.com",
+             "DNSSEC: unsigned"}},
+        DomainFactsCase{"NicFrSecureDnsSpelling",
+                        "nicfr-domain-afnic.fr",
+                        {"Domain Name: afnic.fr", "Registrar: Registry Operations",
+                         "Registrant Name: ASS FRANC NOMMAGE INTERNET EN COOP",
+                         "Name Server: ns2.nic.fr", "DNSSEC: signedDelegation",
+                         "DNSSEC DS Data: 53080 13 (ECDSA P-256/SHA-256) 2 (SHA-256) "
+                         "EF2DC0C8CF1FDF2994E8C771E0F871949B83AF41A1BF594B484677F5A85A657B"}},
+        DomainFactsCase{"UniregistryAbuseReachOnly",
+                        "uniregistry-domain-microsoft.click",
+                        {"Domain Name: microsoft.click", "Registrar: MarkMonitor Inc.",
+                         "Registrar Abuse Contact Phone (voice): +1.2083895740",
+                         "Registrar Abuse Contact Email: abusecomplaints@markmonitor.com",
+                         "Registrant Organization: Microsoft Corporation",
+                         "Name Server: ns4-08.azure-dns.info", "DNSSEC: unsigned"}},
+        DomainFactsCase{"NicCz", "niccz-domain-example.cz", {"Domain Name: example.cz"}},
+        DomainFactsCase{"NicFrAirport",
+                        "nicfr-domain-airport.fr",
+                        {"Domain Name: airport.fr", "Registrar: EXCEPTIONNEL"}}),
     CaseName());
 
 // Each result of a search reads as a reply of its own, its network with its
@@ -274,10 +387,54 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"secureDNS":{"zoneSigned":true,"delegationSigned":true,"maxSigLife":604800,)"
                    R"("dsData":[{"keyTag":12345,"algorithm":13,"digestType":2,"digest":"AB12"}],)"
                    R"("keyData":[{"flags":257,"protocol":3,"algorithm":13,"publicKey":"AQID"}]}})",
-                   {"DNSSEC Zone Signed: yes", "DNSSEC: signedDelegation",
+                   {"DNSSEC: signedDelegation", "DNSSEC Zone Signed: yes",
                     "DNSSEC Max Signature Life: 604800",
                     "DNSSEC DS Data: 12345 13 (ECDSA P-256/SHA-256) 2 (SHA-256) AB12",
                     "DNSSEC Key Data: 257 3 13 (ECDSA P-256/SHA-256) AQID"}},
+        // A member spelt with other case is the member it means (nic.fr's
+        // "secureDns"); where both are sent, the RFC's spelling wins and the
+        // other is read as an unknown member.
+        RenderCase{"MemberInOtherCase",
+                   R"({"secureDns":{"delegationSigned":false}})",
+                   {"DNSSEC: unsigned"}},
+        RenderCase{
+            "RfcSpellingWins",
+            R"({"secureDns":{"delegationSigned":false},"secureDNS":{"delegationSigned":true}})",
+            {"DNSSEC: signedDelegation", "",
+             "Other members:", "secureDns: object with 1 member (delegationSigned)",
+             "secureDns.delegationSigned: no"}},
+        // vCard names and parameters in any case (RFC 6350): a "Type" of fax
+        // is a fax; a structured name says again what "fn" says; a property
+        // without a name of ours reads as words.
+        RenderCase{
+            "VcardNamesInAnyCase",
+            R"({"entities":[{"roles":["technical"],"vcardArray":["vcard",[)"
+            R"(["FN",{},"text","Bo"],["N",{},"text",["B","Bo","","",""]],)"
+            R"(["TEL",{"Type":["fax"]},"uri","fax:+1.2"],["tel",{"TYPE":"voice"},"uri","tel:+1.3"],)"
+            R"(["ISO-3166-1-alpha-2",{},"text","SE"],["x-postal-code",{},"text","123"]]]}]})",
+            {"Tech Name: Bo", "Tech Fax: +1.2", "Tech Phone (voice): +1.3", "Tech Country Code: SE",
+             "Tech Postal Code: 123"}},
+        RenderCase{"StructuredNameWithoutFn",
+                   R"({"entities":[{"roles":["technical"],"vcardArray":["vcard",[)"
+                   R"(["n",{},"text",["Doe","Jo","","",""]]]]}]})",
+                   {"Tech Name: Doe, Jo"}},
+        // APNIC's history: each entry its dates, then the object as it stood.
+        RenderCase{"HistoryRecords",
+                   R"({"records":[{"applicableFrom":"2010-01-02T03:04:05Z",)"
+                   R"("applicableUntil":"2012-01-02T00:00:00Z","content":{)"
+                   R"("objectClassName":"autnum","handle":"AS1","name":"OLD"}},)"
+                   R"({"applicableFrom":"2012-01-02T00:00:00Z","content":{)"
+                   R"("objectClassName":"autnum","handle":"AS1","name":"NEW"},"x":1}]})",
+                   {"History Entry: from 2010-01-02 03:04:05 UTC until 2012-01-02 00:00:00 UTC",
+                    "Autnum Handle: AS1", "Autnum Name: OLD", "",
+                    "History Entry: from 2012-01-02 00:00:00 UTC (current)", "Autnum Handle: AS1",
+                    "Autnum Name: NEW", "", "Other members:", "records[1].x: 1"}},
+        // RIPE withholds fields of its entities by RFC 9537 too.
+        RenderCase{"RedactionsOfAnEntity",
+                   R"({"entities":[{"roles":["technical"],"handle":"T",)"
+                   R"("redacted":[{"name":{"type":"Tech Email"},"method":"removal",)"
+                   R"("reason":{"description":"Personal data"}}]}]})",
+                   {"Tech Handle: T", "Tech Email: redacted (Personal data)"}},
         RenderCase{"Redactions",
                    R"({"redacted":[{"name":{"type":"Registrant Phone"},"prePath":"$.x",)"
                    R"("method":"removal","reason":{"type":"Server policy"}},)"
@@ -311,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Registrant Extended Address: Unit 2", "Registrant Street: 1 High St, Floor 3",
                     "Registrant City: London", "Registrant Postal Code: N1 1AA",
                     "Registrant Country: United Kingdom", "Registrant Country Code: GB",
-                    "Registrant Email: ann@example.org", "Registrant Fax (fax, work): +44.2000",
+                    "Registrant Email: ann@example.org", "Registrant Fax (work): +44.2000",
                     "Registrant Phone (voice): +44.1000", "Registrant Phone: +44.3000"}},
         RenderCase{"EventsWithActorsAndUnknownActions",
                    R"({"events":[{"eventAction":"transfer","eventDate":"2020-01-02",)"
@@ -321,12 +478,22 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"handle":"a\u0000b\tc","notices":[{"title":"T\r\nX",)"
                    R"("description":["one\ntwo\r\nthree"]}]})",
                    {"Handle: a b c", "", "Notice: T  X", "one", "two", "three"}},
-        RenderCase{"UnknownMembersListedAtTheEnd",
-                   R"({"objectClassName":"domain","x_custom":{"a":[1,2]},"ldhName":"a.example"})",
-                   {"Domain Name: a.example", "", "Other members:", R"(x_custom: {"a":[1,2]})"}},
-        RenderCase{"LongUnknownValueCut",
+        RenderCase{
+            "UnknownMembersListedAtTheEnd",
+            R"({"objectClassName":"domain","x_custom":{"a":[1,2]},"ldhName":"a.example"})",
+            {"Domain Name: a.example", "", "Other members:", "x_custom: object with 1 member (a)"}},
+        // What a reader does not know is read to it, never dumped as JSON:
+        // plain values as they are, an object by its members, one level down.
+        RenderCase{"UnknownValuesReadable",
+                   R"({"s":"t","n":5,"b":true,"z":null,"l":["a",1],"e":[],)"
+                   R"("o":{"handle":"NSS:1","nameservers":[{}],"events":[]},)"
+                   R"("ol":[{"p":1},{"q":2},3]})",
+                   {"Other members:", "s: t", "n: 5", "b: yes", "z: (none)", "l: a, 1",
+                    "e: empty list", "o: object with 3 members (handle, nameservers, events)",
+                    "o.handle: NSS:1", "ol: list of 3 items, 2 objects (p, q)"}},
+        RenderCase{"LongUnknownValueWhole",
                    R"({"x":")" + std::string(300, 'a') + R"("})",
-                   {"Other members:", "x: \"" + std::string(199, 'a') + "..."}},
+                   {"Other members:", "x: " + std::string(300, 'a')}},
         RenderCase{"EntityReply",
                    R"({"objectClassName":"entity","handle":"H","roles":["registrar"],)"
                    R"("vcardArray":["vcard",[["fn",{},"text","R Inc."]]]})",
@@ -393,17 +560,18 @@ INSTANTIATE_TEST_SUITE_P(
              "Registrant Handle: O", "Abuse Contact Name: Abuse Desk",
              "Abuse Contact Email: abuse@o.example", "Registration Date: r", "",
              "Registrant Abuse Contact Address: 1 Road", "Registrant Abuse Contact Handle: AB", "",
-             "Other members:", R"(arin_originas0_originautnums[1]: "x")"}},
+             "Other members:", "arin_originas0_originautnums[1]: x"}},
         // The mutations a one-line value and a public ID must not survive.
         RenderCase{"DeleteCharacterIsABlank",
                    "{\"handle\":\"a\x7f"
                    "b\",\"name\":\"c\\u007fd\"}",
                    {"Name: c d", "Handle: a b"}},
-        RenderCase{"PublicIdWithAnExtraMember",
-                   R"({"publicIds":[{"type":"IANA Registrar ID","identifier":"292","x":1},)"
-                   R"({"type":"Other ID","identifier":"7"},{"identifier":"8"}]})",
-                   {"IANA ID: 292", "Other ID: 7", "", "Other members:", "publicIds[0].x: 1",
-                    R"(publicIds[2]: {"identifier":"8"})"}},
+        RenderCase{
+            "PublicIdWithAnExtraMember",
+            R"({"publicIds":[{"type":"IANA Registrar ID","identifier":"292","x":1},)"
+            R"({"type":"Other ID","identifier":"7"},{"identifier":"8"}]})",
+            {"IANA ID: 292", "Other ID: 7", "", "Other members:", "publicIds[0].x: 1",
+             "publicIds[2]: object with 1 member (identifier)", "publicIds[2].identifier: 8"}},
         RenderCase{"EmptyObject", "{}", {}}),
     CaseName());
 
@@ -424,8 +592,8 @@ TEST_P(HiddenControls, ShowAsMarks) {
         RenderRdapReply(R"({"handle":")" + text + R"(","remarks":[{"description":[")" + text +
                         R"("]}],"x":")" + text + R"("})");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->lines, (Lines{"Handle: " + GetParam().shown, "", "Remark:", GetParam().shown,
-                                   "", "Other members:", "x: \"" + GetParam().shown + "\""}));
+    EXPECT_EQ(reply->lines, (Lines{"Handle: " + GetParam().shown, "", GetParam().shown, "",
+                                   "Other members:", "x: " + GetParam().shown}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <settings/BuildSettings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -128,6 +130,19 @@ Calls RdapLines(const std::string& file) {
     return RdapLinesOf(ReadRdapReplyFile(file));
 }
 
+// MarkMonitor's record of google.com as it follows Verisign's: after its key
+// facts, the one fact the two records give differently (the registry's date
+// is a day later, in UTC too).
+Calls MarkMonitorAfterVerisign() {
+    Calls lines = RdapLines("markmonitor-domain-google.com.json");
+    const auto keyFactsEnd = std::find(lines.begin(), lines.end(), std::string());
+    lines.insert(keyFactsEnd,
+                 {"", "Registry and registrar records compared:",
+                  "Expiration Date differs: 2028-09-14 04:00:00 UTC at rdap.verisign.com; "
+                  "2028-09-13 07:00:00 UTC at rdap.markmonitor.com"});
+    return lines;
+}
+
 class RdapWorkerTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -195,7 +210,7 @@ TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
     EXPECT_EQ(Paths(),
               (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
@@ -249,7 +264,7 @@ TEST_P(PortGone, RegistrarIsReadOverRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -266,7 +281,7 @@ TEST_P(PortGone, RootIsPassedOverForRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -672,7 +687,7 @@ TEST_P(RegistrarWithoutServer, GoesOnOverRdapOnlyFromTheThinRegistry) {
         EXPECT_EQ(sink->Calls(),
                   Join({portFortyThree, Banner(kVerisignUrl),
                         RdapLines("verisign-domain-google.com.json"), Banner(kMarkMonitorUrl),
-                        RdapLines("markmonitor-domain-google.com.json"), finished}));
+                        MarkMonitorAfterVerisign(), finished}));
         EXPECT_EQ(Paths(),
                   (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
     } else {
@@ -720,7 +735,7 @@ TEST_F(RdapWorkerTest, RootWhoseConnectsHangAtTwoAddressesGivesWayToRdap) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 
@@ -859,6 +874,68 @@ INSTANTIATE_TEST_SUITE_P(
 // The user stops a lookup while it fetches the bootstrap registry and starts
 // the next at once: the second fetches the registry the first was still
 // fetching, both against the registries the run shares.
+// Stop pressed once the registry's whole reply is in: the render notices it
+// between two members, shows none of that reply's lines, and the lookup ends
+// with the text Stop gives during a whois exchange.
+TEST_F(RdapWorkerTest, StopWhileRenderingShowsNoneOfTheReply) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    LookupJob* job = Job("google.com");
+    const HttpsSeams real = *job->seams.https;
+    const std::shared_ptr<FakeSink> watched = sink;
+    job->seams.httpsGet = [watched, real](const std::string& url) {
+        HttpsReply reply = HttpsGet(
+            url, [watched] { return watched->IsCanceled(); }, real);
+        if (url == kVerisignUrl) {
+            watched->canceled = true;
+        }
+        return reply;
+    };
+    LookupWorker(job);
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot),
+                                   {"% no referral"},
+                                   Banner(kVerisignUrl),
+                                   {"User canceled!", FakeSink::kIdle}}));
+}
+
+// A window whose stop signal, asked once armed, fails as an allocation
+// does: the first question the render of the armed reply asks.
+class FailingOnceSink : public FakeSink {
+  public:
+    bool IsCanceled() const override {
+        if (armed.exchange(false)) {
+            throw std::bad_alloc();
+        }
+        return FakeSink::IsCanceled();
+    }
+    mutable std::atomic<bool> armed{false};
+};
+
+// Memory that runs out while a reply is rendered ends that reply, not the
+// program: one line says so, no "Finished!" box, and the window goes idle.
+TEST_F(RdapWorkerTest, MemoryRunningOutWhileRenderingEndsTheLookupWithOneLine) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const auto failing = std::make_shared<FailingOnceSink>();
+    sink = failing;
+    LookupJob* job = Job("google.com");
+    const HttpsSeams real = *job->seams.https;
+    job->seams.httpsGet = [failing, real](const std::string& url) {
+        HttpsReply reply = HttpsGet(
+            url, [failing] { return failing->canceled.load(); }, real);
+        if (url == kVerisignUrl) {
+            failing->armed = true;
+        }
+        return reply;
+    };
+    LookupWorker(job);
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot),
+                    {"% no referral"},
+                    Banner(kVerisignUrl),
+                    {"The reply from rdap.verisign.com is too large to show", FakeSink::kIdle}}));
+}
+
 TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
     routes.Route(kRoot, rootServer);
@@ -895,7 +972,7 @@ TEST_F(RdapWorkerTest, StopInsideTheBootstrapThenStartTheNextAtOnce) {
                                    Banner(kVerisignUrl),
                                    RdapLines("verisign-domain-google.com.json"),
                                    Banner(kMarkMonitorUrl),
-                                   RdapLines("markmonitor-domain-google.com.json"),
+                                   MarkMonitorAfterVerisign(),
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
 }
 

@@ -142,8 +142,39 @@ std::optional<std::string> UtcDateText(std::int64_t secondsSinceEpoch) {
     return std::string(text);
 }
 
+std::string ExpiryNote(std::int64_t expires, std::int64_t now) {
+    const auto days = [](std::int64_t count) {
+        return std::to_string(count) + (count == 1 ? " day" : " days");
+    };
+    if (expires < now) {
+        const std::int64_t past = (now - expires) / 86400;
+        return past == 0 ? "expired today" : "expired " + days(past) + " ago";
+    }
+    const std::int64_t left = (expires - now) / 86400;
+    const std::string when = left == 0 ? "later today" : "in " + days(left);
+    return left <= kExpiresSoonDays ? when + ", expires soon" : when;
+}
+
+bool RdapDateHasZone(std::string_view text) {
+    if (!ParseRdapDate(text)) {
+        return false;
+    }
+    // "YYYY-MM-DDTHH:MM:SS" is 19 bytes; a fraction may follow, then the zone.
+    std::size_t at = 19;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+    }
+    return at < text.size();
+}
+
 std::string ShownRdapDate(std::string_view text) {
     const std::optional<std::int64_t> seconds = ParseRdapDate(text);
+    if (seconds && !RdapDateHasZone(text)) {
+        return OneLine(text) + " (time zone not given)";
+    }
     const std::optional<std::string> shown = seconds ? UtcDateText(*seconds) : std::nullopt;
     return shown ? *shown : OneLine(text);
 }

@@ -20,6 +20,18 @@ std::optional<std::int64_t> ParseRdapDate(std::string_view text);
 // "2028-09-14 04:00:00 UTC"; nullopt outside the years 0000 to 9999.
 std::optional<std::string> UtcDateText(std::int64_t secondsSinceEpoch);
 
-// The date in that form, or, when it cannot be read, as the server sent it
-// (on one line).
+// Whether a date ParseRdapDate reads names its time zone ("Z", "+02:00").
+// One without ("2008-08-18T13:19:55", as namecheap writes) is some local
+// time nobody said: it is read as UTC for sorting only.
+bool RdapDateHasZone(std::string_view text);
+
+// How long a domain has left, for the line of its expiration date: "in 621
+// days", "in 12 days, expires soon" (30 days or fewer), "expired 3 days ago";
+// whole days between the two instants, rounded down.
+inline constexpr std::int64_t kExpiresSoonDays = 30;
+std::string ExpiryNote(std::int64_t expires, std::int64_t now);
+
+// The date in that form; a date without a time zone as the server sent it,
+// marked "(time zone not given)"; one that cannot be read as sent (on one
+// line).
 std::string ShownRdapDate(std::string_view text);

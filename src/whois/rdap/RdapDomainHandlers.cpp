@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/DnssecNames.h"
@@ -14,10 +15,10 @@
 namespace {
 
 std::string NameLabel(const rdaprender::Scope& scope) {
-    if (scope.noun == "Domain") {
+    if (scope.kind == RdapKind::Domain) {
         return "Domain Name";
     }
-    if (scope.noun == "Name Server") {
+    if (scope.kind == RdapKind::NameServer) {
         return "Name Server";
     }
     return Join(scope.noun, "Name");
@@ -93,7 +94,8 @@ bool Renderer::UnicodeName(const MemberView& m) {
 
 bool Renderer::NameserverNames(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
-        Walk(item, ObjectScope("Name Server", path), {kNameServerKeyFacts}, false);
+        Walk(item, ObjectScope(RdapKind::NameServer, path), {kNameServerKeyFacts},
+             Rest::LeftToAnotherWalk);
     });
 }
 // A block for each name server that says more than its name and
@@ -107,8 +109,11 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         if (!item.is_object() || !HasDetails(item)) {
             continue;  // an item of another type is listed by NameserverNames
         }
-        Scope scope = ObjectScope("Name Server", MemberPath(m.path, i));
+        Scope scope = ObjectScope(RdapKind::NameServer, MemberPath(m.path, i));
         scope.keyFactsShown = true;
+        // Its registrar and contacts are the name server's, not the
+        // domain's: their lines say so.
+        scope.contactsNoun = scope.noun;
         m_out.EndBlock();
         Walk(item, scope, {kObjectMembers});
         m_out.EndBlock();
@@ -124,32 +129,49 @@ const std::array<MemberHandler, 3> Renderer::kNameServerKeyFacts{{
     {"ipAddresses", &R::IpAddresses},
 }};
 
+// In one order whatever the server's: whether the delegation is signed
+// first, then the zone, the signatures' life, the DS and key records.
 bool Renderer::SecureDns(const MemberView& m) {
     if (!m.value.is_object()) {
         return false;
     }
     const std::string label = Join(m.scope.plainNoun, "DNSSEC");
-    for (const auto& [key, member] : m.value.items()) {
-        const std::string memberPath = MemberPath(m.path, key);
-        bool shown = false;
-        if (key == "delegationSigned" && member.is_boolean()) {
-            m_out.Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
-            shown = true;
-        } else if (key == "zoneSigned" && member.is_boolean()) {
-            m_out.Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
-            shown = true;
-        } else if (key == "maxSigLife" && member.is_number()) {
-            m_out.Field(label + " Max Signature Life", member.dump());
-            shown = true;
-        } else if (key == "dsData") {
-            shown = KeyRecords(member, memberPath, label + " DS Data",
-                               {"keyTag", "algorithm", "digestType", "digest"});
-        } else if (key == "keyData") {
-            shown = KeyRecords(member, memberPath, label + " Key Data",
-                               {"flags", "protocol", "algorithm", "publicKey"});
+    std::vector<const RdapJson*> placed;
+    const auto shown = [&](std::string_view key, const auto& show) {
+        const RdapJson* member = Member(m.value, key);
+        if (member != nullptr && show(*member, MemberPath(m.path, key))) {
+            placed.push_back(member);
         }
-        if (!shown) {
-            m_out.Other(memberPath, member);
+    };
+    shown("delegationSigned", [&](const RdapJson& member, const std::string&) {
+        if (member.is_boolean()) {
+            m_out.Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
+        }
+        return member.is_boolean();
+    });
+    shown("zoneSigned", [&](const RdapJson& member, const std::string&) {
+        if (member.is_boolean()) {
+            m_out.Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
+        }
+        return member.is_boolean();
+    });
+    shown("maxSigLife", [&](const RdapJson& member, const std::string&) {
+        if (member.is_number()) {
+            m_out.Field(label + " Max Signature Life", member.dump());
+        }
+        return member.is_number();
+    });
+    shown("dsData", [&](const RdapJson& member, const std::string& path) {
+        return KeyRecords(member, path, label + " DS Data",
+                          {"keyTag", "algorithm", "digestType", "digest"});
+    });
+    shown("keyData", [&](const RdapJson& member, const std::string& path) {
+        return KeyRecords(member, path, label + " Key Data",
+                          {"flags", "protocol", "algorithm", "publicKey"});
+    });
+    for (const auto& [key, member] : m.value.items()) {
+        if (std::find(placed.begin(), placed.end(), &member) == placed.end()) {
+            m_out.Other(MemberPath(m.path, key), member);
         }
     }
     return true;

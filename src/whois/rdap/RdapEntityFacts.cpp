@@ -64,6 +64,14 @@ bool HasStatus(const RdapJson& entity, std::string_view wanted) {
            });
 }
 
+bool IsMaintainer(const RdapJson& entity) {
+    const std::string* handle = StringMember(entity, "handle");
+    constexpr std::string_view kSuffix = "-mnt";
+    return handle != nullptr && handle->size() > kSuffix.size() &&
+           EqualsIgnoringAsciiCase(
+               std::string_view(*handle).substr(handle->size() - kSuffix.size()), kSuffix);
+}
+
 bool IsRetired(const RdapJson& entity) {
     return HasStatus(entity, "inactive") || HasStatus(entity, "removed");
 }

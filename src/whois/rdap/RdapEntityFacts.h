@@ -15,6 +15,9 @@ namespace rdaprender {
 
 bool HasRole(const RdapJson& entity, std::string_view wanted);
 bool HasStatus(const RdapJson& entity, std::string_view wanted);
+// An RIR's maintainer ("ALOJALIA-MNT"): it keeps the record and carries
+// the registrant role, but it holds nothing.
+bool IsMaintainer(const RdapJson& entity);
 // Inactive or removed: a registrar that no longer acts.
 bool IsRetired(const RdapJson& entity);
 // "inactive, removed": an entity's status in one line.

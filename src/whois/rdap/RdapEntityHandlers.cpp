@@ -14,8 +14,12 @@
 
 namespace {
 
-// Where an entity goes among the contacts: by its first-ranked role.
+// Where an entity goes among the contacts: by its first-ranked role; a
+// maintainer after every contact.
 std::size_t ContactRank(const RdapJson& entity) {
+    if (rdaprender::IsMaintainer(entity)) {
+        return RoleRank("") + 1;
+    }
     std::size_t rank = RoleRank("");
     if (const RdapJson* roles = Member(entity, "roles"); roles != nullptr && roles->is_array()) {
         for (const RdapJson& role : *roles) {
@@ -33,39 +37,119 @@ namespace rdaprender {
 
 Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
                   bool otherRegistrar) {
+    // The label goes before every line of the entity: a role said twice is
+    // said once, and a hostile list of distinct ones is cut short.
+    constexpr std::size_t kMaxRolesBytes = 120;
+    std::vector<std::string> words;
     std::string roles;
     if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
         for (const RdapJson& role : *list) {
-            if (const std::string* text = AsString(role)) {
-                const bool registrar = EqualsIgnoringAsciiCase(*text, "registrar");
-                roles += (roles.empty() ? "" : "/") +
-                         (registrar && otherRegistrar ? "Other Registrar" : RoleLabel(*text));
+            const std::string* text = AsString(role);
+            if (text == nullptr) {
+                continue;
             }
+            const bool registrar = EqualsIgnoringAsciiCase(*text, "registrar");
+            // An RIR's maintainers carry the registrant role: they keep the
+            // record, they do not hold the resource.
+            const bool maintainer =
+                EqualsIgnoringAsciiCase(*text, "registrant") && IsMaintainer(entity);
+            std::string word = registrar && otherRegistrar ? "Other Registrar"
+                               : maintainer                ? "Maintainer"
+                                                           : RoleLabel(*text);
+            if (std::find(words.begin(), words.end(), word) != words.end()) {
+                continue;
+            }
+            if (roles.size() + word.size() > kMaxRolesBytes) {
+                if (roles.empty()) {
+                    std::size_t cut = kMaxRolesBytes;
+                    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0u) == 0x80u) {
+                        --cut;  // not inside a character
+                    }
+                    roles = word.substr(0, cut);
+                }
+                roles += "/...";
+                break;
+            }
+            roles += (roles.empty() ? "" : "/") + word;
+            words.push_back(std::move(word));
         }
     }
     Scope scope;
-    scope.noun = Join(outerNoun, roles.empty() ? "Contact" : roles);
+    scope.noun = Join(outerNoun, roles.empty() ? std::string("Contact") : roles);
     scope.plainNoun = scope.noun;
     scope.path = path;
-    scope.entity = true;
+    scope.kind = RdapKind::Entity;
+    scope.contactsNoun = roles.empty() && outerNoun.empty() ? "" : scope.noun;
     return scope;
 }
 
 bool Renderer::Roles(const MemberView& m) {
-    return m.scope.entity && m.value.is_array();
+    return m.scope.kind == RdapKind::Entity && m.value.is_array();
 }
 // Shown by an earlier walk over the same object.
 bool Renderer::ShownBefore(const MemberView& m) {
     return m.value.is_array();
 }
 
-// A registrar's abuse contact is one of its key facts; any other
-// entity's comes with its contacts.
+// A registrar's abuse contact is one of its key facts: how to reach it.
+// The rest of it, and any other entity's abuse contact, comes with the
+// contacts.
 bool Renderer::NestedAbuseEntities(const MemberView& m) {
-    return m.value.is_array() &&
-           (!HasRole(m.object, "registrar") ||
-            ShowEntities(
-                m, [](const RdapJson& e) { return HasRole(e, "abuse"); }, false));
+    if (!m.value.is_array()) {
+        return false;
+    }
+    if (!HasRole(m.object, "registrar")) {
+        return true;
+    }
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        const RdapJson& entity = m.value[i];
+        if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
+            Summarize(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i)),
+                      kVcardNames | kVcardReach, kAbuseSummary);
+        }
+    }
+    return true;
+}
+
+// An entity's own networks and AS numbers (ARIN's "networks" and
+// "autnums"): how many, then each by its handle, range and name.
+bool Renderer::OwnNetworks(const MemberView& m) {
+    return OwnResources(m, "Network");
+}
+bool Renderer::OwnAutnums(const MemberView& m) {
+    return OwnResources(m, "Autnum");
+}
+bool Renderer::OwnResources(const MemberView& m, std::string_view noun) {
+    if (!m.value.is_array()) {
+        return false;
+    }
+    const std::string label = Join(m.scope.plainNoun, noun);
+    m_out.Field(label + "s", std::to_string(m.value.size()));
+    return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string&) {
+        std::string record;
+        const auto add = [&](const std::optional<std::string>& text) {
+            if (text && !text->empty()) {
+                record += (record.empty() ? "" : ", ") + *text;
+            }
+        };
+        const auto text = [&](std::string_view member) -> std::optional<std::string> {
+            const RdapJson* value = Member(item, member);
+            return value == nullptr ? std::nullopt : ScalarText(*value);
+        };
+        add(text("handle"));
+        const std::optional<std::string> start =
+            text(noun == "Network" ? "startAddress" : "startAutnum");
+        const std::optional<std::string> end = text(noun == "Network" ? "endAddress" : "endAutnum");
+        const std::string prefix = noun == "Network" ? "" : "AS";
+        const std::optional<std::string> handle = text("handle");
+        if (start && end && *start != *end) {
+            add(prefix + *start + " - " + prefix + *end);
+        } else if (start && (!handle || !EqualsIgnoringAsciiCase(*handle, prefix + *start))) {
+            add(prefix + *start);  // "AS393996" once, where it is the handle too
+        }
+        add(text("name"));
+        m_out.Field(label, record);
+    });
 }
 bool Renderer::Contacts(const MemberView& m) {
     if (!m.value.is_array()) {
@@ -80,33 +164,19 @@ bool Renderer::Contacts(const MemberView& m) {
         }
     }
     std::stable_sort(order.begin(), order.end());
-    // A contact with nothing left to show leaves no empty block.
-    const bool blocks = !m.scope.entity;
+    // A contact with nothing left to show leaves no empty block; the
+    // contacts of an entity that is the reply have blocks of their own.
+    const bool blocks = m.scope.kind != RdapKind::Entity || m.scope.topLevel;
     for (const auto& [rank, i] : order) {
         if (blocks) {
             m_out.EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope.entity ? m.scope.noun : "",
-                                       MemberPath(m.path, i), m_otherRegistrars.contains(&entity)));
+        ShowEntity(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i),
+                                       m_otherRegistrars.contains(&entity)));
         if (blocks) {
             m_out.EndBlock();
         }
-    }
-    return true;
-}
-template <typename Wanted>
-bool Renderer::ShowEntities(const MemberView& m, Wanted wanted, bool blocks) {
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || m_shown.contains(&entity) || !wanted(entity)) {
-            continue;
-        }
-        if (blocks) {
-            m_out.BeginBlock();
-        }
-        ShowEntity(entity,
-                   EntityScope(entity, m.scope.entity ? m.scope.noun : "", MemberPath(m.path, i)));
     }
     return true;
 }
@@ -119,7 +189,7 @@ void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vc
     });
     m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
     m_summaryParts = vcardParts;
-    Walk(entity, scope, {table}, false);
+    Walk(entity, scope, {table}, Rest::LeftToAnotherWalk);
 }
 void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
     m_shown.insert(&entity);
@@ -302,7 +372,12 @@ const std::array<MemberHandler, 2> Renderer::kEntityShownBefore{{
     {"vcardArray", &R::ShownBefore},
     {"publicIds", &R::PublicIdsRest},
 }};
-const std::array<MemberHandler, 17> Renderer::kEntityDetails{{
+// A registrar's abuse contact among the key facts: its name and how to
+// reach it.
+const std::array<MemberHandler, 1> Renderer::kAbuseSummary{{
+    {"vcardArray", &R::VcardSummary},
+}};
+const std::array<MemberHandler, 21> Renderer::kEntityDetails{{
     {"errorCode", &R::TopLevelScalar, "Error Code"},
     {"title", &R::TopLevelScalar, "Title"},
     {"description", &R::Description},
@@ -314,11 +389,15 @@ const std::array<MemberHandler, 17> Renderer::kEntityDetails{{
     {"events", &R::Events},
     {"asEventActor", &R::Events, "(as actor)"},
     {"port43", &R::PlainScalar, "Whois Server"},
+    {"networks", &R::OwnNetworks},
+    {"autnums", &R::OwnAutnums},
     {"entities", &R::Contacts},
+    {"redacted", &R::Redactions},
     {"remarks", &R::Remarks},
     {"notices", &R::Notices},
     {"links", &R::Links},
     {"objectClassName", &R::Silent},
+    {"rdapConformance", &R::Conformance},
     {"lang", &R::Silent},
 }};
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Utf8Decoder.h"
+#include "whois/AsciiText.h"
 #include "whois/VisibleText.h"
 
 namespace {
@@ -43,8 +44,90 @@ bool WellFormedOutline(std::string_view text, std::size_t maxDepth) {
     return true;
 }
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The code unit of the escape "\uXXXX" at `at` (which points at the
+// backslash), or -1 when there is none.
+long EscapedUnit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return -1;
+    }
+    long unit = 0;
+    for (std::size_t k = at + 2; k < at + 6; ++k) {
+        const int digit = HexDigit(text[k]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool IsHighSurrogate(long unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(long unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The text with each escape of half a surrogate pair that has no other half
+// ("\ud800" alone) turned into the escape of U+FFFD. The parser refuses
+// such an escape outright; like an invalid UTF-8 byte it should cost the
+// reader one character, not the record. nullopt when there is none, which
+// is almost always.
+std::optional<std::string> RepairedSurrogates(std::string_view text) {
+    std::optional<std::string> repaired;
+    std::size_t copied = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            continue;
+        }
+        if (c != '\\') {
+            continue;
+        }
+        const long unit = EscapedUnit(text, at);
+        if (unit < 0) {
+            ++at;  // a two-character escape: its second character is no quote
+            continue;
+        }
+        const bool paired = IsHighSurrogate(unit) && IsLowSurrogate(EscapedUnit(text, at + 6));
+        if (paired) {
+            at += 11;
+            continue;
+        }
+        if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            if (!repaired) {
+                repaired.emplace();
+                repaired->reserve(text.size());
+            }
+            repaired->append(text.substr(copied, at - copied));
+            repaired->append("\\ufffd");
+            copied = at + 6;
+        }
+        at += 5;
+    }
+    if (repaired) {
+        repaired->append(text.substr(copied));
+    }
+    return repaired;
 }
 
 // Builds the value from the parser's events. An ordered object finds a key
@@ -167,6 +250,10 @@ std::optional<RdapJson> ParseRdapJson(std::string_view text) {
         repaired = RepairedUtf8(text);
         text = repaired;
     }
+    std::optional<std::string> unpaired = RepairedSurrogates(text);
+    if (unpaired) {
+        text = *unpaired;
+    }
     if (!WellFormedOutline(text, kMaxRdapDepth)) {
         return std::nullopt;
     }
@@ -188,21 +275,6 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-std::string CompactJson(const RdapJson& value, std::size_t maxBytes) {
-    std::string text =
-        value.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > maxBytes) {
-        std::size_t cut = maxBytes;
-        while (cut > 0 && IsContinuationByte(text[cut])) {
-            --cut;
-        }
-        text.resize(cut);
-        text += "...";
-    }
-    // Strings are escaped by the dump; this only guards the invariant.
-    return OneLine(text);
-}
-
 const std::string* AsString(const RdapJson& value) {
     return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
 }
@@ -212,7 +284,17 @@ const RdapJson* Member(const RdapJson& object, std::string_view name) {
         return nullptr;
     }
     const auto found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
+    if (found != object.end()) {
+        return &*found;
+    }
+    // Servers spell some members their own way ("secureDns"): a name that
+    // differs only in case means the member, where the exact one is absent.
+    for (const auto& [key, value] : object.items()) {
+        if (EqualsIgnoringAsciiCase(key, name)) {
+            return &value;
+        }
+    }
+    return nullptr;
 }
 
 const std::string* StringMember(const RdapJson& object, std::string_view name) {

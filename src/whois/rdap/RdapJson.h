@@ -33,10 +33,6 @@ std::optional<RdapJson> ParseRdapJson(std::string_view text);
 // reorder or break it shown as marks ("[U+202E]").
 std::string OneLine(std::string_view text);
 
-// A compact JSON form of the value, at most maxBytes long (cut on a
-// character boundary and marked with "..."). Invalid UTF-8 is replaced.
-std::string CompactJson(const RdapJson& value, std::size_t maxBytes);
-
 // Typed access: nullptr when the value is not an object, lacks the member or
 // has it of another type.
 const std::string* AsString(const RdapJson& value);

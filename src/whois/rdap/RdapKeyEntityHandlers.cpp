@@ -1,5 +1,7 @@
 // The entities among an object's key facts: a network's holder and abuse
 // contact, a domain's registrar and holder.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +20,7 @@ bool Renderer::HolderAndAbuse(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    if (!m.scope.network && !m.scope.autnum) {
+    if (KindRowOf(m.scope.kind).keyEntities != KeyEntities::HolderAndAbuse) {
         return true;
     }
     Holder(m);
@@ -44,7 +46,7 @@ bool Renderer::HolderAndAbuse(const MemberView& m) {
         }
     }
     if (abuse != nullptr) {
-        const Scope scope{"Abuse Contact", "Abuse Contact", path, false, true};
+        const Scope scope = KeyEntityScope("Abuse Contact", path);
         Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
         AbuseRemarks(*abuse, scope);
     }
@@ -84,11 +86,12 @@ bool Renderer::RegistrarAndHolder(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    if (m.scope.entity || m.scope.network || m.scope.autnum) {
+    const KeyEntities key = KindRowOf(m.scope.kind).keyEntities;
+    if (key != KeyEntities::RegistrarAndHolder && key != KeyEntities::RegistrarOnly) {
         return true;
     }
     Registrars(m);
-    if (m.scope.noun == "Domain") {
+    if (key == KeyEntities::RegistrarAndHolder) {
         Holder(m);
     }
     return true;
@@ -109,10 +112,13 @@ void Renderer::Registrars(const MemberView& m) {
     }
     const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
     const RdapJson& entity = m.value[acting];
-    const Scope scope{"Registrar", "Registrar", MemberPath(m.path, acting), false, true};
+    // A name server listed in a domain names its registrar after itself.
+    const std::string noun = Join(m.scope.contactsNoun, "Registrar");
+    const Scope scope = KeyEntityScope(noun, MemberPath(m.path, acting));
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
+    TopLevelAbuse(m, entity, noun);
     if (IsRetired(entity)) {
-        m_out.Field("Registrar Status", StatusWords(entity));
+        m_out.Field(Join(noun, "Status"), StatusWords(entity));
     }
     for (const std::size_t i : registrars) {
         if (i == acting) {
@@ -120,8 +126,31 @@ void Renderer::Registrars(const MemberView& m) {
         }
         m_otherRegistrars.insert(&m.value[i]);
         const std::string status = StatusWords(m.value[i]);
-        m_out.Field("Other Registrar", EntityName(m.value[i]).value_or("(no name)") +
-                                           (status.empty() ? "" : " (" + status + ")"));
+        m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
+                    EntityName(m.value[i]).value_or("(no name)") +
+                        (status.empty() ? "" : " (" + status + ")"));
+    }
+}
+
+// Some registrars put their abuse contact beside themselves instead of
+// inside (namecheap): it is still the registrar's. One inside wins.
+void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
+                             const std::string& registrarNoun) {
+    if (const RdapJson* nested = Member(registrar, "entities");
+        nested != nullptr && nested->is_array() &&
+        std::any_of(nested->begin(), nested->end(),
+                    [](const RdapJson& e) { return e.is_object() && HasRole(e, "abuse"); })) {
+        return;
+    }
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        const RdapJson& entity = m.value[i];
+        if (entity.is_object() && HasRole(entity, "abuse") && !HasRole(entity, "registrar") &&
+            !m_summarized.contains(&entity)) {
+            Summarize(entity,
+                      KeyEntityScope(Join(registrarNoun, "Abuse Contact"), MemberPath(m.path, i)),
+                      kVcardNames | kVcardReach, kAbuseSummary);
+            return;
+        }
     }
 }
 
@@ -130,17 +159,31 @@ void Renderer::Registrars(const MemberView& m) {
 // reaches it; a holder known only by a handle by that handle. Fields the
 // server says it withheld are named as withheld.
 void Renderer::Holder(const MemberView& m) {
+    // The organization among several registrants (RIPE lists its
+    // maintainers with that role too); never a maintainer.
+    std::optional<std::size_t> holder;
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || !HasRole(entity, "registrant")) {
+        if (!entity.is_object() || !HasRole(entity, "registrant") || IsMaintainer(entity)) {
             continue;
         }
+        if (!holder) {
+            holder = i;
+        }
+        const std::optional<std::string> kind = CardText(entity, "kind");
+        if (kind && EqualsIgnoringAsciiCase(*kind, "org")) {
+            holder = i;
+            break;
+        }
+    }
+    for (std::size_t i = holder.value_or(m.value.size()); i < m.value.size(); ++i) {
+        const RdapJson& entity = m.value[i];
         unsigned parts = kVcardWhere | kVcardForm;
         parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
-        if (m.scope.network || m.scope.autnum) {
+        if (KindRowOf(m.scope.kind).keyEntities == KeyEntities::HolderAndAbuse) {
             parts |= kVcardKind;
         }
-        const Scope scope{"Registrant", "Registrant", MemberPath(m.path, i), false, true};
+        const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, i));
         Summarize(entity, scope, parts, kHolderSummary);
         break;
     }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/RdapKinds.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ constexpr std::array<LabelEntry, 11> kRoles{{
     {"noc", "NOC"},
 }};
 
-constexpr std::array<LabelEntry, 8> kVcardProperties{{
+// The properties of RFC 6350 and its extensions that a card may carry
+// besides those the card renderer names itself.
+constexpr std::array<LabelEntry, 27> kVcardProperties{{
     {"kind", "Kind"},
     {"title", "Title"},
     {"role", "Role"},
@@ -68,14 +71,58 @@ constexpr std::array<LabelEntry, 8> kVcardProperties{{
     {"lang", "Language"},
     {"nickname", "Nickname"},
     {"note", "Note"},
+    {"n", "Name"},
+    {"bday", "Birthday"},
+    {"anniversary", "Anniversary"},
+    {"gender", "Gender"},
+    {"impp", "Instant Messaging"},
+    {"geo", "Location"},
+    {"tz", "Time Zone"},
+    {"logo", "Logo"},
+    {"photo", "Photo"},
+    {"member", "Member"},
+    {"related", "Related"},
+    {"categories", "Categories"},
+    {"rev", "Revised"},
+    {"uid", "UID"},
+    {"key", "Key"},
+    {"source", "Source"},
+    {"caluri", "Calendar URI"},
+    {"fburl", "Free/Busy URL"},
+    {"iso-3166-1-alpha-2", "Country Code"},
 }};
 
-constexpr std::array<LabelEntry, 5> kClasses{{
-    {"domain", "Domain"},
-    {"nameserver", "Name Server"},
-    {"ip network", "Network"},
-    {"autnum", "Autnum"},
-    {"entity", "Entity"},
+struct StatusPair {
+    std::string_view rdap;
+    std::string_view epp;
+};
+
+// RFC 8056 section 2, one row per EPP value.
+constexpr std::array<StatusPair, 24> kStatuses{{
+    {"add period", "addPeriod"},
+    {"auto renew period", "autoRenewPeriod"},
+    {"client delete prohibited", "clientDeleteProhibited"},
+    {"client hold", "clientHold"},
+    {"client renew prohibited", "clientRenewProhibited"},
+    {"client transfer prohibited", "clientTransferProhibited"},
+    {"client update prohibited", "clientUpdateProhibited"},
+    {"inactive", "inactive"},
+    {"associated", "linked"},
+    {"active", "ok"},
+    {"pending create", "pendingCreate"},
+    {"pending delete", "pendingDelete"},
+    {"pending renew", "pendingRenew"},
+    {"pending restore", "pendingRestore"},
+    {"pending transfer", "pendingTransfer"},
+    {"pending update", "pendingUpdate"},
+    {"redemption period", "redemptionPeriod"},
+    {"renew period", "renewPeriod"},
+    {"server delete prohibited", "serverDeleteProhibited"},
+    {"server renew prohibited", "serverRenewProhibited"},
+    {"server transfer prohibited", "serverTransferProhibited"},
+    {"server update prohibited", "serverUpdateProhibited"},
+    {"server hold", "serverHold"},
+    {"transfer period", "transferPeriod"},
 }};
 
 template <std::size_t N>
@@ -107,6 +154,10 @@ bool IsDatabaseUpdate(std::string_view action) {
     return EqualsIgnoringAsciiCase(action, "last update of RDAP database");
 }
 
+bool IsRegistrarExpiration(std::string_view action) {
+    return EqualsIgnoringAsciiCase(action, "registrar expiration");
+}
+
 bool IsExpiration(std::string_view action) {
     return EqualsIgnoringAsciiCase(action, "expiration");
 }
@@ -122,7 +173,26 @@ std::size_t RoleRank(std::string_view role) {
 
 std::string VcardLabel(std::string_view property) {
     const std::optional<std::string_view> label = Label(kVcardProperties, property);
-    return label ? std::string(*label) : "vCard " + OneLine(property);
+    if (label) {
+        return std::string(*label);
+    }
+    // "x-postal-code" reads as "Postal Code": words, not a property name.
+    std::string_view name = property;
+    if (StartsWithIgnoringAsciiCase(name, "x-")) {
+        name.remove_prefix(2);
+    }
+    std::string words;
+    bool wordStart = true;
+    for (const char c : OneLine(name)) {
+        const bool separator = c == '-' || c == '_';
+        if (separator) {
+            words += ' ';
+        } else {
+            words += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        wordStart = separator;
+    }
+    return words.empty() ? std::string("Other") : words;
 }
 
 std::string ClassNoun(const RdapJson& object) {
@@ -130,8 +200,8 @@ std::string ClassNoun(const RdapJson& object) {
     if (name == nullptr) {
         return "";
     }
-    const std::optional<std::string_view> label = Label(kClasses, *name);
-    return label ? std::string(*label) : Capitalized(*name);
+    const KindRow& row = KindRowOf(object);
+    return row.kind != RdapKind::Other ? std::string(row.noun) : Capitalized(*name);
 }
 
 std::string Capitalized(std::string_view text) {
@@ -188,4 +258,11 @@ std::optional<std::string> RedactionReason(std::string_view text) {
 
 std::string RedactedValue(std::string_view reason) {
     return reason.empty() ? std::string("redacted") : "redacted (" + std::string(reason) + ")";
+}
+
+std::optional<std::string_view> EppStatus(std::string_view rdapStatus) {
+    const auto found = std::find_if(kStatuses.begin(), kStatuses.end(), [&](const StatusPair& row) {
+        return EqualsIgnoringAsciiCase(row.rdap, rdapStatus);
+    });
+    return found == kStatuses.end() ? std::nullopt : std::optional(found->epp);
 }

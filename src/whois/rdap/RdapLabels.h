@@ -1,6 +1,7 @@
-// The words RDAP lines are labelled with: event actions, contact roles, vCard
-// properties and object classes, and the placeholder texts older servers put
-// where a value was withheld.
+// The words RDAP lines are labelled with, in one place: event actions,
+// contact roles, vCard properties, object classes, EPP's names for RDAP's
+// statuses, and the placeholder texts older servers put where a value was
+// withheld.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,17 @@ std::size_t EventRank(std::string_view action);
 bool IsDatabaseUpdate(std::string_view action);
 // "expiration": the date a domain lapses.
 bool IsExpiration(std::string_view action);
+// "registrar expiration" (ICANN's response profile): the date the registrar
+// gives for the domain.
+bool IsRegistrarExpiration(std::string_view action);
+
+// The EPP status values (RFC 5731, 5732, 5733, 3915) that RDAP spells as
+// words, mapped as RFC 8056 maps them: registrars, support desks and ICANN's
+// pages speak EPP, so the EPP word is shown beside the RDAP one.
+// "clientTransferProhibited" for "client transfer prohibited", "ok" for
+// "active", "linked" for "associated"; nullopt for a value RFC 8056 does not
+// map. The RDAP words compare without ASCII case.
+std::optional<std::string_view> EppStatus(std::string_view rdapStatus);
 
 // "Tech" for "technical"; an unknown role capitalized.
 std::string RoleLabel(std::string_view role);
@@ -28,7 +40,7 @@ std::string RoleLabel(std::string_view role);
 std::size_t RoleRank(std::string_view role);
 
 // The label of a vCard property without one of its own ("URL" for "url");
-// "vCard <name>" for the rest.
+// the words of any other name ("Postal Code" for "x-postal-code").
 std::string VcardLabel(std::string_view property);
 
 // The noun an object's lines start with, from its class ("Name Server").

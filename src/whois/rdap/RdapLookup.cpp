@@ -9,6 +9,7 @@
 
 #include "platform/core/HttpsUrl.h"
 #include "platform/core/IpAddress.h"
+#include "platform/core/PublicSuffix.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/Banner.h"
@@ -193,24 +194,22 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
     return std::nullopt;
 }
 
-// A registry holds the names registered with it, one label under its top
-// level domain, not the host names under those: a 404 for "www.example.com"
-// says nothing of "example.com", and the line says which name to ask for.
+// A registry holds the names registered with it, not the host names under
+// those: a 404 for "www.example.co.uk" says nothing of "example.co.uk", and
+// the line says which name to ask for. Where a name is registered is the
+// public-suffix list's to say ("city.kawasaki.jp" is one), not its last two
+// labels.
 std::string NotFoundAtRegistry(const std::string& url, const std::string& host) {
     constexpr std::string_view kDomainPath = "/domain/";
     const std::size_t path = url.rfind(kDomainPath);
     const std::string asked =
         path == std::string::npos ? "" : url.substr(path + kDomainPath.size());
-    const std::size_t lastDot = asked.rfind('.');
-    const std::size_t secondDot = lastDot == std::string::npos || lastDot == 0
-                                      ? std::string::npos
-                                      : asked.rfind('.', lastDot - 1);
-    if (secondDot == std::string::npos) {
+    const std::string registered = RegisteredDomain(asked);
+    if (registered.empty() || EqualsIgnoringAsciiCase(registered, asked)) {
         return "Not registered at " + host;
     }
     return "No record of " + OneLine(asked) + " at " + host +
-           ": registries hold only registered names; look up " +
-           OneLine(asked.substr(secondDot + 1));
+           ": registries hold only registered names; look up " + OneLine(registered);
 }
 
 // The failure line in UTF-8. The host may come from a redirect: it is the
@@ -316,6 +315,10 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
     }
 
     std::vector<std::string> asked;
+    // The registry's facts of the domain, compared with the registrar's
+    // when its record follows.
+    std::optional<DomainFacts> registryFacts;
+    std::string registryHost;
     std::string url = *base + plan.path + plan.target.segment;
     const int records = plan.registrarHop ? kMaxRecords : 1;
     for (int record = 0; record < records; ++record) {
@@ -332,14 +335,44 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
             return Fail(sink, reply, url, what);
         }
         // Parsed once: the lines and the registrar's link come from one tree.
-        const std::optional<RdapReply> rendered = RenderRdapReply(reply.body);
-        if (!rendered) {
-            return Fail(sink, reply, url, what);
+        RdapRendering rendering = RenderRdapReplyUnlessStopped(reply.body, isStopped);
+        switch (rendering.end) {
+            case RdapRenderEnd::NotRdap:
+                return Fail(sink, reply, url, what);
+            case RdapRenderEnd::TooLarge:
+                if (!AppendOutput(sink, "%s",
+                                  ReplyLineToNarrow(
+                                      "The reply from " +
+                                      OneLine(reply.host.empty() ? HostOfUrl(url) : reply.host) +
+                                      " is too large to show")
+                                      .c_str())) {
+                    return RdapStepEnd::WindowGone;
+                }
+                return RdapStepEnd::Failed;
+            case RdapRenderEnd::Stopped: {
+                // None of the reply's lines: the lookup ends as Stop ends a
+                // whois exchange.
+                HttpsReply canceled;
+                canceled.outcome = HttpsOutcome::Canceled;
+                canceled.host = reply.host;
+                return Fail(sink, canceled, url, what);
+            }
+            case RdapRenderEnd::Shown:
+                break;
         }
-        if (!WriteLines(sink, rendered->lines)) {
+        std::vector<std::string> lines = std::move(rendering.reply.lines);
+        const std::string host = reply.host.empty() ? HostOfUrl(url) : reply.host;
+        if (what == RdapAsked::RegistryDomain) {
+            registryFacts = rendering.reply.domainFacts;
+            registryHost = host;
+        } else if (registryFacts && rendering.reply.domainFacts) {
+            InsertAfterKeyFacts(lines, ComparisonLines(*registryFacts, registryHost,
+                                                       *rendering.reply.domainFacts, host));
+        }
+        if (!WriteLines(sink, lines)) {
             return RdapStepEnd::WindowGone;
         }
-        const std::optional<std::string>& next = rendered->registrarUrl;
+        const std::optional<std::string>& next = rendering.reply.registrarUrl;
         // A record that links back to one already shown ends the step, as the
         // whois chain does with a server asked before.
         if (!next || std::any_of(asked.begin(), asked.end(), [&next](const std::string& earlier) {

@@ -90,7 +90,7 @@ bool Renderer::Network(const MemberView& m) {
         return false;
     }
     m_out.BeginBlock();
-    Walk(m.value, ObjectScope("Network", m.path), {kObjectMembers});
+    Walk(m.value, ObjectScope(RdapKind::Network, m.path), {kObjectMembers});
     m_out.EndBlock();
     return true;
 }

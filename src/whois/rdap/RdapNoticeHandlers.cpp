@@ -50,11 +50,21 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
                      std::string_view note) {
     const std::string& action = *StringMember(event, "eventAction");
     const std::string& date = *StringMember(event, "eventDate");
-    std::string line = Join(scope.plainNoun, EventLabel(action)) + ": " + ShownRdapDate(date);
-    if (IsExpiration(action)) {
-        const std::optional<std::int64_t> expires = ParseRdapDate(date);
-        if (expires && *expires < RdapNow()) {
-            line += " (expired)";
+    // The time a contact's or a name server's row was last written says
+    // nothing of it, and its sentence-like label reads glued to the noun.
+    const std::string label = scope.topLevel || !IsDatabaseUpdate(action)
+                                  ? EventLabel(action)
+                                  : std::string("RDAP Database Updated");
+    std::string line = Join(scope.plainNoun, label) + ": " + ShownRdapDate(date);
+    // How long it has left, by this machine's clock. The registrar's own
+    // date for the domain counts too; an entity's "registrar expiration"
+    // is its accreditation's, not the domain's. Without its zone a date is
+    // hours either way of what it says: too unsure to count.
+    const bool expiry =
+        IsExpiration(action) || (scope.kind != RdapKind::Entity && IsRegistrarExpiration(action));
+    if (expiry && RdapDateHasZone(date)) {
+        if (const std::optional<std::int64_t> expires = ParseRdapDate(date)) {
+            line += " (" + ExpiryNote(*expires, RdapNow()) + ")";
         }
     }
     if (const std::string* actor = StringMember(event, "eventActor")) {
@@ -127,6 +137,17 @@ bool Renderer::Notices(const MemberView& m) {
     return RemarkBlocks(m, "Notice");
 }
 bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
+    // One notice sent as an object instead of a list of them.
+    if (m.value.is_object()) {
+        if (m.scope.topLevel) {
+            m_out.BeginBlock();
+        }
+        Remark(m.value, m.path, m.scope, kind);
+        if (m.scope.topLevel) {
+            m_out.EndBlock();
+        }
+        return true;
+    }
     return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
         if (m_shownRemarks.contains(&remark)) {
             return;  // in full among the key facts
@@ -148,8 +169,13 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
     // withheld some of an entity's data: the rest of it is still there.
     const std::optional<std::string> redaction =
         title == nullptr ? std::nullopt : RedactionReason(*title);
+    const RdapJson* description = Member(remark, "description");
+    const bool titled = title != nullptr || type != nullptr;
     std::string heading;
-    if (redaction) {
+    if (!titled && description != nullptr && description->is_array()) {
+        // Words without a title (nic.fr's) read as sentences under the
+        // object they belong to, not as a label's value.
+    } else if (redaction) {
         std::string reason = *redaction;
         if (type != nullptr) {
             reason += (reason.empty() ? "" : "; ") + OneLine(*type);
@@ -167,19 +193,21 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
         }
     }
     // A one-word remark ("[contact restricted publication] YES") reads on
-    // its title's line, where it has one.
-    const RdapJson* description = Member(remark, "description");
-    const bool titled = title != nullptr || type != nullptr;
+    // its title's line, where it has one; so does one line under a type
+    // alone ("[registrar name] Registry Operations").
     const std::string* word = titled && !redaction && description != nullptr &&
                                       description->is_array() && description->size() == 1
                                   ? AsString((*description)[0])
                                   : nullptr;
     const bool folded =
-        word != nullptr && !word->empty() && word->find_first_of(" \t\r\n") == std::string::npos;
+        word != nullptr && !word->empty() &&
+        word->find_first_of(title == nullptr ? "\r\n" : " \t\r\n") == std::string::npos;
     if (folded) {
         heading += " " + OneLine(*word);
     }
-    m_out.Line(std::move(heading));
+    if (!heading.empty()) {
+        m_out.Line(std::move(heading));
+    }
     // The words, then where to read more, whatever the server's order.
     const bool descriptionShown =
         folded ||

@@ -5,14 +5,17 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapReply.h"
 #include "whois/rdap/RdapVcard.h"
@@ -24,17 +27,25 @@ struct Scope {
     std::string noun;       // "Domain", "Registrar", "Registrar Abuse Contact"
     std::string plainNoun;  // empty for the reply itself: its events need no noun
     std::string path;       // "entities[0]", for members listed at the end
+    RdapKind kind = RdapKind::Other;
+    // The noun the object's own contacts and registrar are labelled after
+    // ("Registrar Abuse Contact", "Name Server Registrar"): an entity's
+    // roles, a name server listed in a domain's record; empty for the
+    // reply's own and for those of an entity with no role to name it by.
+    std::string contactsNoun = {};
     bool topLevel = false;
-    bool entity = false;
-    bool network = false;  // an IP network, whose holder and abuse contact are key facts
-    bool autnum = false;   // an AS number, the same
     // A name server whose name and addresses are among the key facts: its
     // other members follow with the contacts.
     bool keyFactsShown = false;
 };
 
-// The scope of a domain, name server, network or AS number.
+// The scope of a domain, name server, network or AS number, or of an object
+// a registry adds under a member of its own (RdapKind::Other).
+Scope ObjectScope(RdapKind kind, const std::string& path);
 Scope ObjectScope(const std::string& noun, const std::string& path);
+// The scope of an entity among the key facts, under a noun of its own
+// ("Registrar", "Abuse Contact").
+Scope KeyEntityScope(const std::string& noun, const std::string& path);
 
 // One member as a handler sees it.
 struct MemberView {
@@ -67,23 +78,38 @@ struct MemberHandler {
 
 class Renderer {
   public:
+    // The lines of one reply may take maxBytes; isStopped, when set, is
+    // asked between the members of every object.
+    Renderer(std::size_t maxBytes, std::function<bool()> isStopped)
+        : m_out(kMaxRdapLines, maxBytes), m_isStopped(std::move(isStopped)) {}
+
     RdapReply Render(const RdapJson& root);
+    // Whether the render ended early because isStopped said so.
+    bool Stopped() const { return m_stopped; }
 
   private:
     // The orders of the lines: domains, name servers, networks, autonomous
     // system numbers and errors (RdapReply.cpp); entities
     // (RdapEntityHandlers.cpp).
-    static const std::array<MemberHandler, 45> kObjectMembers;
+    static const std::array<MemberHandler, 46> kObjectMembers;
     static const std::array<MemberHandler, 3> kNameServerKeyFacts;
     static const std::array<MemberHandler, 4> kEntitySummary;
     static const std::array<MemberHandler, 5> kRegistrarSummary;
     static const std::array<MemberHandler, 3> kHolderSummary;
     static const std::array<MemberHandler, 2> kEntityShownBefore;
-    static const std::array<MemberHandler, 17> kEntityDetails;
+    static const std::array<MemberHandler, 21> kEntityDetails;
+    static const std::array<MemberHandler, 1> kAbuseSummary;
 
     using Tables = std::initializer_list<std::span<const MemberHandler>>;
 
-    void Walk(const RdapJson& object, const Scope& scope, Tables tables, bool listRest = true);
+    // Whether a walk lists the members its tables do not place, or leaves
+    // them to a later walk over the same object.
+    enum class Rest { Listed, LeftToAnotherWalk };
+    void Walk(const RdapJson& object, const Scope& scope, Tables tables, Rest rest = Rest::Listed);
+    static Scope ScopeOf(const RdapJson& object, const std::string& path);
+    // The walk over every member of an object, in its kind's tables.
+    void WalkAll(const RdapJson& object, const Scope& scope);
+    bool CheckStop();
 
     // Any object (RdapReply.cpp).
     bool Silent(const MemberView& m);
@@ -96,6 +122,7 @@ class Renderer {
     bool AutnumHandle(const MemberView& m);
     bool SearchResults(const MemberView& m);
     bool ExtensionObject(const MemberView& m);
+    bool Records(const MemberView& m);
 
     // Domains and name servers (RdapDomainHandlers.cpp).
     bool LdhName(const MemberView& m);
@@ -142,8 +169,11 @@ class Renderer {
     void AbuseRemarks(const RdapJson& abuse, const Scope& scope);
     bool NestedAbuseEntities(const MemberView& m);
     bool Contacts(const MemberView& m);
-    template <typename Wanted>
-    bool ShowEntities(const MemberView& m, Wanted wanted, bool blocks);
+    bool OwnNetworks(const MemberView& m);
+    bool OwnAutnums(const MemberView& m);
+    bool OwnResources(const MemberView& m, std::string_view noun);
+    void TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
+                       const std::string& registrarNoun);
     void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
                    std::span<const MemberHandler> table);
     void ShowEntity(const RdapJson& entity, const Scope& scope);
@@ -196,7 +226,9 @@ class Renderer {
         return true;
     }
 
-    RdapLines m_out{kMaxRdapLines};
+    RdapLines m_out;
+    std::function<bool()> m_isStopped;
+    bool m_stopped = false;
     // Entities already rendered in an earlier share of their array.
     std::unordered_set<const RdapJson*> m_shown;
     // Entities whose key facts are shown, with the parts of their card

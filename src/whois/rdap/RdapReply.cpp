@@ -3,67 +3,113 @@
 #include "whois/rdap/RdapReply.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "whois/AsciiText.h"
-#include "whois/rdap/RdapEppStatus.h"
+#include "whois/rdap/RdapDate.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
 #include "whois/rdap/RdapRenderer.h"
 
 namespace rdaprender {
 
-Scope ObjectScope(const std::string& noun, const std::string& path) {
+Scope ObjectScope(RdapKind kind, const std::string& path) {
+    const std::string noun(KindRowOf(kind).noun);
     Scope scope{noun, noun, path};
-    scope.network = noun == "Network";
-    scope.autnum = noun == "Autnum";
+    scope.kind = kind;
+    return scope;
+}
+Scope ObjectScope(const std::string& noun, const std::string& path) {
+    return Scope{noun, noun, path};
+}
+Scope KeyEntityScope(const std::string& noun, const std::string& path) {
+    Scope scope{noun, noun, path};
+    scope.kind = RdapKind::Entity;
+    scope.contactsNoun = noun;
     return scope;
 }
 
+// The scope of an object by its class: an entity's noun is its roles.
+Scope Renderer::ScopeOf(const RdapJson& object, const std::string& path) {
+    const KindRow& row = KindRowOf(object);
+    if (row.kind == RdapKind::Entity) {
+        return EntityScope(object, "", path);
+    }
+    Scope scope = ObjectScope(row.kind, path);
+    if (row.kind == RdapKind::Other) {
+        scope.noun = scope.plainNoun = ClassNoun(object);
+    }
+    return scope;
+}
+
+void Renderer::WalkAll(const RdapJson& object, const Scope& scope) {
+    if (scope.kind == RdapKind::Entity) {
+        Walk(object, scope, {kEntitySummary, kEntityDetails});
+    } else {
+        Walk(object, scope, {kObjectMembers});
+    }
+}
+
 RdapReply Renderer::Render(const RdapJson& root) {
-    const std::string noun = ClassNoun(root);
-    const bool entity = noun == "Entity";
-    Scope scope = entity ? EntityScope(root, "", "") : ObjectScope(noun, "");
-    m_eppStatus = noun == "Domain" || noun == "Name Server" ||
+    Scope scope = ScopeOf(root, "");
+    m_eppStatus = KindRowOf(scope.kind).eppStatuses ||
                   Member(root, "domainSearchResults") != nullptr ||
                   Member(root, "nameserverSearchResults") != nullptr;
     scope.plainNoun.clear();
     scope.topLevel = true;
-    Walk(root, scope, entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
+    WalkAll(root, scope);
     RdapReply reply;
     reply.lines = std::move(m_out).Finish();
     reply.registrarUrl = RegistrarRecordUrl(root);
+    reply.domainFacts = ReadDomainFacts(root);
     return reply;
+}
+
+bool Renderer::CheckStop() {
+    if (!m_stopped && m_isStopped && m_isStopped()) {
+        m_stopped = true;
+    }
+    return m_stopped;
 }
 
 // Renders the members the tables know, in the tables' order, then lists
 // the rest in the reply's order (unless another walk over the same
 // object lists them).
-void Renderer::Walk(const RdapJson& object, const Scope& scope, Tables tables, bool listRest) {
-    std::vector<std::string_view> misshapen;
+void Renderer::Walk(const RdapJson& object, const Scope& scope, Tables tables, Rest rest) {
+    // The members a handler rendered, by where they are: a member spelt
+    // with other case than the table's is the one found for it.
+    if (CheckStop()) {
+        return;
+    }
+    std::vector<const RdapJson*> placed;
+    std::vector<const RdapJson*> misshapen;
     for (const std::span<const MemberHandler> table : tables) {
         for (const MemberHandler& entry : table) {
             const RdapJson* value = Member(object, entry.member);
             if (value == nullptr) {
                 continue;
             }
+            if (CheckStop()) {
+                return;
+            }
             const std::string path = MemberPath(scope.path, entry.member);
-            if (!(this->*entry.handler)(MemberView{object, *value, path, scope, entry.label})) {
-                misshapen.push_back(entry.member);
+            if ((this->*entry.handler)(MemberView{object, *value, path, scope, entry.label})) {
+                placed.push_back(value);
+            } else {
+                misshapen.push_back(value);
             }
         }
     }
-    if (!listRest) {
+    if (rest == Rest::LeftToAnotherWalk) {
         return;
     }
-    const auto known = [&](const std::string& key) {
-        return std::any_of(tables.begin(), tables.end(), [&](std::span<const MemberHandler> t) {
-            return std::any_of(t.begin(), t.end(),
-                               [&](const MemberHandler& entry) { return entry.member == key; });
-        });
+    const auto contains = [](const std::vector<const RdapJson*>& list, const RdapJson* value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
     };
     for (const auto& [key, value] : object.items()) {
-        if (!known(key) || std::find(misshapen.begin(), misshapen.end(), key) != misshapen.end()) {
+        if (!contains(placed, &value) || contains(misshapen, &value)) {
             m_out.Other(MemberPath(scope.path, key), value);
         }
     }
@@ -74,9 +120,9 @@ void Renderer::Walk(const RdapJson& object, const Scope& scope, Tables tables, b
 bool Renderer::Silent(const MemberView& m) {
     return m.value.is_string();
 }
-bool Renderer::Conformance(const MemberView& m) {
-    return m.value.is_array() && std::all_of(m.value.begin(), m.value.end(),
-                                             [](const RdapJson& v) { return v.is_string(); });
+// Protocol plumbing, in whatever shape a server sends it.
+bool Renderer::Conformance(const MemberView& /*m*/) {
+    return true;
 }
 
 bool Renderer::Scalar(const MemberView& m) {
@@ -102,8 +148,8 @@ bool Renderer::TopLevelScalar(const MemberView& m) {
 bool Renderer::Status(const MemberView& m) {
     // A network an address registry lists among a domain search's results
     // has an address registry's statuses.
-    const std::string noun = ClassNoun(m.object);
-    const bool eppRegistry = m_eppStatus && noun != "Network" && noun != "Autnum";
+    const RdapKind kind = KindRowOf(m.object).kind;
+    const bool eppRegistry = m_eppStatus && kind != RdapKind::Network && kind != RdapKind::Autnum;
     return EachString(m.value, m.path, [&](const std::string& status) {
         const std::optional<std::string_view> epp = eppRegistry ? EppStatus(status) : std::nullopt;
         const bool same = !epp || EqualsIgnoringAsciiCase(*epp, status);
@@ -117,7 +163,7 @@ bool Renderer::Status(const MemberView& m) {
 bool Renderer::Handle(const MemberView& m) {
     const std::string* name = StringMember(m.object, "ldhName");
     const std::string* handle = AsString(m.value);
-    if (m.scope.autnum ||
+    if (m.scope.kind == RdapKind::Autnum ||
         (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle))) {
         return true;
     }
@@ -125,16 +171,14 @@ bool Renderer::Handle(const MemberView& m) {
 }
 // An AS number is known by its handle first ("AS15169"), then its name.
 bool Renderer::AutnumHandle(const MemberView& m) {
-    return !m.scope.autnum || Scalar(m);
+    return m.scope.kind != RdapKind::Autnum || Scalar(m);
 }
 
 bool Renderer::SearchResults(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
         m_out.BeginBlock();
-        const std::string noun = ClassNoun(item);
-        const bool entity = noun == "Entity";
-        Walk(item, entity ? EntityScope(item, "", path) : ObjectScope(noun, path),
-             entity ? Tables{kEntitySummary, kEntityDetails} : Tables{kObjectMembers});
+        const Scope scope = ScopeOf(item, path);
+        WalkAll(item, scope);
         m_out.EndBlock();
     });
 }
@@ -152,6 +196,36 @@ bool Renderer::ExtensionObject(const MemberView& m) {
     return true;
 }
 
+// A history of the object (APNIC's "records"): each entry its dates, then
+// the object as it stood, in a block of its own.
+bool Renderer::Records(const MemberView& m) {
+    return EachObject(m.value, m.path, [&](const RdapJson& record, const std::string& path) {
+        m_out.BeginBlock();
+        const std::string* from = StringMember(record, "applicableFrom");
+        const std::string* until = StringMember(record, "applicableUntil");
+        std::string line = "History Entry:";
+        if (from != nullptr) {
+            line += " from " + ShownRdapDate(*from);
+        }
+        line += until != nullptr ? " until " + ShownRdapDate(*until) : std::string(" (current)");
+        m_out.Line(std::move(line));
+        const RdapJson* content = Member(record, "content");
+        if (content != nullptr && content->is_object()) {
+            const Scope scope = ScopeOf(*content, MemberPath(path, "content"));
+            WalkAll(*content, scope);
+        }
+        for (const auto& [key, member] : record.items()) {
+            const bool shown = key == "applicableFrom" || key == "applicableUntil"
+                                   ? member.is_string()
+                                   : key == "content" && member.is_object();
+            if (!shown) {
+                m_out.Other(MemberPath(path, key), member);
+            }
+        }
+        m_out.EndBlock();
+    });
+}
+
 using R = Renderer;
 
 // Domains, name servers, networks, autonomous system numbers and error
@@ -161,7 +235,7 @@ using R = Renderer;
 // and abuse contact, the dates, a domain's registrar and holder, its name
 // servers and DNSSEC; then the contacts by role, the name servers' details,
 // the remarks and notices, related links.
-const std::array<MemberHandler, 45> Renderer::kObjectMembers{{
+const std::array<MemberHandler, 46> Renderer::kObjectMembers{{
     {"errorCode", &R::TopLevelScalar, "Error Code"},
     {"title", &R::TopLevelScalar, "Title"},
     {"description", &R::Description},
@@ -201,6 +275,7 @@ const std::array<MemberHandler, 45> Renderer::kObjectMembers{{
     {"entitySearchResults", &R::SearchResults},
     {"ipSearchResults", &R::SearchResults},
     {"autnumSearchResults", &R::SearchResults},
+    {"records", &R::Records},
     {"remarks", &R::Remarks},
     {"notices", &R::Notices},
     {"links", &R::Links},
@@ -211,12 +286,39 @@ const std::array<MemberHandler, 45> Renderer::kObjectMembers{{
 
 }  // namespace rdaprender
 
+RdapRendering RenderRdapReplyUnlessStopped(std::string_view body,
+                                           const std::function<bool()>& isStopped) {
+    RdapRendering rendering;
+    try {
+        const std::optional<RdapJson> root = ParseRdapJson(body);
+        if (!root || !root->is_object()) {
+            rendering.end = RdapRenderEnd::NotRdap;
+            return rendering;
+        }
+        rdaprender::Renderer renderer(RdapLineBudget(body.size()), isStopped);
+        rendering.reply = renderer.Render(*root);
+        if (renderer.Stopped()) {
+            rendering.end = RdapRenderEnd::Stopped;
+            rendering.reply = RdapReply();
+        }
+    } catch (const std::bad_alloc&) {
+        // The caps keep real and hostile replies far from this; a machine
+        // short of memory ends the one reply, not the program.
+        rendering.end = RdapRenderEnd::TooLarge;
+        rendering.reply = RdapReply();
+    } catch (const std::length_error&) {
+        rendering.end = RdapRenderEnd::TooLarge;
+        rendering.reply = RdapReply();
+    }
+    return rendering;
+}
+
 std::optional<RdapReply> RenderRdapReply(std::string_view body) {
-    const std::optional<RdapJson> root = ParseRdapJson(body);
-    if (!root || !root->is_object()) {
+    RdapRendering rendering = RenderRdapReplyUnlessStopped(body, {});
+    if (rendering.end != RdapRenderEnd::Shown) {
         return std::nullopt;
     }
-    return rdaprender::Renderer().Render(*root);
+    return std::move(rendering.reply);
 }
 
 std::optional<std::string> RdapErrorTitle(std::string_view body) {

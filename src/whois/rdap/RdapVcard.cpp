@@ -6,12 +6,10 @@
 #include <string_view>
 
 #include "whois/AsciiText.h"
+#include "whois/rdap/CountryNames.h"
 #include "whois/rdap/RdapLabels.h"
 
 namespace {
-
-// Members we cannot show as text are shown in this many bytes of JSON.
-constexpr std::size_t kMaxParameterBytes = 200;
 
 bool IsCard(const RdapJson& card) {
     // ["vcard", [ [name, params, type, value...], ... ]]
@@ -23,19 +21,29 @@ bool IsProperty(const RdapJson& property) {
            property[1].is_object() && property[2].is_string();
 }
 
+std::optional<std::string> ValueTextOf(const RdapJson& value);
+
 bool NameOf(const RdapJson& property, std::string_view name) {
     return IsProperty(property) &&
            EqualsIgnoringAsciiCase(property[0].get_ref<const std::string&>(), name);
 }
 
 bool HasProperty(const RdapJson& card, std::string_view name) {
-    return std::any_of(card[1].begin(), card[1].end(),
-                       [&](const RdapJson& property) { return NameOf(property, name); });
+    return std::any_of(card[1].begin(), card[1].end(), [&](const RdapJson& property) {
+        if (!NameOf(property, name)) {
+            return false;
+        }
+        const std::optional<std::string> text = ValueTextOf(property[3]);
+        return text && !text->empty();
+    });
 }
 
 // A vCard value as text: a string, or the non-empty parts of a structured
 // value joined by ", ".
 std::optional<std::string> ValueText(const RdapJson& value) {
+    return ValueTextOf(value);
+}
+std::optional<std::string> ValueTextOf(const RdapJson& value) {
     if (!value.is_array()) {
         return ScalarText(value);
     }
@@ -62,10 +70,12 @@ std::string Shown(const std::string& text) {
 // without the scheme, which one server sends and another does not, and with
 // its extension in words ("+1.5555550100 ext. 12").
 std::string TelephoneNumber(std::string_view value) {
-    constexpr std::string_view kScheme = "tel:";
-    if (value.size() >= kScheme.size() &&
-        EqualsIgnoringAsciiCase(value.substr(0, kScheme.size()), kScheme)) {
-        value.remove_prefix(kScheme.size());
+    // Namecheap writes a fax number as "fax:+51.17057182".
+    for (const std::string_view scheme : {std::string_view("tel:"), std::string_view("fax:")}) {
+        if (value.size() >= scheme.size() &&
+            EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme)) {
+            value.remove_prefix(scheme.size());
+        }
     }
     std::string number(value);
     constexpr std::string_view kExtension = ";ext=";
@@ -103,8 +113,10 @@ unsigned PartOf(std::string_view name) {
 
 class CardRenderer {
   public:
+    // The card's name is looked up once: a card of 45,000 "org" entries
+    // costs no more than one per entry.
     CardRenderer(const RdapJson& card, const std::string& noun, RdapLines& out)
-        : m_card(card), m_noun(noun), m_out(out) {}
+        : m_noun(noun), m_out(out), m_hasName(HasProperty(card, "fn")) {}
 
     bool Property(const RdapJson& property, unsigned parts) {
         if (!IsProperty(property)) {
@@ -119,118 +131,172 @@ class CardRenderer {
         if (EqualsIgnoringAsciiCase(name, "adr")) {
             return Address(params, single, parts);
         }
-        // Several values of one property are shown together.
-        RdapJson values = RdapJson::array();
-        for (std::size_t k = 3; k < property.size(); ++k) {
-            values.push_back(property[k]);
+        // Several values of one property are shown together; the common
+        // single value is read where it is, not copied.
+        RdapJson values;
+        if (property.size() > 4) {
+            values = RdapJson::array();
+            for (std::size_t k = 3; k < property.size(); ++k) {
+                values.push_back(property[k]);
+            }
         }
         const std::optional<std::string> text = ValueText(property.size() == 4 ? single : values);
         if (!text) {
             return false;
         }
-        // "Registrar: MarkMonitor Inc.", as whois says it. A registrar known
-        // only by its organization is named by it.
-        const bool registrar = m_noun == "Registrar";
+        // "Registrar: MarkMonitor Inc.", as whois says it, and "Maintainer:
+        // ALOJALIA-MNT". A registrar known only by its organization is named
+        // by it.
+        const bool registrar =
+            m_noun == "Registrar" || m_noun == "Maintainer" || m_noun.ends_with(" Maintainer");
         if (EqualsIgnoringAsciiCase(name, "fn")) {
-            m_out.Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
+            Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "org")) {
-            const bool named = registrar && !HasProperty(m_card, "fn");
-            m_out.Field(named ? m_noun : Join(m_noun, "Organization"), Shown(*text));
+            const bool named = registrar && !m_hasName;
+            Field(named ? m_noun : Join(m_noun, "Organization"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "email")) {
-            m_out.Field(Join(m_noun, "Email"), Shown(*text));
+            Field(Join(m_noun, "Email"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
             Telephone(params, Shown(TelephoneNumber(*text)));
         } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
-            m_out.Field(Join(m_noun, "Contact Form"), Shown(*text));
+            Field(Join(m_noun, "Contact Form"), Shown(*text));
+        } else if (EqualsIgnoringAsciiCase(name, "n")) {
+            // The structured name says again what "fn" says.
+            if (!m_hasName) {
+                Field(Join(m_noun, "Name"), Shown(*text));
+            }
         } else {
-            m_out.Field(Join(m_noun, VcardLabel(name)), Shown(*text));
+            Field(Join(m_noun, VcardLabel(name)), Shown(*text));
         }
         return true;
     }
 
   private:
+    // A line the card gives twice in a row (RIPE lists an abuse address
+    // once as "email" and once as "abuse") is shown once. Only the last line
+    // is kept to compare with: a card of many entries costs no memory for it.
+    void Field(const std::string& label, const std::string& value) {
+        if (value.empty() || (label == m_lastLabel && value == m_lastValue)) {
+            return;
+        }
+        m_out.Field(label, value);
+        m_lastLabel = label;
+        m_lastValue = value;
+    }
+
     void Telephone(const RdapJson& params, const std::string& number) {
+        // Parameter names are case-insensitive (RFC 6350): "Type" is "type".
+        // A fax number's "fax" type is its label, not said twice.
         std::string types;
         bool fax = false;
         if (const RdapJson* type = Member(params, "type")) {
-            const std::optional<std::string> text = ValueText(*type);
-            types = text.value_or(CompactJson(*type, kMaxParameterBytes));
             const auto isFax = [](const RdapJson& item) {
                 return item.is_string() &&
                        EqualsIgnoringAsciiCase(item.get_ref<const std::string&>(), "fax");
             };
             fax = isFax(*type);
+            RdapJson others = RdapJson::array();
             if (type->is_array()) {
                 for (const RdapJson& item : *type) {
                     fax = fax || isFax(item);
+                    if (!isFax(item)) {
+                        others.push_back(item);
+                    }
                 }
             }
+            const RdapJson& shown = type->is_array() ? others : fax ? others : *type;
+            const std::optional<std::string> text = ValueText(shown);
+            types = text ? *text : UnplacedLines("type", shown).front().substr(6);
         }
         std::string label = Join(m_noun, fax ? "Fax" : "Phone");
         if (!types.empty()) {
             label += " (" + types + ")";
         }
-        m_out.Field(label, number);
+        Field(label, number);
     }
 
     // The label parameter when the server sent one, else the components.
     // Where the address is (its region and country) may be a key fact of
-    // its own: a label then gives its last line, where servers put the
-    // country. A shape we cannot read is listed by the call that renders
-    // the rest of the address.
+    // its own: the country component, else the cc parameter (RFC 8605),
+    // else the label's last line where that names a country; a city is no
+    // country, and no country line is better than a wrong one. A shape we
+    // cannot read is listed by the call that renders the rest of the
+    // address.
     bool Address(const RdapJson& params, const RdapJson& value, unsigned parts) {
         const bool where = (parts & kVcardWhere) != 0;
         const bool rest = (parts & kVcardOther) != 0;
         const std::string label = Join(m_noun, "Address");
         const std::string* cc = StringMember(params, "cc");
-        if (const std::string* text = StringMember(params, "label")) {
-            const std::size_t lastBreak = text->find_last_of('\n');
-            if (rest) {
+        const std::string* text = StringMember(params, "label");
+        static constexpr std::array<std::string_view, 7> kParts{
+            "PO Box",         "Extended Address", "Street", "City",
+            "State/Province", "Postal Code",      "Country"};
+        const bool readable =
+            value.is_array() && std::all_of(value.begin(), value.end(), [](const RdapJson& part) {
+                return ValueText(part).has_value();
+            });
+        // Seven components, as RFC 6350 has them; fewer or more do not say
+        // which is which.
+        const bool components = readable && value.size() == kParts.size();
+        if (!text && !readable && !ScalarText(value)) {
+            return !rest;
+        }
+        if (rest) {
+            if (text != nullptr) {
                 std::size_t start = 0;
                 for (;;) {
                     const std::size_t end = text->find('\n', start);
-                    m_out.Field(label, Shown(OneLine(text->substr(start, end - start))));
+                    Field(label, Shown(OneLine(text->substr(start, end - start))));
                     if (end == std::string::npos) {
                         break;
                     }
                     start = end + 1;
                 }
-            } else if (cc == nullptr && lastBreak != std::string::npos) {
-                m_out.Field(Join(m_noun, "Country"), Shown(OneLine(text->substr(lastBreak + 1))));
-            }
-        } else if (value.is_array()) {
-            static constexpr std::array<std::string_view, 7> kParts{
-                "PO Box",         "Extended Address", "Street", "City",
-                "State/Province", "Postal Code",      "Country"};
-            if (value.size() > kParts.size() ||
-                !std::all_of(value.begin(), value.end(),
-                             [](const RdapJson& part) { return ValueText(part).has_value(); })) {
-                return !rest;
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const bool isWhere = i == 4 || i == 6;
-                if (isWhere ? where : rest) {
-                    m_out.Field(Join(m_noun, kParts[i]), Shown(*ValueText(value[i])));
+            } else if (components) {
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    const bool isWhere = i == 4 || i == 6;
+                    if (!isWhere || where) {
+                        Field(Join(m_noun, kParts[i]), Shown(*ValueText(value[i])));
+                    }
                 }
+            } else if (readable) {
+                Field(label, Shown(*ValueText(value)));
+            } else {
+                Field(label, Shown(*ScalarText(value)));
             }
-        } else if (const std::optional<std::string> scalar = ScalarText(value)) {
-            if (rest) {
-                m_out.Field(label, Shown(*scalar));
-            }
-        } else {
-            return !rest;
+        }
+        if (where && !(rest && (components || text != nullptr))) {
+            WhereOnly(components ? &value : nullptr, text, cc != nullptr);
         }
         if (cc != nullptr && where) {
-            m_out.Field(Join(m_noun, "Country Code"), OneLine(*cc));
+            Field(Join(m_noun, "Country Code"), OneLine(*cc));
         }
         return true;
     }
 
-    const RdapJson& m_card;
+    void WhereOnly(const RdapJson* components, const std::string* text, bool hasCode) {
+        std::string country;
+        if (components != nullptr) {
+            Field(Join(m_noun, "State/Province"), Shown(*ValueText((*components)[4])));
+            country = *ValueText((*components)[6]);
+        }
+        if (country.empty() && !hasCode && text != nullptr) {
+            const std::size_t lastBreak = text->find_last_of('\n');
+            const std::string last =
+                OneLine(lastBreak == std::string::npos ? *text : text->substr(lastBreak + 1));
+            if (lastBreak != std::string::npos && IsCountryNameOrCode(last)) {
+                country = last;
+            }
+        }
+        Field(Join(m_noun, "Country"), Shown(country));
+    }
+
     const std::string& m_noun;
     RdapLines& m_out;
+    bool m_hasName;
+    std::string m_lastLabel;
+    std::string m_lastValue;
 };
-
 }  // namespace
 
 std::optional<std::string> VcardText(const RdapJson& card, std::string_view property) {
