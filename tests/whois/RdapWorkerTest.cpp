@@ -22,6 +22,7 @@
 #include "WorkerCalls.h"
 #include "platform/core/HttpsGet.h"
 #include "platform/core/NamedEvent.h"
+#include "whois/DroppedPorts.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/RenderReply.h"
@@ -147,6 +148,9 @@ class RdapWorkerTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(https->IsReady()) << https->Problem();
         ResetRdapBootstrapForTesting();
+        // A root that timed out in an earlier test would send this one's
+        // lookups straight to RDAP.
+        ForgetDroppedPortsForTesting();
         pathsBefore = https->Paths().size();
     }
 
