@@ -46,12 +46,14 @@ void RememberDroppedPort(const std::string& host, std::uint32_t tick) {
     }
 }
 
-std::optional<std::string> DroppedPortLine(const std::string& host, std::uint32_t tick) {
+std::optional<std::string> DroppedPortLine(const std::string& host,
+                                           const std::function<std::uint32_t()>& now) {
     const std::lock_guard lock(g_mutex);
     const auto known = Find(host);
     if (known == g_dropped.end()) {
         return std::nullopt;
     }
+    const std::uint32_t tick = now();
     // The counter wraps: a tick "before" the time-out reads as 49 days on,
     // which is past the memory too.
     if (TicksBetween(known->tick, tick) >= kDroppedPortMemoryMs) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,11 +16,14 @@ inline constexpr std::uint32_t kDroppedPortMemoryMs = 10 * 60 * 1000;
 // counter). A later time-out of the same host starts the wait anew.
 void RememberDroppedPort(const std::string& host, std::uint32_t tick);
 
-// When host's port 43 timed out less than kDroppedPortMemoryMs before tick,
+// When host's port 43 timed out less than kDroppedPortMemoryMs before now,
 // the line that says so: "whois.iana.org did not answer on port 43 at 10:02;
-// asking RDAP", with the local time of the time-out. Host names compare
-// without regard to ASCII case. Safe from several threads.
-std::optional<std::string> DroppedPortLine(const std::string& host, std::uint32_t tick);
+// asking RDAP", with the local time of the time-out. now is read only for a
+// host that is remembered, so a lookup whose root never timed out reads its
+// counter as before. Host names compare without regard to ASCII case. Safe
+// from several threads.
+std::optional<std::string> DroppedPortLine(const std::string& host,
+                                           const std::function<std::uint32_t()>& now);
 
 // Tests: forget every time-out.
 void ForgetDroppedPortsForTesting();

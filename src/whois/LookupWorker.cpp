@@ -69,7 +69,8 @@ std::optional<std::string> DroppedPortShortcut(unsigned rdapWhen, const WhoisCli
     if ((rdapWhen & RdapWhen::ServerGone) == 0) {
         return std::nullopt;
     }
-    std::optional<std::string> line = DroppedPortLine(client.server, Now(client.seams));
+    std::optional<std::string> line =
+        DroppedPortLine(client.server, [&client] { return Now(client.seams); });
     if (line && !PlanRdap(client.queryType, client.query).step) {
         return std::nullopt;
     }
