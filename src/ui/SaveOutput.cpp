@@ -1,5 +1,4 @@
 // The Save button: the output box's text into a file the user names.
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LocalTime.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/dialog/SaveFileDialog.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
@@ -41,23 +41,6 @@ std::wstring CurrentFolder() {
     return error ? std::wstring() : WideFolderName(folder.native());
 }
 
-std::string ErrorText(int error) {
-    return std::generic_category().message(error);
-}
-
-// Replaces the file's contents with bytes, exactly. The reason, when the file
-// could not be created or written in full.
-std::optional<std::string> WriteWholeFile(std::wstring_view path, const std::string& bytes) {
-    std::FILE* file = OpenFileForWriting(path);
-    if (!file) return ErrorText(errno);
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
-    // Closing flushes what the library still holds: a full disk shows here.
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    if (error != 0) return ErrorText(error);
-    return std::nullopt;
-}
-
 }  // namespace
 
 void CTarnbyDlg::OnBnClickedSave() {
@@ -74,7 +57,10 @@ void CTarnbyDlg::OnBnClickedSave() {
     // the file. A character the code page lacks becomes '?' rather than
     // ending the file early.
     const std::string bytes = WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
-    if (const std::optional<std::string> reason = WriteWholeFile(*path, bytes)) {
-        MessageBox(L"Could not save the output to \"" + *path + L"\":\n" + NarrowToWide(*reason));
+    // Written beside the old file and renamed over it: a full disk or a
+    // failed write leaves the old file whole.
+    if (const std::error_code error = ReplaceFileContents(FileSystemPath(*path), bytes)) {
+        MessageBox(L"Could not save the output to \"" + *path + L"\":\n" +
+                   NarrowToWide(error.message()));
     }
 }

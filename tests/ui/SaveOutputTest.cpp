@@ -1,4 +1,7 @@
 // Copy and Save: the box's text, exactly, on the clipboard and in the file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -289,16 +293,106 @@ INSTANTIATE_TEST_SUITE_P(Save, UnwritableFile,
                                                             return std::wstring(
                                                                 L"no-such-folder/out.log");
                                                         },
-                                                        L"No such file or directory"},
-                                         // Opening works; the bytes do not fit.
-                                         UnwritableCase{"FullDisk",
-                                                        [](const QTemporaryDir& d) {
-                                                            QFile::link("/dev/full",
-                                                                        d.filePath("full.log"));
-                                                            return std::wstring(L"full.log");
-                                                        },
-                                                        L"No space left on device"}),
+                                                        L"No such file or directory"}),
                          CaseName());
+
+// A full disk: the bytes do not fit. The old file must come through whole,
+// and no half-written file may be left beside it. Run on a small file system
+// of its own by tarnby_save_small_disk (tests/support/run_on_small_disk.sh).
+TEST_F(SaveTest, FullDiskKeepsTheOldFileAndSaysWhy) {
+    const char* disk = std::getenv("TARNBY_SMALL_DISK");
+    if (!disk) GTEST_SKIP() << "needs the small file system of run_on_small_disk.sh";
+    const QDir small(QString::fromLocal8Bit(disk));
+    const QString target = small.filePath("out.log");
+    {
+        std::ofstream old(target.toStdString(), std::ios::binary);
+        old << "old contents\n";
+    }
+    dlg->AppendOutput("%s", std::string(100000, 'x').c_str());  // more than the disk holds
+    SaveAs(target.toStdWString());
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].text, L"Could not save the output to \"" + target.toStdWString() +
+                                      L"\":\nNo space left on device");
+    const std::string left = FileBytes(target);
+    EXPECT_TRUE(left == "old contents\n") << "the old file now holds " << left.size() << " bytes";
+    EXPECT_EQ(small.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"out.log"});
+}
+
+TEST_F(SaveTest, ReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes) {
+    const QString existing = InFolder("kept.log");
+    std::ofstream(existing.toStdString(), std::ios::binary) << "old";
+    ASSERT_EQ(chmod(existing.toLocal8Bit().constData(), 0640), 0);
+    dlg->AppendOutput("line");
+    SaveAs(L"kept.log");
+    SaveAs(L"new.log");
+
+    struct stat status {};
+    ASSERT_EQ(lstat(existing.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(FileBytes(existing), "line\r\n");
+    const mode_t mask = umask(022);
+    umask(mask);
+    ASSERT_EQ(lstat(InFolder("new.log").toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+    EXPECT_TRUE(shownBoxes.empty());
+}
+
+// A symbolic link under the chosen name: the link makes way for the new file,
+// and nothing is written where it pointed, whatever is there.
+struct LinkCase {
+    const char* name;
+    const char* pointsTo;  // relative to the folder, or absolute
+    bool makeFile;         // whether a file is there, holding "elsewhere"
+};
+
+class SavedOverLink : public SaveTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SavedOverLink, LinkIsReplacedByTheFileAndNeverWrittenThrough) {
+    const QString pointsTo = QDir(folder.path()).absoluteFilePath(GetParam().pointsTo);
+    if (GetParam().makeFile) std::ofstream(pointsTo.toStdString(), std::ios::binary) << "elsewhere";
+    ASSERT_TRUE(QFile::link(pointsTo, InFolder("out.log")));
+    dlg->AppendOutput("line");
+    SaveAs(L"out.log");
+
+    EXPECT_TRUE(shownBoxes.empty());
+    EXPECT_FALSE(QFileInfo(InFolder("out.log")).isSymLink());
+    EXPECT_EQ(FileBytes(InFolder("out.log")), "line\r\n");
+    if (GetParam().makeFile) {
+        EXPECT_EQ(FileBytes(pointsTo), "elsewhere");
+    } else if (!pointsTo.startsWith("/dev/")) {
+        EXPECT_FALSE(QFileInfo::exists(pointsTo)) << "the save went through the link";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SavedOverLink,
+                         testing::Values(LinkCase{"LinkToAFile", "elsewhere.txt", true},
+                                         LinkCase{"LinkToAMissingFile", "missing.txt", false},
+                                         // Writing through gave "no space left".
+                                         LinkCase{"LinkToTheFullDevice", "/dev/full", false}),
+                         CaseName());
+
+// Another user's link may lead anywhere that user chose: the save is refused
+// and the link and its file stay as they were.
+TEST_F(SaveTest, AnotherUsersLinkIsRefused) {
+    const QString pointsTo = InFolder("elsewhere.txt");
+    std::ofstream(pointsTo.toStdString(), std::ios::binary) << "elsewhere";
+    const QString link = InFolder("out.log");
+    ASSERT_TRUE(QFile::link(pointsTo, link));
+    const uid_t stranger = geteuid() == 65534 ? 65533 : 65534;
+    if (lchown(link.toLocal8Bit().constData(), stranger, stranger) != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    dlg->AppendOutput("line");
+    SaveAs(L"out.log");
+
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].text, L"Could not save the output to \"" + link.toStdWString() +
+                                      L"\":\nOperation not permitted");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FileBytes(pointsTo), "elsewhere");
+}
 
 TEST_F(LookupTest, CopyOfAnEmptyBoxLeavesAnEmptyText) {
     SetClipboardText(*dlg, "something else");

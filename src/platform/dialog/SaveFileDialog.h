@@ -1,7 +1,7 @@
 // The prompt that asks the user where to save a file, and its test seam.
 #pragma once
 
-#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +23,10 @@ struct SaveFileOptions {
 std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
                                             const SaveFileOptions& options);
 
-// Opens a path that the prompt gave for writing bytes as they are: created
-// when missing, emptied when it exists. Any name the prompt accepts opens,
-// whatever the characters of its folders and file. Null with errno set when
-// the file cannot be opened; the caller closes it with fclose.
-std::FILE* OpenFileForWriting(std::wstring_view path);
+// A path that the prompt gave, as the file system names it, for the file
+// functions (ReplaceFileContents). Any name the prompt accepts is found,
+// whatever the characters of its folders and file.
+std::filesystem::path FileSystemPath(std::wstring_view path);
 
 // A seam for tests: with a next answer set, the next prompt shows nothing and
 // answers as if the user had typed that name (relative to the initial

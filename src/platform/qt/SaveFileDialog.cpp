@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <cstdio>
 
 #include "platform/dialog/DialogBase.h"
 #include "platform/qt/DialogWidgets.h"
@@ -60,8 +59,8 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
     return WithDefaultExtension(*chosen, options.defaultExtension).toStdWString();
 }
 
-std::FILE* OpenFileForWriting(std::wstring_view path) {
+std::filesystem::path FileSystemPath(std::wstring_view path) {
     // The file system takes names in the locale's encoding, as the toolkit
     // converts them.
-    return std::fopen(QFile::encodeName(ToQt(path)).constData(), "wb");
+    return std::filesystem::path(QFile::encodeName(ToQt(path)).toStdString());
 }

@@ -87,10 +87,9 @@ std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
     return chosen;
 }
 
-std::FILE* OpenFileForWriting(std::wstring_view path) {
+std::filesystem::path FileSystemPath(std::wstring_view path) {
     // The wide name as the prompt gave it: narrowed to the ANSI code page, a
     // folder or file name outside it would not be found, or would be
     // another name.
-    const std::wstring name(path);
-    return _wfopen(name.c_str(), L"wb");
+    return std::filesystem::path(std::wstring(path));
 }
