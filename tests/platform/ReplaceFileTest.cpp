@@ -79,7 +79,7 @@ class Folder {
 
 const std::string kBytes("line one\r\nzero \0 byte\r\r\nlast", 28);
 
-TEST(ReplaceFile, NewFileHoldsTheBytesExactlyAndNothingElseIsLeft) {
+TEST(ReplaceFileContents, NewFileHoldsTheBytesExactlyAndNothingElseIsLeft) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     EXPECT_FALSE(ReplaceFileContents(folder / "out.log", kBytes));
@@ -87,7 +87,7 @@ TEST(ReplaceFile, NewFileHoldsTheBytesExactlyAndNothingElseIsLeft) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.log"});
 }
 
-TEST(ReplaceFile, ExistingFileIsReplacedWholeByShorterAndEmptyContents) {
+TEST(ReplaceFileContents, ExistingFileIsReplacedWholeByShorterAndEmptyContents) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     Write(folder / "out.log", std::string(5000, 'x'));
@@ -98,7 +98,7 @@ TEST(ReplaceFile, ExistingFileIsReplacedWholeByShorterAndEmptyContents) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.log"});
 }
 
-TEST(ReplaceFile, NameWithoutAFolderIsWrittenInTheCurrentOne) {
+TEST(ReplaceFileContents, NameWithoutAFolderIsWrittenInTheCurrentOne) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     const fs::path before = fs::current_path();
@@ -110,7 +110,7 @@ TEST(ReplaceFile, NameWithoutAFolderIsWrittenInTheCurrentOne) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"plain.log"});
 }
 
-TEST(ReplaceFile, FailuresNameTheReasonAndLeaveTheFolderAsItWas) {
+TEST(ReplaceFileContents, FailuresNameTheReasonAndLeaveTheFolderAsItWas) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     fs::create_directory(folder / "taken.log");
@@ -128,7 +128,7 @@ TEST(ReplaceFile, FailuresNameTheReasonAndLeaveTheFolderAsItWas) {
 #ifdef _WIN32
 
 // ReplaceFileW carries the old file's attributes over to the new one.
-TEST(ReplaceFile, ReplacedFileKeepsItsAttributes) {
+TEST(ReplaceFileContents, ReplacedFileKeepsItsAttributes) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     const fs::path target = folder / "hidden.log";
@@ -142,7 +142,7 @@ TEST(ReplaceFile, ReplacedFileKeepsItsAttributes) {
 
 // A file that may not be written stays as it is, as it did when the save
 // opened it for writing.
-TEST(ReplaceFile, ReadOnlyFileIsLeftAsItWas) {
+TEST(ReplaceFileContents, ReadOnlyFileIsLeftAsItWas) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     const fs::path target = folder / "locked.log";
@@ -162,7 +162,7 @@ mode_t ModeOf(const fs::path& file) {
     return lstat(file.c_str(), &status) == 0 ? status.st_mode : 0;
 }
 
-TEST(ReplaceFile, ReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
+TEST(ReplaceFileContents, ReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     for (const mode_t mode : {0600u, 0640u, 0755u, 0444u}) {
@@ -182,7 +182,7 @@ TEST(ReplaceFile, ReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
 }
 
 // The superuser saving over another user's file leaves it theirs.
-TEST(ReplaceFile, ReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
+TEST(ReplaceFileContents, ReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Links, ReplaceLink,
                                          LinkCase{"ToAFolder", "/tmp", false}),
                          CaseName());
 
-TEST(ReplaceFile, AnotherUsersLinkIsRefusedAndStays) {
+TEST(ReplaceFileContents, AnotherUsersLinkIsRefusedAndStays) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     Write(folder / "elsewhere.txt", "elsewhere");
@@ -248,7 +248,7 @@ TEST(ReplaceFile, AnotherUsersLinkIsRefusedAndStays) {
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"elsewhere.txt", "out.log"}));
 }
 
-TEST(ReplaceFile, SpecialFileIsRefusedAndStays) {
+TEST(ReplaceFileContents, SpecialFileIsRefusedAndStays) {
     Folder folder;
     ASSERT_FALSE(folder.Path().empty());
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
@@ -261,7 +261,7 @@ TEST(ReplaceFile, SpecialFileIsRefusedAndStays) {
 // A full disk, on the small file system of run_on_small_disk.sh
 // (tarnby_replace_file_small_disk): the write fails part way, and the old
 // file comes through whole.
-TEST(ReplaceFile, FullDiskLeavesTheOldFileWhole) {
+TEST(ReplaceFileContents, FullDiskLeavesTheOldFileWhole) {
     const char* disk = std::getenv("TARNBY_SMALL_DISK");
     if (!disk) GTEST_SKIP() << "needs the small file system of run_on_small_disk.sh";
     Folder folder{fs::path(disk)};

@@ -31,6 +31,10 @@ std::error_code SaveError(DWORD code) {
     }
 }
 
+// What a file's attributes say of it that a new file may take over.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 std::error_code LastError() {
     return SaveError(GetLastError());
 }
@@ -132,6 +136,13 @@ std::error_code ReplaceFileContents(const std::filesystem::path& target, std::st
     // leave the target's name on an empty file.
     if (!error && !FlushFileBuffers(file.Get())) error = LastError();
     if (!file.Close() && !error) error = LastError();
+    // ReplaceFileW gives the new file the old one's attributes on Windows;
+    // not every implementation of it does, and the plain rename never does.
+    // Read-only stays the old file's alone: it refuses the replace, as it
+    // refused writing into the file.
+    if (!error && exists) {
+        SetFileAttributesW(temporary.c_str(), attributes & kKeptAttributes);
+    }
     bool oldGone = false;
     if (!error && !MoveIntoPlace(temporary, name, exists, oldGone)) error = LastError();
     if (error) {
