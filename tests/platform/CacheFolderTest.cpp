@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/CacheFolder.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -77,28 +78,22 @@ TEST(UserCacheFolder, FollowsXdgCacheHomeElseHome) {
 }
 #endif
 
-TEST(ReplaceWholeFile, MakesTheFolderAndReplacesTheFile) {
-    const std::filesystem::path folder = FreshFolder("replace-test");
-    const std::filesystem::path file = folder / "deeper" / "kept.bootstrap";
-    ASSERT_TRUE(ReplaceWholeFile(file, "first"));
-    ASSERT_TRUE(ReplaceWholeFile(file, std::string("se\0cond", 7)));
+TEST(ReadWholeFile, ReadsEveryByteUpToItsLimit) {
+    const std::filesystem::path folder = FreshFolder("read-test");
+    const std::filesystem::path file = folder / "kept.bootstrap";
+    std::filesystem::create_directories(folder);
+    ASSERT_FALSE(ReplaceFileContents(file, std::string("se\0cond", 7)));
     EXPECT_EQ(ReadWholeFile(file, 100), std::string("se\0cond", 7));
+    EXPECT_EQ(ReadWholeFile(file, 7), std::string("se\0cond", 7));
     EXPECT_EQ(ReadWholeFile(file, 6), std::nullopt) << "more than the limit";
     EXPECT_EQ(ReadWholeFile(folder / "missing", 100), std::nullopt);
-    // Nothing of the writes is left beside the file.
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(folder / "deeper")) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1u);
     std::filesystem::remove_all(folder);
 }
 
-// Two programs replacing the same file side by side, and one reading it
-// meanwhile: every read finds one writer's whole file, never a mix or a
+// Two windows replacing the same cached file side by side, and one reading
+// it meanwhile: every read finds one writer's whole file, never a mix or a
 // part.
-TEST(ReplaceWholeFile, WritersAtOnceNeverLeaveATornFile) {
+TEST(CachedFile, WritersAtOnceNeverLeaveATornFile) {
     const std::filesystem::path folder = FreshFolder("race-test");
     const std::filesystem::path file = folder / "dns.bootstrap";
     constexpr int kWriters = 4;
@@ -107,7 +102,8 @@ TEST(ReplaceWholeFile, WritersAtOnceNeverLeaveATornFile) {
     for (int writer = 0; writer < kWriters; ++writer) {
         contents.push_back(std::string(256 * 1024, static_cast<char>('a' + writer)));
     }
-    ASSERT_TRUE(ReplaceWholeFile(file, contents[0]));
+    std::filesystem::create_directories(folder);
+    ASSERT_FALSE(ReplaceFileContents(file, contents[0]));
 
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
@@ -128,7 +124,7 @@ TEST(ReplaceWholeFile, WritersAtOnceNeverLeaveATornFile) {
     for (int writer = 0; writer < kWriters; ++writer) {
         writers.emplace_back([&, writer] {
             for (int write = 0; write < kWrites; ++write) {
-                if (!ReplaceWholeFile(file, contents[static_cast<std::size_t>(writer)])) {
+                if (ReplaceFileContents(file, contents[static_cast<std::size_t>(writer)])) {
                     ++failedWrites;
                 }
             }
@@ -145,6 +141,11 @@ TEST(ReplaceWholeFile, WritersAtOnceNeverLeaveATornFile) {
     const std::optional<std::string> last = ReadWholeFile(file, 1 << 20);
     ASSERT_TRUE(last);
     EXPECT_NE(std::find(contents.begin(), contents.end(), *last), contents.end());
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a writer's own file was left beside the cached one";
     // A write may lose to another's rename on Windows (the file is held
     // open by the reader); each such write leaves the other's file whole.
     EXPECT_LT(failedWrites.load(), kWriters * kWrites);

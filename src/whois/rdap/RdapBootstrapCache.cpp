@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/CacheFolder.h"
+#include "platform/core/ReplaceFile.h"
 #include "whois/rdap/HttpFreshness.h"
 #include "whois/rdap/RdapClock.h"
 
@@ -216,8 +217,15 @@ BootstrapFetch GetRdapBootstrap(RdapRegistry registry,
     if (path) {
         const std::int64_t fresh =
             FreshSeconds(result.reply.cacheControl, result.reply.expires, now);
-        // A folder that cannot be written costs the next run a fetch, nothing more.
-        ReplaceWholeFile(*path, FileText(url, KeptFile{now, now + fresh, result.reply.body}));
+        // Written beside and renamed over, so two windows writing at once
+        // leave one whole file or the other. A folder that cannot be
+        // written costs the next run a fetch, nothing more.
+        std::error_code error;
+        std::filesystem::create_directories(path->parent_path(), error);
+        if (!error) {
+            ReplaceFileContents(*path,
+                                FileText(url, KeptFile{now, now + fresh, result.reply.body}));
+        }
     }
     result.bootstrap = Hold(registry, std::make_shared<const RdapBootstrap>(std::move(*parsed)));
     return result;
