@@ -47,7 +47,7 @@ FakeHttpsServer::Options ServerOptions() {
         "/broken=status:500",
         "/kept=file:iana-dns-2026-07-14.json,cache-control:max-age=3600,expires-in:600",
         "/to-kept=status:302,location:https://rdap.test.example/kept,cache-control:no-store,"
-        "expires:0",
+        "expires:0,type:text/html",
         "/to-other=status:302,location:https://other.test.example/redirect/0",
         "/to-refused=status:307,location:https://refused.test.example/",
         "/to-plain-other=status:301,location:http://other.test.example/",
@@ -246,8 +246,8 @@ TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
     EXPECT_EQ(untrusted.Paths().size(), 0u);
 }
 
-// How long a reply may be kept comes up as the final response sent it; a
-// redirect's own headers are not the answer's.
+// How long a reply may be kept, and its type, come up as the final response
+// sent them; a redirect's own headers are not the answer's.
 TEST_F(HttpsGetTest, ExpiresAndCacheControlComeFromTheFinalResponse) {
     for (const char* path : {"/kept", "/to-kept"}) {
         SCOPED_TRACE(path);
@@ -257,6 +257,7 @@ TEST_F(HttpsGetTest, ExpiresAndCacheControlComeFromTheFinalResponse) {
         // An HTTP date: "Thu, 14 Jul 2026 10:12:00 GMT".
         EXPECT_EQ(reply.expires.size(), 29u) << reply.expires;
         EXPECT_TRUE(reply.expires.ends_with(" GMT")) << reply.expires;
+        EXPECT_EQ(reply.contentType, "application/rdap+json");
     }
     const HttpsReply plain = HttpsGet(Url("/redirect/0"), kNeverStop, Seams());
     EXPECT_EQ(plain.expires, "");

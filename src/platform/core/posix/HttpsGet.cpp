@@ -312,6 +312,9 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         transfer.reply.cacheControl.clear();
     } else if (transfer.reply.outcome == HttpsOutcome::Ok) {
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
+        const char* type = nullptr;
+        curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &type);
+        transfer.reply.contentType = type != nullptr ? type : "";
     } else {
         // The last URL asked, a redirect's target included; for a refused
         // redirect, the one that sent it.
