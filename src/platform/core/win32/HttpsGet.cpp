@@ -480,6 +480,7 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         reply.retryAfter = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_RETRY_AFTER));
         reply.expires = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_EXPIRES));
         reply.cacheControl = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_CACHE_CONTROL));
+        reply.contentType = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_CONTENT_TYPE));
         return reply;
     }
 }
