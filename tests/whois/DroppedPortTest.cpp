@@ -58,6 +58,10 @@ struct RootFailure {
     std::function<AddressList(const FailureServers&, const UnansweredPort&)> addresses;
     const char* text;
     bool remembered;
+    // How far the lookup's clock moves at each read: far for the cases that
+    // wait out a limit, so it passes in a few looks; hardly at all where the
+    // server's own reset must arrive before any limit.
+    std::uint32_t clockStep = 5000;
 };
 
 const RootFailure kRootFailures[] = {
@@ -78,7 +82,7 @@ const RootFailure kRootFailures[] = {
      [](const FailureServers& s, const UnansweredPort&) {
          return AddressList{s.resetting.Endpoint()};
      },
-     "Receive Error!", false},
+     "Receive Error!", false, 1},
     // One address that hangs before one that refuses: the wait was paid.
     {"HangsThenRefused",
      [](const FailureServers& s, const UnansweredPort& p) {
@@ -146,6 +150,7 @@ class RootFailsFirst : public DroppedPortTest, public testing::WithParamInterfac
   protected:
     void SetUp() override {
         DroppedPortTest::SetUp();
+        clock = SharedClock(GetParam().clockStep);
         if (std::string_view(GetParam().name) == "Reset" && !ConnectionsCanBeReset()) {
             GTEST_SKIP() << "this system closes a zero-linger socket in order, so no reset can "
                             "be staged";
