@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/FormatText.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/dialog/DialogBase.h"
 #include "whois/ExchangeSeams.h"
+#include "whois/rdap/RdapEvidence.h"
 
 class LookupSession;
 
@@ -96,5 +98,8 @@ class CTarnbyDlg : public CDialogBase {
     std::shared_ptr<LookupSession> m_pLookup;
     ExchangeSeams m_lookupSeams;
     bool m_bMayUseRdap = true;
+    // Window's thread only: the RDAP answers behind the box's text since the
+    // last Clear, as they arrived, for Save's "RDAP replies" file.
+    std::vector<RdapAnswer> m_rdapAnswers;
     ThreadStarter m_startThread;
 };

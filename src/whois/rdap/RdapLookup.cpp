@@ -16,6 +16,7 @@
 #include "whois/LookupFailure.h"
 #include "whois/RenderReply.h"
 #include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapClock.h"
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -355,6 +356,11 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
         const RdapAsked what = asked.empty() ? plan.firstAsked : RdapAsked::Record;
         asked.push_back(url);
         const HttpsReply reply = get(url);
+        if (reply.outcome == HttpsOutcome::Ok &&
+            !sink.KeepRdapAnswer(
+                RdapAnswer{url, reply.status, reply.contentType, RdapNow(), reply.body})) {
+            return RdapStepEnd::WindowGone;
+        }
         if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
             return Fail(sink, reply, url, what);
         }
