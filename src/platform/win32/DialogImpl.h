@@ -14,6 +14,9 @@ struct ControlRecord {
     ControlClass controlClass;
     std::uint32_t style;  // the template's DialogStyle bits
     HWND window;
+    // A multi-line edit box's appends leave the view where it is
+    // (SetKeepViewOnAppend).
+    bool keepViewOnAppend = false;
 };
 
 struct DialogImpl {
