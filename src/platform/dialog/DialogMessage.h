@@ -21,6 +21,7 @@ enum VirtualKey : int {
     VkDown = 40,
     VkDelete = 46,
     VkF1 = 112,  // F1 to F12 follow in order
+    VkF3 = 114,
 };
 
 struct DialogMessage {
