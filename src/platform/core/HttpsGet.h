@@ -50,7 +50,7 @@ struct HttpsReply {
     std::string expires;
     std::string cacheControl;
     std::string contentType;  // its Content-Type as sent; empty without one
-    std::string body;  // its body, at most kMaxHttpsBodyBytes
+    std::string body;         // its body, at most kMaxHttpsBodyBytes
     // The host the failure happened at: the last one asked, a redirect's
     // target included; for a refused redirect, the host that sent it; for
     // ProxySignInNeeded, the proxy. Empty for Ok and Canceled.
