@@ -29,22 +29,26 @@ void PressWithModifier(const CDialogBase& dlg, int modifier, int virtualKey) {
     hold(false);
 }
 
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+// A named procedure: 32-bit Windows calls it with its own convention, which
+// a lambda cannot take.
+BOOL CALLBACK FindOwnedFindDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<OwnedSearch*>(param);
+    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+        GetDlgItem(window, kFindWhatField) != nullptr) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindDialogOf(const CDialogBase& dlg) {
-    struct Search {
-        HWND owner;
-        HWND found;
-    } search{DialogWindowHandle(dlg), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
-                GetDlgItem(window, kFindWhatField) != nullptr) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    OwnedSearch search{DialogWindowHandle(dlg), nullptr};
+    EnumWindows(&FindOwnedFindDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
