@@ -208,6 +208,37 @@ TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
               (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
 }
 
+// What the window keeps for Save's RDAP replies: each record's answer as
+// the server sent it, a refusal's too, and never the bootstrap registry.
+TEST_F(RdapWorkerTest, RefusalAnswerIsHandedOnAsReceived) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    Run(Job("missing.test"));
+
+    const std::vector<RdapAnswer> missing = sink->Answers();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].url, "https://rdap.test.example/test/domain/missing.test");
+    EXPECT_EQ(missing[0].status, 404);
+    EXPECT_EQ(missing[0].body, ReadRdapReplyFile("centralnic-error-404.json"));
+    EXPECT_EQ(missing[0].contentType, "application/rdap+json");
+    EXPECT_GT(missing[0].received, 0);
+}
+
+TEST_F(RdapWorkerTest, RegistryAndRegistrarAnswersAreKeptByteForByte) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    Run(Job("google.com"));
+
+    const std::vector<RdapAnswer> answers = sink->Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].url, kVerisignUrl);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(answers[0].body, ReadRdapReplyFile("verisign-domain-google.com.json"));
+    EXPECT_EQ(answers[1].url, kMarkMonitorUrl);
+    EXPECT_EQ(answers[1].body, ReadRdapReplyFile("markmonitor-domain-google.com.json"));
+    EXPECT_EQ(Paths().front(), kBootstrapPath) << "the bootstrap was asked, and left out";
+}
+
 // --- port 43 gone at the registrar or the root ------------------------------------
 
 // A clock that stands still until the silent server has the request, then
