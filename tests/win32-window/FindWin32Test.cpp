@@ -100,4 +100,43 @@ TEST(FindWin32, SystemFindDialogSelectsMatchesAndClosesWithoutTouchingTheForm) {
     });
 }
 
+// While the Find dialog is open, appended lines leave the first line the
+// user sees and the selection where they are; closed, the box follows its
+// end again.
+TEST(FindWin32, AppendsKeepTheViewWhileTheFindDialogIsOpen) {
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        std::wstring lines;
+        for (int line = 0; line < 300; ++line) lines += L"line " + std::to_wstring(line) + L"\r\n";
+        dlg.SetDlgItemText(IDC_EDIT_RESULT, lines);
+        Driver().Focus(dlg, IDC_EDIT_QUERY);
+        PressWithModifier(dlg, VK_CONTROL, 'F');
+        HWND find = nullptr;
+        ASSERT_TRUE(WaitUntil("the Find dialog", [&] { return (find = FindDialogOf(dlg)); }));
+        dlg.RunOnWindowThread([&] {
+            SetDlgItemTextW(find, kFindWhatField, L"line 20");
+            SendMessageW(GetDlgItem(find, IDOK), BM_CLICK, 0, 0);
+        });
+        Win32DialogDriver::Settle(dlg);
+        const auto selected = Selection(dlg);
+        HWND box = DialogItemHandle(dlg, IDC_EDIT_RESULT);
+        LRESULT firstVisible = 0;
+        dlg.RunOnWindowThread(
+            [&] { firstVisible = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); });
+        ASSERT_LT(firstVisible, 250);
+
+        for (int line = 300; line < 400; ++line) dlg.AppendText(IDC_EDIT_RESULT, L"more\r\n");
+
+        LRESULT now = 0;
+        dlg.RunOnWindowThread([&] { now = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); });
+        EXPECT_EQ(now, firstVisible);
+        EXPECT_EQ(Selection(dlg), selected);
+        dlg.RunOnWindowThread([&] { SendMessageW(find, WM_COMMAND, IDCANCEL, 0); });
+        Win32DialogDriver::Settle(dlg);
+        dlg.AppendText(IDC_EDIT_RESULT, L"last\r\n");
+        dlg.RunOnWindowThread([&] { now = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); });
+        EXPECT_GT(now, 300) << "the box follows its end again";
+    });
+}
+
 }  // namespace
