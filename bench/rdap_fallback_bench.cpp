@@ -5,9 +5,13 @@
 // same lookup with a root that refuses at once: the part of the time that
 // is the waiting. Goal: under 12 s with port 43 dropped.
 //
-// Every lookup is the run's first (the bootstrap registry fetched anew), the
-// RDAP services are the tests' HTTPS server on loopback, and the two cases
-// take turns.
+// After the dropped lookup, a second one on the same network, as the user's
+// next lookup in the same run: the root's time-out is remembered, so it goes
+// straight to RDAP. Goal: at most 0.2 times the first.
+//
+// The first lookup of each case is the run's first (the bootstrap registry
+// fetched anew, no time-out remembered), the RDAP services are the tests'
+// HTTPS server on loopback, and the cases take turns.
 //
 // Usage: tarnby_bench_rdap_fallback [rounds]   (default 3)
 #include <algorithm>
@@ -22,6 +26,7 @@
 
 #include "FakeHttpsServer.h"
 #include "FakeWhoisServer.h"
+#include "whois/DroppedPorts.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/rdap/RdapBootstrapCache.h"
@@ -68,8 +73,14 @@ class TimingSink : public LookupSink {
     Clock::time_point m_finished;
 };
 
-double TimedLookup(const AddressList& rootAddresses, const FakeHttpsServer& https) {
-    ResetRdapBootstrapForTesting();
+// firstOfRun: as if the program had just started; otherwise what earlier
+// lookups left (the bootstrap registry, a remembered time-out) stays.
+double TimedLookup(const AddressList& rootAddresses, const FakeHttpsServer& https,
+                   bool firstOfRun) {
+    if (firstOfRun) {
+        ResetRdapBootstrapForTesting();
+        ForgetDroppedPortsForTesting();
+    }
     auto sink = std::make_shared<TimingSink>();
     auto* job = new LookupJob{
         LookupRequest{"google.com", QueryType::Domain, "default server", 1}, sink, {}};
@@ -112,22 +123,33 @@ int main(int argc, char** argv) {
     const AddressList refusing{refusingA.Endpoint(), refusingB.Endpoint()};
 
     std::vector<double> droppedSeconds;
+    std::vector<double> secondSeconds;
     std::vector<double> refusedSeconds;
+    std::vector<double> ratios;
     bool whole = true;
-    std::printf("%-6s %22s %22s\n", "round", "port 43 dropped, s", "port 43 refused, s");
+    std::printf("%-6s %20s %20s %20s %12s\n", "round", "port 43 dropped, s", "second dropped, s",
+                "port 43 refused, s", "second/first");
     for (int round = 1; round <= rounds; ++round) {
-        const double droppedTime = TimedLookup(dropped, https);
-        const double refusedTime = TimedLookup(refusing, https);
-        whole = whole && droppedTime >= 0 && refusedTime >= 0;
+        const double droppedTime = TimedLookup(dropped, https, true);
+        const double secondTime = TimedLookup(dropped, https, false);
+        const double refusedTime = TimedLookup(refusing, https, true);
+        whole = whole && droppedTime > 0 && secondTime >= 0 && refusedTime >= 0;
         droppedSeconds.push_back(droppedTime);
+        secondSeconds.push_back(secondTime);
         refusedSeconds.push_back(refusedTime);
-        std::printf("%-6d %22.3f %22.3f\n", round, droppedTime, refusedTime);
+        ratios.push_back(secondTime / droppedTime);
+        std::printf("%-6d %20.3f %20.3f %20.3f %12.3f\n", round, droppedTime, secondTime,
+                    refusedTime, ratios.back());
     }
     const double droppedMedian = Median(droppedSeconds);
     const double refusedMedian = Median(refusedSeconds);
-    std::printf("%-6s %22.3f %22.3f\n", "median", droppedMedian, refusedMedian);
+    const double ratioMedian = Median(ratios);
+    std::printf("%-6s %20.3f %20.3f %20.3f %12.3f\n", "median", droppedMedian,
+                Median(secondSeconds), refusedMedian, ratioMedian);
     std::printf("waiting for the dropped port: %.3f s; goal: the answer under 12 s (%s)\n",
                 droppedMedian - refusedMedian, droppedMedian < 12.0 ? "met" : "NOT MET");
+    std::printf("second lookup with port 43 dropped: %.3f of the first; goal: at most 0.2 (%s)\n",
+                ratioMedian, ratioMedian <= 0.2 ? "met" : "NOT MET");
     if (!whole) {
         std::fprintf(stderr, "a lookup did not end with the registrar's RDAP record\n");
         return 1;

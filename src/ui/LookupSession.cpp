@@ -17,6 +17,16 @@ bool LookupSession::Append(std::string_view narrowLine) {
     return ran && appended;
 }
 
+bool LookupSession::KeepRdapAnswer(const RdapAnswer& answer) {
+    bool kept = false;
+    const bool ran = m_link.Run([&] {
+        if (!m_dlg->IsCurrentLookup(m_generation)) return;
+        m_dlg->m_rdapAnswers.push_back(answer);
+        kept = true;
+    });
+    return ran && kept;
+}
+
 bool LookupSession::SetIdle() {
     bool idled = false;
     const bool ran = m_link.Run([&] {

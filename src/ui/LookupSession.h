@@ -23,6 +23,7 @@ class LookupSession final : public LookupSink {
     bool SetIdle() override;
     // The window stays busy while the box is open.
     bool ShowFinished() override;
+    bool KeepRdapAnswer(const RdapAnswer& answer) override;
 
     // Any thread.
     bool IsCanceled() const override { return m_canceled.load(); }

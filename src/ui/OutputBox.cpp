@@ -26,6 +26,7 @@ bool CTarnbyDlg::AppendNarrowLine(std::string_view line) {
 
 void CTarnbyDlg::OnBnClickedClear() {
     SetDlgItemText(IDC_EDIT_RESULT, L"");
+    m_rdapAnswers.clear();
 }
 
 void CTarnbyDlg::OnBnClickedCopy() {

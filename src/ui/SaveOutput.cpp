@@ -50,17 +50,24 @@ void CTarnbyDlg::OnBnClickedSave() {
     options.filterPattern = L"*.log";
     options.defaultExtension = L"txt";
     options.initialFolder = CurrentFolder();
-    const std::optional<std::wstring> path = AskSaveFileName(*this, options);
-    if (!path) return;
+    // The answers as received, for a ticket, once the box holds any.
+    if (!m_rdapAnswers.empty()) {
+        options.moreFileTypes.push_back({L"RDAP replies (*.json)", L"*.json", L"json"});
+    }
+    const std::optional<SaveFileChoice> choice = AskSaveFile(*this, options);
+    if (!choice) return;
+    const std::wstring& path = choice->path;
+    const bool asRdapReplies = choice->fileType == 1 && !options.moreFileTypes.empty();
 
     // Read now, after the prompt: lines a lookup added meanwhile belong in
     // the file. A character the code page lacks becomes '?' rather than
     // ending the file early.
-    const std::string bytes = WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
+    const std::string bytes = asRdapReplies ? RdapAnswersJson(m_rdapAnswers)
+                                            : WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
     // Written beside the old file and renamed over it: a full disk or a
     // failed write leaves the old file whole.
-    if (const std::error_code error = ReplaceFileContents(FileSystemPath(*path), bytes)) {
-        MessageBox(L"Could not save the output to \"" + *path + L"\":\n" +
+    if (const std::error_code error = ReplaceFileContents(FileSystemPath(path), bytes)) {
+        MessageBox(L"Could not save the output to \"" + path + L"\":\n" +
                    NarrowToWide(error.message()));
     }
 }

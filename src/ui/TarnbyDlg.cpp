@@ -37,5 +37,14 @@ bool CTarnbyDlg::PreTranslateMessage(const DialogMessage& msg) {
     // Escape would be the cancel command and close the window; here it does
     // nothing, in every control, idle or busy.
     if (msg.message == kMsgKeyDown && msg.virtualKey == VkEscape) return true;
+    // Find, from any control, idle or busy; no other key changes.
+    if (msg.message == kMsgKeyDown && msg.control && !msg.shift && msg.virtualKey == 'F') {
+        OpenFind();
+        return true;
+    }
+    if (msg.message == kMsgKeyDown && !msg.control && msg.virtualKey == VkF3) {
+        FindAgain(!msg.shift);
+        return true;
+    }
     return CDialogBase::PreTranslateMessage(msg);
 }

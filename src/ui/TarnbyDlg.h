@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/FormatText.h"
 #include "platform/core/NamedEvent.h"
 #include "platform/dialog/DialogBase.h"
+#include "platform/dialog/FindBox.h"
 #include "whois/ExchangeSeams.h"
+#include "whois/rdap/RdapEvidence.h"
 
 class LookupSession;
 
@@ -62,6 +65,11 @@ class CTarnbyDlg : public CDialogBase {
 
     bool ReadLookupForm();
 
+    // Find in the transcript: Ctrl+F opens the find box; F3 and Shift+F3
+    // go to the next and the previous match of what it last asked for.
+    void OpenFind();
+    void FindAgain(bool forward);
+
   private:
     friend class LookupSession;
 
@@ -98,5 +106,13 @@ class CTarnbyDlg : public CDialogBase {
     std::shared_ptr<LookupSession> m_pLookup;
     ExchangeSeams m_lookupSeams;
     bool m_bMayUseRdap = true;
+    // Window's thread only: the RDAP answers behind the box's text since the
+    // last Clear, as they arrived, for Save's "RDAP replies" file.
+    std::vector<RdapAnswer> m_rdapAnswers;
+    // Window's thread only: what the find box last asked for; empty text
+    // before the first request.
+    FindRequest m_findRequest;
+    // Selects the match of request from the box's selection on.
+    void FindAndSelect(const FindRequest& request);
     ThreadStarter m_startThread;
 };

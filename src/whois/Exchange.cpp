@@ -73,6 +73,7 @@ void WhoisClient::Connect() {
                     start = Now();
                 } else if (TicksBetween(start, Now()) > connectGiveUpMs) {
                     progress = ConnectProgress::Failed;
+                    connectTimedOut = true;
                 }
             }
             if (progress == ConnectProgress::Connected) {
@@ -158,6 +159,7 @@ int WhoisClient::Exchange() {
     hasReferral = false;
     bytesReceived = 0;
     failed = false;
+    connectTimedOut = false;
 
     Connect();
     if (!failed) {

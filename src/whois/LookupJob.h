@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "whois/ExchangeSeams.h"
+#include "whois/rdap/RdapEvidence.h"
 
 // The request as the form read it: narrow text in the locale code page.
 struct LookupRequest {
@@ -41,6 +42,14 @@ class LookupSink {
     // True when the user stopped this lookup, even after a newer lookup has
     // reset the shared stop signal.
     virtual bool IsCanceled() const = 0;
+
+    // Keeps an RDAP answer as it arrived, for saving beside the transcript;
+    // called before the answer's lines are appended. Sinks that keep none
+    // take it and drop it.
+    virtual bool KeepRdapAnswer(const RdapAnswer& answer) {
+        static_cast<void>(answer);
+        return true;
+    }
 };
 
 // The worker's parameter: a job on the heap, owned by the worker from its

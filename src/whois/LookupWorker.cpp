@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/NetworkSession.h"
+#include "platform/core/TickCount.h"
 #include "whois/AppendOutput.h"
 #include "whois/AsciiText.h"
 #include "whois/Banner.h"
+#include "whois/DroppedPorts.h"
 #include "whois/FailureText.h"
 #include "whois/LookupFailure.h"
 #include "whois/LookupJob.h"
@@ -51,6 +54,33 @@ unsigned RdapWhenFor(const LookupRequest& request, const LookupPlanRow* plan) {
 bool IsServerGone(int failure) {
     return failure == LookupFailure::SocketError || failure == LookupFailure::Timeout ||
            failure == LookupFailure::ReceiveError;
+}
+
+// A failure that came of waiting out a limit, at the connect or for the
+// reply: the wait is what meeting the server again would cost.
+bool TimedOut(const WhoisClient& client) {
+    return client.failure == LookupFailure::Timeout ||
+           (client.failure == LookupFailure::SocketError && client.connectTimedOut);
+}
+
+std::uint32_t Now(const ExchangeSeams& seams) {
+    return seams.tick ? seams.tick() : GetTickCount32();
+}
+
+// The line that sends the lookup straight to RDAP when its first server's
+// port 43 timed out a short while ago in this run; nullopt where the chain
+// should begin as usual, RDAP having nothing to ask for the query among
+// those.
+std::optional<std::string> DroppedPortShortcut(unsigned rdapWhen, const WhoisClient& client) {
+    if ((rdapWhen & RdapWhen::ServerGone) == 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> line =
+        DroppedPortLine(client.server, [&client] { return Now(client.seams); });
+    if (line && !PlanRdap(client.queryType, client.query).step) {
+        return std::nullopt;
+    }
+    return line;
 }
 
 // Whether a reply that names no further server leaves the lookup
@@ -105,8 +135,16 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
         client.connectGiveUpMs = kConnectGiveUpBeforeRdapMs;
     }
     bool useRdap = false;
+    if (!isStopped()) {
+        if (const std::optional<std::string> line = DroppedPortShortcut(rdapWhen, client)) {
+            if (!AppendOutput(sink, "%s", line->c_str())) {
+                return;
+            }
+            useRdap = true;
+        }
+    }
     std::vector<std::string> asked;
-    while (asked.empty() || (client.hasReferral && client.recursive != 0)) {
+    while (!useRdap && (asked.empty() || (client.hasReferral && client.recursive != 0))) {
         if (isStopped()) {
             break;
         }
@@ -122,6 +160,9 @@ void RunLookup(const LookupRequest& request, LookupSink& sink, const ExchangeSea
             // network blocks port 43: its failure line stays, and RDAP may
             // still have the data.
             if ((rdapWhen & RdapWhen::ServerGone) != 0 && IsServerGone(client.failure)) {
+                if (TimedOut(client)) {
+                    RememberDroppedPort(asked.back(), Now(seams));
+                }
                 useRdap = true;
                 break;
             }

@@ -58,7 +58,10 @@ struct WhoisClient {
     std::uint32_t connectGiveUpMs = kConnectGiveUpMs;  // per address
     std::string query;                                 // sent byte for byte
     bool failed = false;
-    std::int32_t failure = 0;                    // a LookupFailure code while failed
+    std::int32_t failure = 0;  // a LookupFailure code while failed
+    // The last exchange gave up at least one address that never finished the
+    // handshake: the wait, not an answer, ended it.
+    bool connectTimedOut = false;
     std::array<char, kReplyBufferSize> reply{};  // the last reply, zero-terminated
 
     // A stop test of the caller's, asked wherever the stop signal is: a lookup

@@ -3,7 +3,7 @@
 # private X server, with a session bus and the accessibility bus of its own
 # (at-spi2-core's bus launcher), its accessibility bridge forced on; a walk
 # of that bus checks the role each query kind and "Recuse" are announced
-# with.
+# with, and, after Ctrl+F, the names of the find box's field and buttons.
 #
 # usage: atspi_roles_test.sh TARNBY_BINARY
 set -euo pipefail
@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-require_tools Xvfb dbus-run-session
+require_tools Xvfb dbus-run-session xdotool
 # Debian's interpreter, where Debian's D-Bus binding is installed (another
 # python3 may come first on PATH).
 python=/usr/bin/python3
@@ -49,6 +49,15 @@ tarnby_pid=\$!
     Domain="radio button" Registrar="radio button" "Name Server"="radio button" \
     IP="radio button" Raw="radio button" Recuse="check box" Whois="push button"
 status=\$?
+# Ctrl+F, typed as a user types it: the find box's field, option and
+# buttons come onto the bus with their names.
+if [[ \$status == 0 ]]; then
+    xdotool search --sync --name '^Tarnby\$' windowfocus --sync key --clearmodifiers ctrl+f
+    "$python" "$here/atspi_walk.py" Tarnby \
+        "Find what"="text" "Match case"="check box" Up="radio button" Down="radio button" \
+        "Find Next"="push button" Close="push button"
+    status=\$?
+fi
 kill "\$tarnby_pid" "\$launcher_pid" 2>/dev/null
 wait "\$tarnby_pid" "\$launcher_pid" 2>/dev/null
 exit \$status

@@ -43,7 +43,7 @@ def start_https(s):
     args = [sys.executable, os.path.join(SUPPORT, "fake_https_server.py"),
             "--work", work, "--address", RDAP_ADDRESS, "--port", "443",
             "--base", os.path.join(SUPPORT, "rdap-replies"), "--log", log,
-            "--route", BOOTSTRAP_PATH + "=file:iana-dns-2026-07-14.json",
+            "--route", BOOTSTRAP_PATH + "=file:iana-dns-2026-07-14.json,cache-control:max-age=3600",
             "--route", REGISTRY_PATH + "=file:verisign-domain-google.com.json",
             "--route", REGISTRAR_PATH + "=file:markmonitor-domain-google.com.json",
             "--route", IPV4_BOOTSTRAP_PATH + "=file:iana-ipv4.json",
@@ -207,4 +207,49 @@ def scenario_rdap_registrar(s, r):
     s.screenshot("rdap-registrar-without-whois-server")
 
 
-SCENARIOS = {"rdap": scenario_rdap, "rdap_registrar": scenario_rdap_registrar}
+def scenario_rdap_cache(s, r):
+    """IANA's bootstrap registry kept in the cache folder between runs: the
+    second run asks one request fewer; a file cut short is replaced, and the
+    lookup does not notice."""
+    paths = start_https(s)
+    s.serve({"whois.iana.org": Server(behaviour="refused"), REGISTRY: Server(r["verisign"])})
+    kept = os.path.join(s.cache, "tarnby", "dns.bootstrap")
+
+    def one_run(label):
+        s.start_tarnby()
+        before = len(paths())
+        text = finished_transcript(s, "google.com")
+        in_order(text, [banner("whois.iana.org") + line("Error socket!") + banner(REGISTRY_URL),
+                        line("Domain Name: GOOGLE.COM"), banner(REGISTRAR_URL)])
+        s.screenshot(label)
+        s.x(["wmctrl", "-i", "-c", s.window])
+        wait_until(lambda: not s.alive(), 5, "the process to end")
+        return new_paths(paths, before)
+
+    print("--- the first run fetches the registry and keeps it")
+    if one_run("rdap-cache-empty") != [BOOTSTRAP_PATH, REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the RDAP server was asked {paths()!r}")
+    with open(kept, "rb") as f:
+        whole = f.read()
+    if not whole.startswith(b"Tarnby bootstrap 1\n"):
+        fail(f"{kept} is not the kept registry")
+
+    print("--- the second run reads it from the cache folder")
+    if one_run("rdap-cache-kept") != [REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the second run asked {paths()!r}")
+
+    print("--- a file cut short is fetched again and replaced")
+    with open(kept, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    if one_run("rdap-cache-cut") != [BOOTSTRAP_PATH, REGISTRY_PATH, REGISTRAR_PATH]:
+        fail(f"the run after the cut asked {paths()!r}")
+    with open(kept, "rb") as f:
+        if len(f.read()) != len(whole):
+            fail("the cut file was not replaced whole")
+    leftovers = [n for n in os.listdir(os.path.dirname(kept)) if n != "dns.bootstrap"]
+    if leftovers:
+        fail(f"files left in the cache folder: {leftovers!r}")
+
+
+SCENARIOS = {"rdap": scenario_rdap, "rdap_registrar": scenario_rdap_registrar,
+             "rdap_cache": scenario_rdap_cache}

@@ -261,6 +261,10 @@ class Session:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
         self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # The program keeps IANA's bootstrap registries in the user's cache
+        # folder: each scenario starts with an empty one of its own.
+        self.cache = os.path.join(self.work, "cache")
+        self.env["XDG_CACHE_HOME"] = self.cache
         wm_log = open(os.path.join(self.artifacts, "openbox.log"), "wb")
 
         def start_openbox():

@@ -45,6 +45,9 @@ FakeHttpsServer::Options ServerOptions() {
         "/missing-empty=status:404",
         "/busy=status:429,retry-after:120",
         "/broken=status:500",
+        "/kept=file:iana-dns-2026-07-14.json,cache-control:max-age=3600,expires-in:600",
+        "/to-kept=status:302,location:https://rdap.test.example/kept,cache-control:no-store,"
+        "expires:0,type:text/html",
         "/to-other=status:302,location:https://other.test.example/redirect/0",
         "/to-refused=status:307,location:https://refused.test.example/",
         "/to-plain-other=status:301,location:http://other.test.example/",
@@ -241,6 +244,24 @@ TEST(HttpsGetTrust, CaOutsideTheSystemStoreFails) {
     EXPECT_EQ(reply.status, 0);
     EXPECT_TRUE(reply.body.empty());
     EXPECT_EQ(untrusted.Paths().size(), 0u);
+}
+
+// How long a reply may be kept, and its type, come up as the final response
+// sent them; a redirect's own headers are not the answer's.
+TEST_F(HttpsGetTest, ExpiresAndCacheControlComeFromTheFinalResponse) {
+    for (const char* path : {"/kept", "/to-kept"}) {
+        SCOPED_TRACE(path);
+        const HttpsReply reply = HttpsGet(Url(path), kNeverStop, Seams());
+        ASSERT_EQ(reply.outcome, HttpsOutcome::Ok);
+        EXPECT_EQ(reply.cacheControl, "max-age=3600");
+        // An HTTP date: "Thu, 14 Jul 2026 10:12:00 GMT".
+        EXPECT_EQ(reply.expires.size(), 29u) << reply.expires;
+        EXPECT_TRUE(reply.expires.ends_with(" GMT")) << reply.expires;
+        EXPECT_EQ(reply.contentType, "application/rdap+json");
+    }
+    const HttpsReply plain = HttpsGet(Url("/redirect/0"), kNeverStop, Seams());
+    EXPECT_EQ(plain.expires, "");
+    EXPECT_EQ(plain.cacheControl, "");
 }
 
 TEST_F(HttpsGetTest, AsksForRdapJsonAndNamesTheProgram) {

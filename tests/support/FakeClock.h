@@ -22,3 +22,21 @@ inline std::function<std::uint32_t()> JumpingClock(std::uint32_t start, std::uin
     auto reads = std::make_shared<std::atomic<int>>(0);
     return [reads, start, later] { return reads->fetch_add(1) == 0 ? start : later; };
 }
+
+// One counter for several lookups of a test, as the system's is one for the
+// whole run: moves on by `step` at each read, and by what the test adds
+// between lookups.
+class SharedClock {
+  public:
+    explicit SharedClock(std::uint32_t step) : m_step(step) {}
+
+    std::function<std::uint32_t()> Tick() const {
+        return [now = m_now, step = m_step] { return now->fetch_add(step) + step; };
+    }
+    void Advance(std::uint32_t ms) { m_now->fetch_add(ms); }
+
+  private:
+    std::shared_ptr<std::atomic<std::uint32_t>> m_now =
+        std::make_shared<std::atomic<std::uint32_t>>(0);
+    std::uint32_t m_step;
+};

@@ -39,6 +39,10 @@ Routes map an exact path to what it answers. ANSWER is a comma-separated list:
                  starts with "@"
   status:N       status code (200)     type:TYPE      Content-Type
   location:URL   a Location header     retry-after:V  a Retry-After header
+  cache-control:V  a Cache-Control header (repeat it for several lines)
+  expires-in:N   an Expires header N seconds after the answer
+  expires:V      an Expires header as given (no commas)
+  delay:MS       wait MS milliseconds before answering
 Built-in behaviours, used when no route matches, chosen by the first label of
 the path's last segment, query left out (so /stall and /rdap/domain/stall.test
 both stall):
@@ -63,6 +67,7 @@ with a file become files under DIR/htdocs (so they answer 200), /huge is
 
 import argparse
 import ctypes
+import email.utils
 import http.server
 import os
 import shutil
@@ -120,6 +125,14 @@ def parse_routes(items, base, work):
                 route["location"] = value
             elif key == "retry-after":
                 route["retry-after"] = value
+            elif key == "cache-control":
+                route.setdefault("headers", []).append(("Cache-Control", value))
+            elif key == "expires":
+                route.setdefault("headers", []).append(("Expires", value))
+            elif key == "expires-in":
+                route.setdefault("headers", []).append(("Expires", int(value)))
+            elif key == "delay":
+                route["delay"] = int(value) / 1000.0
         routes[path] = route
     return routes
 
@@ -149,7 +162,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 out.write(self.path + "\n")
 
     def send(self, status, body=b"", content_type="application/rdap+json", location=None,
-             retry_after=None):
+             retry_after=None, headers=()):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -157,6 +170,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", location)
         if retry_after:
             self.send_header("Retry-After", retry_after)
+        for name, value in headers:
+            if isinstance(value, int):
+                value = email.utils.formatdate(time.time() + value, usegmt=True)
+            self.send_header(name, value)
         self.end_headers()
         self.wfile.write(body)
 
@@ -178,8 +195,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         plain_path, _, query = path.partition("?")
         behaviour = plain_path.rsplit("/", 1)[-1].split(".", 1)[0]
         if route:
+            time.sleep(route.get("delay", 0))
             self.send(route["status"], route.get("body", b""), route["type"], route.get("location"),
-                      route.get("retry-after"))
+                      route.get("retry-after"), route.get("headers", ()))
         elif behaviour == "stall":
             self.hold()
         elif behaviour == "stall-body":

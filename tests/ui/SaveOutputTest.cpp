@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "CaseName.h"
 #include "LocaleScope.h"
 #include "LookupFixture.h"
 #include "platform/core/LocalTime.h"
 #include "platform/dialog/SaveFileDialog.h"
+#include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapClock.h"
 
 namespace {
 
@@ -392,6 +395,123 @@ TEST_F(SaveTest, AnotherUsersLinkIsRefused) {
                                       L"\":\nOperation not permitted");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(FileBytes(pointsTo), "elsewhere");
+}
+
+// --- the RDAP replies as received -------------------------------------------------
+
+constexpr char kRdapBootstrap[] =
+    R"({"version": "1.0", "services": [[["test"], ["https://rdap.test.example/"]]]})";
+constexpr char kRegistryUrl[] = "https://rdap.test.example/domain/shop.test";
+constexpr char kRegistrarUrl[] = "https://rdap.registrar.example/domain/shop.test";
+// The registry's record, linking to the registrar's.
+const std::string kRegistryRecord = std::string(R"({"objectClassName": "domain",
+  "ldhName": "shop.test", "links": [{"rel": "related", "type": "application/rdap+json",
+  "href": ")") + kRegistrarUrl + R"("}]})";
+// What a broken registrar sends: no JSON, and a byte that is no UTF-8.
+const std::string kRegistrarPage = "<html>caf\xe9</html>";
+
+class RdapRepliesSaveTest : public SaveTest {
+  protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        ExchangeSeams seams;
+        seams.resolve = [](const std::string&) {
+            return std::optional<AddressList>(AddressList{});
+        };
+        seams.httpsGet = [](const std::string& url) {
+            HttpsReply reply;
+            reply.outcome = HttpsOutcome::Ok;
+            reply.status = 200;
+            reply.contentType = "application/rdap+json";
+            if (url == kRdapBootstrapUrl) {
+                reply.body = kRdapBootstrap;
+            } else if (url == kRegistryUrl) {
+                reply.body = kRegistryRecord;
+            } else {
+                reply.status = 503;
+                reply.contentType = "text/html; charset=iso-8859-1";
+                reply.body = kRegistrarPage;
+            }
+            return reply;
+        };
+        dlg->SetExchangeSeamsForTesting(seams);
+        dlg->SetRdapForTesting(true);
+        ResetRdapBootstrapForTesting();
+        SetRdapClockForTesting(1784023361);  // 2026-07-14 10:02:41 UTC
+    }
+    void TearDown() override {
+        SetRdapClockForTesting(std::nullopt);
+        ResetRdapBootstrapForTesting();
+        SaveTest::TearDown();
+    }
+
+    // Every file type the next prompt offers, the first first.
+    std::vector<std::wstring> OfferedTypes() {
+        FileDialogSeam::SetNextCanceled();
+        Click(*dlg, IDC_BUTTON_SAVE);
+        std::vector<std::wstring> types;
+        if (const std::optional<SaveFileOptions> options = FileDialogSeam::LastOptions()) {
+            types.push_back(options->filterName);
+            for (const SaveFileType& type : options->moreFileTypes) types.push_back(type.name);
+        }
+        return types;
+    }
+
+    void LookUpOverRdap() {
+        TypeQuery("shop.test");
+        Click(*dlg, IDC_BUTTON_WHOIS);
+        ASSERT_TRUE(WaitForIdle());
+    }
+};
+
+const std::vector<std::wstring> kLogOnly{L"Tarnby Log Files (*.log)"};
+const std::vector<std::wstring> kLogAndRdap{L"Tarnby Log Files (*.log)", L"RDAP replies (*.json)"};
+
+// One object per RDAP request the box shows, bootstrap left out: valid JSON
+// as itself, anything else as text with its exact bytes beside it.
+TEST_F(RdapRepliesSaveTest, SavedAsReceivedWithoutTheBootstrap) {
+    EXPECT_EQ(OfferedTypes(), kLogOnly);
+    LookUpOverRdap();
+    ASSERT_EQ(OfferedTypes(), kLogAndRdap);
+
+    FileDialogSeam::SetNextFileName(L"replies", 1);
+    Click(*dlg, IDC_BUTTON_SAVE);
+
+    EXPECT_TRUE(shownBoxes.empty());
+    const nlohmann::json saved =
+        nlohmann::json::parse(FileBytes(InFolder("replies.json")), nullptr, false);
+    ASSERT_TRUE(saved.is_array()) << FileBytes(InFolder("replies.json"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["url"], kRegistryUrl);
+    EXPECT_EQ(saved[0]["status"], 200);
+    EXPECT_EQ(saved[0]["contentType"], "application/rdap+json");
+    EXPECT_EQ(saved[0]["received"], "2026-07-14T10:02:41Z");
+    EXPECT_EQ(saved[0]["body"], nlohmann::json::parse(kRegistryRecord));
+    EXPECT_FALSE(saved[0].contains("bodyBase64"));
+    EXPECT_EQ(saved[1]["url"], kRegistrarUrl);
+    EXPECT_EQ(saved[1]["status"], 503);
+    EXPECT_EQ(saved[1]["contentType"], "text/html; charset=iso-8859-1");
+    EXPECT_EQ(saved[1]["body"], "<html>caf\xef\xbf\xbd</html>");
+    EXPECT_EQ(saved[1]["bodyBase64"], "PGh0bWw+Y2Fm6TwvaHRtbD4=");
+}
+
+// The plain transcript stays the first type and is saved as ever; Clear
+// forgets the replies with the lines, and a later lookup's stand alone.
+TEST_F(RdapRepliesSaveTest, TranscriptStaysTheDefaultAndClearForgetsTheReplies) {
+    LookUpOverRdap();
+    SaveAs(L"box.log");
+    EXPECT_EQ(FileBytes(InFolder("box.log")), CopiedTranscript());
+
+    Click(*dlg, IDC_BUTTON_CLEAR);
+    EXPECT_EQ(OfferedTypes(), kLogOnly);
+    LookUpOverRdap();
+    LookUpOverRdap();
+    FileDialogSeam::SetNextFileName(L"again.json", 1);
+    Click(*dlg, IDC_BUTTON_SAVE);
+    const nlohmann::json saved =
+        nlohmann::json::parse(FileBytes(InFolder("again.json")), nullptr, false);
+    ASSERT_TRUE(saved.is_array());
+    EXPECT_EQ(saved.size(), 4u) << "two lookups since the Clear, two replies each";
 }
 
 TEST_F(LookupTest, CopyOfAnEmptyBoxLeavesAnEmptyText) {

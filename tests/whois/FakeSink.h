@@ -44,6 +44,16 @@ class FakeSink : public LookupSink {
         return Record(kFinished);
     }
     bool IsCanceled() const override { return canceled.load(); }
+    // Kept aside, not among the calls: the transcript stays as the box has it.
+    bool KeepRdapAnswer(const RdapAnswer& answer) override {
+        const std::lock_guard lock(m_mutex);
+        m_answers.push_back(answer);
+        return true;
+    }
+    std::vector<RdapAnswer> Answers() const {
+        const std::lock_guard lock(m_mutex);
+        return m_answers;
+    }
 
     // Runs on the worker's thread after each accepted line, outside the lock.
     void OnAppend(std::function<void(const std::string&)> hook) {
@@ -86,4 +96,5 @@ class FakeSink : public LookupSink {
     std::string m_transcript;
     std::size_t m_acceptLimit = static_cast<std::size_t>(-1);
     std::function<void(const std::string&)> m_onAppend;
+    std::vector<RdapAnswer> m_answers;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <filesystem>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -24,12 +26,14 @@
 #include "WorkerCalls.h"
 #include "platform/core/HttpsGet.h"
 #include "platform/core/NamedEvent.h"
+#include "whois/DroppedPorts.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/RenderReply.h"
 #include "whois/StopSignal.h"
 #include "whois/WhoisClient.h"
 #include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapClock.h"
 #include "whois/rdap/RdapReply.h"
 
 namespace {
@@ -92,7 +96,7 @@ const std::string kSelfLinked = R"({"objectClassName": "domain", "ldhName": "loo
 
 std::vector<std::string> Routes() {
     return {
-        std::string(kBootstrapPath) + "=file:@bootstrap.json",
+        std::string(kBootstrapPath) + "=file:@bootstrap.json,cache-control:max-age=3600",
         "/com/v1/domain/google.com=file:verisign-domain-google.com.json",
         "/rdap/domain/GOOGLE.COM=file:markmonitor-domain-google.com.json",
         "/test/domain/loop.test=file:@loop.json",
@@ -162,6 +166,9 @@ class RdapWorkerTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(https->IsReady()) << https->Problem();
         ResetRdapBootstrapForTesting();
+        // A root that timed out in an earlier test would send this one's
+        // lookups straight to RDAP.
+        ForgetDroppedPortsForTesting();
         pathsBefore = https->Paths().size();
     }
 
@@ -214,6 +221,37 @@ TEST_F(RdapWorkerTest, RootWithoutWhoisServerGoesToRegistryThenRegistrar) {
                                    {FakeSink::kFinished, FakeSink::kIdle}}));
     EXPECT_EQ(Paths(),
               (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
+}
+
+// What the window keeps for Save's RDAP replies: each record's answer as
+// the server sent it, a refusal's too, and never the bootstrap registry.
+TEST_F(RdapWorkerTest, RefusalAnswerIsHandedOnAsReceived) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    Run(Job("missing.test"));
+
+    const std::vector<RdapAnswer> missing = sink->Answers();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].url, "https://rdap.test.example/test/domain/missing.test");
+    EXPECT_EQ(missing[0].status, 404);
+    EXPECT_EQ(missing[0].body, ReadRdapReplyFile("centralnic-error-404.json"));
+    EXPECT_EQ(missing[0].contentType, "application/rdap+json");
+    EXPECT_GT(missing[0].received, 0);
+}
+
+TEST_F(RdapWorkerTest, RegistryAndRegistrarAnswersAreKeptByteForByte) {
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    Run(Job("google.com"));
+
+    const std::vector<RdapAnswer> answers = sink->Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].url, kVerisignUrl);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(answers[0].body, ReadRdapReplyFile("verisign-domain-google.com.json"));
+    EXPECT_EQ(answers[1].url, kMarkMonitorUrl);
+    EXPECT_EQ(answers[1].body, ReadRdapReplyFile("markmonitor-domain-google.com.json"));
+    EXPECT_EQ(Paths().front(), kBootstrapPath) << "the bootstrap was asked, and left out";
 }
 
 // --- port 43 gone at the registrar or the root ------------------------------------
@@ -325,6 +363,55 @@ TEST_F(RdapWorkerTest, BootstrapIsFetchedOncePerRun) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), kIpv6Path), 1);
     // Both spellings of the IPv6 address ask in the compressed form.
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/registry/ip/2001:4860:4860::8888"), 2);
+}
+
+// The next run finds the registry in the cache folder and asks one request
+// fewer; an hour on, the copy has expired, and when it cannot be renewed it
+// still answers, with one line saying how old it is.
+TEST_F(RdapWorkerTest, BootstrapKeptOnDiskServesTheNextRuns) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tarnby-worker-cache-test";
+    std::filesystem::remove_all(folder);
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const RefusingPort refusing;
+    const Calls google = Join({Banner(kVerisignUrl),
+                               RdapLines("verisign-domain-google.com.json"),
+                               Banner(kMarkMonitorUrl),
+                               RdapLines("markmonitor-domain-google.com.json"),
+                               {FakeSink::kFinished, FakeSink::kIdle}});
+    const std::int64_t start = std::time(nullptr);
+    const auto newRun = [&](std::int64_t now) {
+        ResetRdapBootstrapForTesting();
+        SetRdapCacheFolderForTesting(folder);
+        SetRdapClockForTesting(now);
+        sink = std::make_shared<FakeSink>();
+    };
+
+    newRun(start);
+    Run(Job("google.com"));
+    newRun(start + 59 * 60);
+    Run(Job("google.com"));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"% no referral"}, google}));
+    EXPECT_EQ(Paths(),
+              (Calls{kBootstrapPath, "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM",
+                     "/com/v1/domain/google.com", "/rdap/domain/GOOGLE.COM"}));
+
+    newRun(start + 3 * 60 * 60);
+    LookupJob* job = Job("google.com");
+    job->seams.https->connectTo.insert(
+        job->seams.https->connectTo.begin(),
+        "data.iana.org:443:127.0.0.1:" + std::to_string(refusing.Port()));
+    Run(job);
+    SetRdapClockForTesting(std::nullopt);
+    ResetRdapBootstrapForTesting();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot),
+                    {"% no referral",
+                     "Could not connect to data.iana.org; using the copy kept from 3 hours ago"},
+                    google}));
 }
 
 // --- how the step ends ---------------------------------------------------------

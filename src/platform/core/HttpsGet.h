@@ -44,7 +44,13 @@ struct HttpsReply {
     std::string reason;      // its reason phrase; empty when the server sent none
                              // (HTTP/2 never sends one)
     std::string retryAfter;  // its Retry-After header as sent; empty without one
-    std::string body;        // its body, at most kMaxHttpsBodyBytes
+    // Its Expires and Cache-Control headers as sent (several Cache-Control
+    // lines joined with ", "); empty without them. They say how long a
+    // bootstrap registry may be kept.
+    std::string expires;
+    std::string cacheControl;
+    std::string contentType;  // its Content-Type as sent; empty without one
+    std::string body;         // its body, at most kMaxHttpsBodyBytes
     // The host the failure happened at: the last one asked, a redirect's
     // target included; for a refused redirect, the host that sent it; for
     // ProxySignInNeeded, the proxy. Empty for Ok and Canceled.

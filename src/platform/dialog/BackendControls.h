@@ -7,6 +7,7 @@
 // the dialog has no such control, or the control cannot take the request.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ bool GetControlText(const DialogImpl& dialog, int id, std::wstring& text);
 bool SetControlText(DialogImpl& dialog, int id, std::wstring_view text);
 // A multi-line edit box only.
 bool AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text);
+bool GetEditSelection(const DialogImpl& dialog, int id, std::size_t& start, std::size_t& end);
+bool SetEditSelection(DialogImpl& dialog, int id, std::size_t start, std::size_t end);
+bool SetKeepViewOnAppend(DialogImpl& dialog, int id, bool keep);
 bool EnableControl(DialogImpl& dialog, int id, bool enable);
 bool IsControlEnabled(const DialogImpl& dialog, int id);
 bool IsButtonChecked(const DialogImpl& dialog, int id);

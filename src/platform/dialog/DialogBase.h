@@ -10,6 +10,7 @@
 // outlive the dialog object itself must go through GetWindowLink() instead.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,17 @@ class CDialogBase {
     // shows "\r\n" as a line break, a carriage return or line feed of its own
     // as nothing.
     bool AppendText(int id, std::wstring_view text);
+    // Multi-line edit box: the selection as offsets into the text that
+    // GetDlgItemText gives, [start, end); start == end for a bare caret.
+    bool GetEditSelection(int id, std::size_t& start, std::size_t& end) const;
+    // Multi-line edit box: selects [start, end) of that text and scrolls it
+    // into view. Assistive technology hears of the moved selection as of
+    // one the user made.
+    bool SetEditSelection(int id, std::size_t start, std::size_t end);
+    // Multi-line edit box: while keep is true, AppendText leaves the view
+    // where it is instead of scrolling to the end (the selection stays
+    // either way).
+    bool SetKeepViewOnAppend(int id, bool keep);
     // An OK box owned by the window, caption: the program's file name without
     // folder and extension, no icon. Returns once the user has closed it;
     // false when the window is gone or goes meanwhile.

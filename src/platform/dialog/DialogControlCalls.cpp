@@ -29,6 +29,29 @@ bool CDialogBase::AppendText(int id, std::wstring_view text) {
     return RunOnWindowThread([&] { ok = backend::AppendToEditBox(*m_impl, id, text); }) && ok;
 }
 
+bool CDialogBase::GetEditSelection(int id, std::size_t& start, std::size_t& end) const {
+    bool ok = false;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    const bool ran =
+        RunOnWindowThread([&] { ok = backend::GetEditSelection(*m_impl, id, from, to); });
+    if (!ran || !ok) return false;
+    start = from;
+    end = to;
+    return true;
+}
+
+bool CDialogBase::SetEditSelection(int id, std::size_t start, std::size_t end) {
+    bool ok = false;
+    return RunOnWindowThread([&] { ok = backend::SetEditSelection(*m_impl, id, start, end); }) &&
+           ok;
+}
+
+bool CDialogBase::SetKeepViewOnAppend(int id, bool keep) {
+    bool ok = false;
+    return RunOnWindowThread([&] { ok = backend::SetKeepViewOnAppend(*m_impl, id, keep); }) && ok;
+}
+
 bool CDialogBase::EnableWindow(int id, bool enable) {
     bool ok = false;
     return RunOnWindowThread([&] { ok = backend::EnableControl(*m_impl, id, enable); }) && ok;

@@ -21,12 +21,15 @@ enum VirtualKey : int {
     VkDown = 40,
     VkDelete = 46,
     VkF1 = 112,  // F1 to F12 follow in order
+    VkF3 = 114,
 };
 
 struct DialogMessage {
-    unsigned message;  // kMsgKeyDown or kMsgKeyUp
-    int controlId;     // control with the keyboard focus; 0: the window itself
-    int virtualKey;    // a VirtualKey; letters and digits as their upper-case character
+    unsigned message;      // kMsgKeyDown or kMsgKeyUp
+    int controlId;         // control with the keyboard focus; 0: the window itself
+    int virtualKey;        // a VirtualKey; letters and digits as their upper-case character
+    bool control = false;  // Ctrl held down with the key
+    bool shift = false;    // Shift held down with the key
 };
 
 // Results of a dialog's modal run and the commands that end it.

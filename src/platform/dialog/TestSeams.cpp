@@ -15,7 +15,7 @@ MessageBoxSeam::Handler g_autoAnswer;
 UrlOpenerSeam::Handler g_capture;
 
 struct Canceled {};
-std::variant<std::monostate, std::wstring, Canceled> g_nextAnswer;
+std::variant<std::monostate, SaveFileChoice, Canceled> g_nextAnswer;
 std::optional<SaveFileOptions> g_lastOptions;
 
 }  // namespace
@@ -48,9 +48,9 @@ UrlOpenerSeam::Handler UrlOpenerSeam::Current() {
     return g_capture;
 }
 
-void FileDialogSeam::SetNextFileName(std::wstring typedName) {
+void FileDialogSeam::SetNextFileName(std::wstring typedName, std::size_t fileType) {
     const std::lock_guard lock(g_seamMutex);
-    g_nextAnswer = std::move(typedName);
+    g_nextAnswer = SaveFileChoice{std::move(typedName), fileType};
 }
 
 void FileDialogSeam::SetNextCanceled() {
@@ -69,13 +69,13 @@ void FileDialogSeam::Clear() {
     g_lastOptions.reset();
 }
 
-std::optional<std::optional<std::wstring>> FileDialogSeam::TakeAnswer(
+std::optional<std::optional<SaveFileChoice>> FileDialogSeam::TakeAnswer(
     const SaveFileOptions& options) {
     const std::lock_guard lock(g_seamMutex);
-    std::variant<std::monostate, std::wstring, Canceled> answer;
+    std::variant<std::monostate, SaveFileChoice, Canceled> answer;
     std::swap(answer, g_nextAnswer);
     if (std::holds_alternative<std::monostate>(answer)) return std::nullopt;
     g_lastOptions = options;
-    if (std::holds_alternative<Canceled>(answer)) return std::optional<std::wstring>();
-    return std::optional<std::wstring>(std::get<std::wstring>(std::move(answer)));
+    if (std::holds_alternative<Canceled>(answer)) return std::optional<SaveFileChoice>();
+    return std::optional<SaveFileChoice>(std::get<SaveFileChoice>(std::move(answer)));
 }

@@ -87,11 +87,91 @@ bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text
     control->keptText.Append(text);
     // A cursor of our own inserts at the end without disturbing what the
     // user has selected, and without laying out the earlier text again.
+    QScrollBar* bar = edit->verticalScrollBar();
+    const int kept = bar->value();
     QTextCursor end(edit->document());
     end.movePosition(QTextCursor::End);
     end.insertText(ToQt(shown));
-    QScrollBar* bar = edit->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(control->keepViewOnAppend ? kept : bar->maximum());
+    return true;
+}
+
+namespace {
+
+// Positions in the box count the UTF-16 units of the shown text, where a
+// "\r\n" of the kept text is one line break and a carriage return or line
+// feed of its own is nothing (MultiLineText.h). These walk the kept text to
+// turn one into the other.
+std::size_t ShownUnits(wchar_t c) {
+    return static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+}
+
+int ShownPosition(const std::wstring& kept, std::size_t keptOffset) {
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < keptOffset && i < kept.size(); ++i) {
+        const wchar_t c = kept[i];
+        if (c == L'\n') {
+            shown += i > 0 && kept[i - 1] == L'\r' ? 1u : 0u;
+        } else if (c != L'\r') {
+            shown += ShownUnits(c);
+        }
+    }
+    return static_cast<int>(shown);
+}
+
+std::size_t KeptOffset(const std::wstring& kept, int shownPosition) {
+    std::size_t shown = 0;
+    const auto target = static_cast<std::size_t>(std::max(0, shownPosition));
+    std::size_t i = 0;
+    while (i < kept.size() && shown < target) {
+        const wchar_t c = kept[i];
+        if (c == L'\r' && i + 1 < kept.size() && kept[i + 1] == L'\n') {
+            shown += 1;
+            i += 2;
+            continue;
+        }
+        if (c != L'\r' && c != L'\n') shown += ShownUnits(c);
+        ++i;
+    }
+    return i;
+}
+
+QPlainTextEdit* MultiLineEdit(const ControlRecord* control) {
+    return control ? qobject_cast<QPlainTextEdit*>(control->widget) : nullptr;
+}
+
+}  // namespace
+
+bool backend::GetEditSelection(const DialogImpl& dialog, int id, std::size_t& start,
+                               std::size_t& end) {
+    const ControlRecord* control = dialog.Find(id);
+    QPlainTextEdit* edit = MultiLineEdit(control);
+    if (!edit) return false;
+    const std::wstring kept = control->keptText.Whole();
+    const QTextCursor cursor = edit->textCursor();
+    start = KeptOffset(kept, cursor.selectionStart());
+    end = KeptOffset(kept, cursor.selectionEnd());
+    return true;
+}
+
+bool backend::SetEditSelection(DialogImpl& dialog, int id, std::size_t start, std::size_t end) {
+    ControlRecord* control = dialog.Find(id);
+    QPlainTextEdit* edit = MultiLineEdit(control);
+    if (!edit || start > end) return false;
+    const std::wstring kept = control->keptText.Whole();
+    if (end > kept.size()) return false;
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(ShownPosition(kept, start));
+    cursor.setPosition(ShownPosition(kept, end), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+    return true;
+}
+
+bool backend::SetKeepViewOnAppend(DialogImpl& dialog, int id, bool keep) {
+    ControlRecord* control = dialog.Find(id);
+    if (!MultiLineEdit(control)) return false;
+    control->keepViewOnAppend = keep;
     return true;
 }
 

@@ -25,6 +25,8 @@ struct ControlRecord {
     // A multi-line edit keeps its text exactly as given; the widget shows it
     // with the line breaks rendered.
     KeptText keptText;
+    // Appends leave the view where it is (SetKeepViewOnAppend).
+    bool keepViewOnAppend = false;
 };
 
 class DialogWindow;

@@ -75,7 +75,9 @@ bool DialogImpl::PreTranslate(const QKeyEvent& event) {
     // an entry, Escape closes it): the dialog sees none of those keys.
     if (backend::IsListDropped(*this, focusId)) return false;
     const DialogMessage msg{event.type() == QEvent::KeyPress ? kMsgKeyDown : kMsgKeyUp, focusId,
-                            VirtualKeyOf(event.key())};
+                            VirtualKeyOf(event.key()),
+                            event.modifiers().testFlag(Qt::ControlModifier),
+                            event.modifiers().testFlag(Qt::ShiftModifier)};
     return owner.PreTranslateMessage(msg);
 }
 

@@ -94,6 +94,9 @@ void DialogImpl::RunModalLoop() {
         // The dialog sees its keys before the dialog manager turns them into
         // navigation and commands.
         if (PreTranslate(msg)) continue;
+        // The Find dialog runs on this loop too: its keys (Tab, Enter,
+        // Escape) go to its own dialog manager.
+        if (HWND find = FindBoxWindow(*this); find && IsDialogMessageW(find, &msg)) continue;
         if (window && IsDialogMessageW(window, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

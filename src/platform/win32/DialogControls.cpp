@@ -47,17 +47,65 @@ bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text
     // selection where the caret stands.
     // Drawing waits until the append is whole: the box paints once, at the
     // end, instead of after each of the steps below.
+    const LRESULT firstVisible = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(before), static_cast<LPARAM>(before));
     const std::wstring terminated(text);
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
     SendMessageW(edit, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
-    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    if (control->keepViewOnAppend) {
+        // Back to the first line the user saw, wherever the append left it.
+        const LRESULT now = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageW(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(firstVisible - now));
+    } else {
+        SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    }
     SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
     // With drawing off the box moved its scroll bar without showing it: the
     // frame, where the scroll bar lives, is redrawn with the text.
     RedrawWindow(edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     return GetWindowTextLengthW(edit) == before + static_cast<int>(text.size());
+}
+
+namespace {
+
+HWND MultiLineEdit(const ControlRecord* control) {
+    if (!control || control->controlClass != ControlClass::Edit ||
+        !(control->style & DialogStyle::MultiLine))
+        return nullptr;
+    return control->window;
+}
+
+}  // namespace
+
+bool backend::GetEditSelection(const DialogImpl& dialog, int id, std::size_t& start,
+                               std::size_t& end) {
+    HWND edit = MultiLineEdit(dialog.Find(id));
+    if (!edit) return false;
+    // The box's offsets are those of the text it keeps, which is the text
+    // GetDlgItemText gives.
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    start = from;
+    end = to;
+    return true;
+}
+
+bool backend::SetEditSelection(DialogImpl& dialog, int id, std::size_t start, std::size_t end) {
+    HWND edit = MultiLineEdit(dialog.Find(id));
+    if (!edit || start > end || end > static_cast<std::size_t>(GetWindowTextLengthW(edit)))
+        return false;
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    return true;
+}
+
+bool backend::SetKeepViewOnAppend(DialogImpl& dialog, int id, bool keep) {
+    ControlRecord* control = dialog.Find(id);
+    if (!MultiLineEdit(control)) return false;
+    control->keepViewOnAppend = keep;
+    return true;
 }
 
 bool backend::EnableControl(DialogImpl& dialog, int id, bool enable) {

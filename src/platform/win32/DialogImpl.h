@@ -14,6 +14,9 @@ struct ControlRecord {
     ControlClass controlClass;
     std::uint32_t style;  // the template's DialogStyle bits
     HWND window;
+    // A multi-line edit box's appends leave the view where it is
+    // (SetKeepViewOnAppend).
+    bool keepViewOnAppend = false;
 };
 
 struct DialogImpl {
@@ -35,6 +38,8 @@ struct DialogImpl {
     // The names given to controls for assistive technology, and the system
     // service that holds them; released before the window goes.
     std::shared_ptr<struct AccessibleNames> accessibleNames;
+    // The system's Find dialog while it is open on this window (FindBox.cpp).
+    std::shared_ptr<struct FindBoxState> findBox;
 
     ControlRecord* Find(int id);
     const ControlRecord* Find(int id) const;
@@ -60,6 +65,12 @@ struct DialogImpl {
 };
 
 DialogImpl& ImplOf(const CDialogBase& dialog);
+
+// The open Find dialog of the window, for the loop's dialog manager; nullptr
+// when none is open.
+HWND FindBoxWindow(const DialogImpl& dialog);
+// True when message is the Find dialog's word to its owner, now handled.
+bool HandleFindBoxMessage(DialogImpl& dialog, UINT message, LPARAM lParam);
 
 // The program's module, where its resources are.
 HINSTANCE ProgramModule();

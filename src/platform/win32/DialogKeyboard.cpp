@@ -15,7 +15,8 @@ bool DialogImpl::PreTranslate(const MSG& msg) {
     if (backend::IsListDropped(*this, focusId)) return false;
     // The framework numbers keys as the system does.
     const DialogMessage dialogMessage{msg.message == WM_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, focusId,
-                                      static_cast<int>(msg.wParam)};
+                                      static_cast<int>(msg.wParam), GetKeyState(VK_CONTROL) < 0,
+                                      GetKeyState(VK_SHIFT) < 0};
     return owner.PreTranslateMessage(dialogMessage);
 }
 

@@ -84,6 +84,6 @@ INT_PTR DialogImpl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             gate->Close();
             return FALSE;
         default:
-            return FALSE;
+            return HandleFindBoxMessage(*this, message, lParam) ? TRUE : FALSE;
     }
 }

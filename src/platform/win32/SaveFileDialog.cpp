@@ -28,27 +28,40 @@ std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& 
     return path + L'.' + extension;
 }
 
+std::wstring DefaultExtensionOf(const SaveFileOptions& options, std::size_t fileType) {
+    if (fileType == 0 || fileType > options.moreFileTypes.size()) return options.defaultExtension;
+    return options.moreFileTypes[fileType - 1].defaultExtension;
+}
+
 // The seam's answer, if one is set, as the prompt would have given it.
 // Nothing: no answer set.
-std::optional<std::optional<std::wstring>> TakeSeamAnswer(const SaveFileOptions& options) {
-    const std::optional<std::optional<std::wstring>> answer = FileDialogSeam::TakeAnswer(options);
+std::optional<std::optional<SaveFileChoice>> TakeSeamAnswer(const SaveFileOptions& options) {
+    std::optional<std::optional<SaveFileChoice>> answer = FileDialogSeam::TakeAnswer(options);
     if (!answer || !*answer) return answer;
-    return std::optional<std::wstring>(
-        WithDefaultExtension(InFolder(options.initialFolder, **answer), options.defaultExtension));
+    SaveFileChoice& choice = **answer;
+    choice.path = WithDefaultExtension(InFolder(options.initialFolder, choice.path),
+                                       DefaultExtensionOf(options, choice.fileType));
+    return answer;
 }
 
 // The filter as the prompt reads it: shown name, pattern, each ended by a
-// null, and an empty pair at the end.
+// null, for every type, and an empty pair at the end.
 std::wstring FilterPairs(const SaveFileOptions& options) {
     std::wstring filter = options.filterName;
     filter += L'\0';
     filter += options.filterPattern;
     filter += L'\0';
+    for (const SaveFileType& type : options.moreFileTypes) {
+        filter += type.name;
+        filter += L'\0';
+        filter += type.pattern;
+        filter += L'\0';
+    }
     filter += L'\0';
     return filter;
 }
 
-std::optional<std::wstring> RunPrompt(HWND owner, const SaveFileOptions& options) {
+std::optional<SaveFileChoice> RunPrompt(HWND owner, const SaveFileOptions& options) {
     // Room for a long path; the prompt fails rather than cut a longer one.
     std::vector<wchar_t> file(32768, L'\0');
     options.fileName.copy(file.data(), std::min(options.fileName.size(), file.size() - 1));
@@ -68,17 +81,19 @@ std::optional<std::wstring> RunPrompt(HWND owner, const SaveFileOptions& options
     // No OFN_OVERWRITEPROMPT: an existing file is chosen without a question.
     prompt.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&prompt)) return std::nullopt;
-    return std::wstring(file.data());
+    // The prompt gives the type shown at the end, counted from 1.
+    return SaveFileChoice{std::wstring(file.data()),
+                          prompt.nFilterIndex > 0 ? prompt.nFilterIndex - 1 : 0};
 }
 
 }  // namespace
 
-std::optional<std::wstring> AskSaveFileName(const CDialogBase& owner,
-                                            const SaveFileOptions& options) {
+std::optional<SaveFileChoice> AskSaveFile(const CDialogBase& owner,
+                                          const SaveFileOptions& options) {
     HWND window = ImplOf(owner).window;
     if (!window || !owner.IsWindowAlive()) return std::nullopt;
-    std::optional<std::wstring> chosen;
-    if (std::optional<std::optional<std::wstring>> seamAnswer = TakeSeamAnswer(options)) {
+    std::optional<SaveFileChoice> chosen;
+    if (std::optional<std::optional<SaveFileChoice>> seamAnswer = TakeSeamAnswer(options)) {
         chosen = *seamAnswer;
     } else {
         chosen = RunPrompt(window, options);

@@ -17,6 +17,7 @@
 #include "whois/LookupFailure.h"
 #include "whois/RenderReply.h"
 #include "whois/rdap/RdapBootstrapCache.h"
+#include "whois/rdap/RdapClock.h"
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapReply.h"
 
@@ -179,12 +180,39 @@ struct Fetcher {
     }
 };
 
+// "5 minutes ago", "3 hours ago", "2 days ago": how old a kept registry is,
+// rounded down, in the largest unit that still reads as a number.
+std::string AgeText(std::int64_t seconds) {
+    const auto unit = [](std::int64_t count, const char* name) {
+        return std::to_string(count) + " " + name + (count == 1 ? "" : "s") + " ago";
+    };
+    if (seconds < 60) {
+        return "less than a minute ago";
+    }
+    if (seconds < 2 * 60 * 60) {
+        return unit(seconds / 60, "minute");
+    }
+    if (seconds < 2 * 24 * 60 * 60) {
+        return unit(seconds / (60 * 60), "hour");
+    }
+    return unit(seconds / (24 * 60 * 60), "day");
+}
+
 // The registry's bootstrap, or the end of the step under the registry's own
 // banner when it could not be had.
 std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry registry,
                                                               const Fetcher& get, LookupSink& sink,
                                                               RdapStepEnd& end) {
     const BootstrapFetch fetch = GetRdapBootstrap(registry, get);
+    if (fetch.bootstrap && fetch.staleSeconds) {
+        const std::string line =
+            RdapFailureLine(fetch.reply, RdapRegistryUrl(registry), RdapAsked::Bootstrap) +
+            "; using the copy kept from " + AgeText(*fetch.staleSeconds);
+        if (!AppendOutput(sink, "%s", line.c_str())) {
+            end = RdapStepEnd::WindowGone;
+            return std::nullopt;
+        }
+    }
     if (fetch.bootstrap) {
         return fetch.bootstrap;
     }
@@ -331,6 +359,11 @@ RdapStepEnd RunRdapStep(const RdapStepPlan& plan, LookupSink& sink, const Exchan
         const RdapAsked what = asked.empty() ? plan.firstAsked : RdapAsked::Record;
         asked.push_back(url);
         const HttpsReply reply = get(url);
+        if (reply.outcome == HttpsOutcome::Ok &&
+            !sink.KeepRdapAnswer(
+                RdapAnswer{url, reply.status, reply.contentType, RdapNow(), reply.body})) {
+            return RdapStepEnd::WindowGone;
+        }
         if (reply.outcome != HttpsOutcome::Ok || !IsSuccess(reply.status)) {
             return Fail(sink, reply, url, what);
         }

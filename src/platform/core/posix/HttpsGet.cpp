@@ -56,8 +56,8 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// Keeps the reason phrase and Retry-After of the latest response; a
-// redirect's are replaced by the next response's. HTTP/2 sends no reason
+// Keeps the reason phrase, Retry-After, Expires and Cache-Control of the
+// latest response; a redirect's are replaced by the next response's. HTTP/2 sends no reason
 // phrase (curl writes its status line as "HTTP/2 404 "), so it stays empty.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -70,11 +70,19 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
                                           ? std::string_view()
                                           : Trimmed(line.substr(reason + 1)));
         transfer->reply.retryAfter.clear();
+        transfer->reply.expires.clear();
+        transfer->reply.cacheControl.clear();
         const char* url = nullptr;
         curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &url);
         transfer->answeredUrl = url != nullptr ? url : "";
     } else if (StartsWithIgnoringAsciiCase(line, "Retry-After:")) {
         transfer->reply.retryAfter.assign(Trimmed(line.substr(12)));
+    } else if (StartsWithIgnoringAsciiCase(line, "Expires:")) {
+        transfer->reply.expires.assign(Trimmed(line.substr(8)));
+    } else if (StartsWithIgnoringAsciiCase(line, "Cache-Control:")) {
+        std::string& control = transfer->reply.cacheControl;
+        control += control.empty() ? "" : ", ";
+        control += Trimmed(line.substr(14));
     }
     return bytes;
 }
@@ -300,8 +308,13 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         transfer.reply.body.clear();
         transfer.reply.reason.clear();
         transfer.reply.retryAfter.clear();
+        transfer.reply.expires.clear();
+        transfer.reply.cacheControl.clear();
     } else if (transfer.reply.outcome == HttpsOutcome::Ok) {
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
+        const char* type = nullptr;
+        curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &type);
+        transfer.reply.contentType = type != nullptr ? type : "";
     } else {
         // The last URL asked, a redirect's target included; for a refused
         // redirect, the one that sent it.
@@ -313,6 +326,8 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         transfer.reply.body.clear();
         transfer.reply.reason.clear();
         transfer.reply.retryAfter.clear();
+        transfer.reply.expires.clear();
+        transfer.reply.cacheControl.clear();
     }
     return transfer.reply;
 }

@@ -478,6 +478,9 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         reply.status = static_cast<long>(status);
         reply.reason = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_STATUS_TEXT));
         reply.retryAfter = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_RETRY_AFTER));
+        reply.expires = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_EXPIRES));
+        reply.cacheControl = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_CACHE_CONTROL));
+        reply.contentType = WideToNarrow(QueryText(hop.Request(), WINHTTP_QUERY_CONTENT_TYPE));
         return reply;
     }
 }
