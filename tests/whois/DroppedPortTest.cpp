@@ -15,6 +15,7 @@
 #include "FakeHttpsServer.h"
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
+#include "RdapBoxLines.h"
 #include "ReplyLines.h"
 #include "TestSockets.h"
 #include "WorkerCalls.h"
@@ -34,22 +35,11 @@ constexpr char kMarkMonitorUrl[] = "https://rdap.markmonitor.com/rdap/domain/GOO
 constexpr std::uint32_t kMinute = 60 * 1000;
 const std::string kRemembered = kRoot + " did not answer on port 43 at 10:02; asking RDAP";
 
-Calls RdapLines(const std::string& file) {
-    const std::optional<RdapReply> reply = RenderRdapReply(ReadRdapReplyFile(file));
-    Calls lines;
-    if (reply) {
-        for (const std::string& line : reply->lines) {
-            lines.push_back(ReplyLineToNarrow(line));
-        }
-    }
-    return lines;
-}
-
 Calls GoogleOverRdap() {
     return Join({Banner(kVerisignUrl),
                  RdapLines("verisign-domain-google.com.json"),
                  Banner(kMarkMonitorUrl),
-                 RdapLines("markmonitor-domain-google.com.json"),
+                 MarkMonitorAfterVerisign(),
                  {FakeSink::kFinished, FakeSink::kIdle}});
 }
 

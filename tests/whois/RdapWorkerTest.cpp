@@ -20,6 +20,7 @@
 #include "FakeSink.h"
 #include "FakeWhoisServer.h"
 #include "LoopbackRoutes.h"
+#include "RdapBoxLines.h"
 #include "ReplyLines.h"
 #include "TestSockets.h"
 #include "Wait.h"
@@ -116,35 +117,6 @@ std::vector<std::string> Routes() {
         "/registry/autnum/15169=file:@autnum.json",
         "/com/v1/nameserver/ns1.google.com=file:@nameserver.json",
     };
-}
-
-// The rendered lines of a reply as the box receives them.
-Calls RdapLinesOf(const std::string& body) {
-    const std::optional<RdapReply> reply = RenderRdapReply(body);
-    Calls lines;
-    if (reply) {
-        for (const std::string& line : reply->lines) {
-            lines.push_back(ReplyLineToNarrow(line));
-        }
-    }
-    return lines;
-}
-
-Calls RdapLines(const std::string& file) {
-    return RdapLinesOf(ReadRdapReplyFile(file));
-}
-
-// MarkMonitor's record of google.com as it follows Verisign's: after its key
-// facts, the one fact the two records give differently (the registry's date
-// is a day later, in UTC too).
-Calls MarkMonitorAfterVerisign() {
-    Calls lines = RdapLines("markmonitor-domain-google.com.json");
-    const auto keyFactsEnd = std::find(lines.begin(), lines.end(), std::string());
-    lines.insert(keyFactsEnd,
-                 {"", "Registry and registrar records compared:",
-                  "Expiration Date differs: 2028-09-14 04:00:00 UTC at rdap.verisign.com; "
-                  "2028-09-13 07:00:00 UTC at rdap.markmonitor.com"});
-    return lines;
 }
 
 class RdapWorkerTest : public testing::Test {
@@ -378,7 +350,7 @@ TEST_F(RdapWorkerTest, BootstrapKeptOnDiskServesTheNextRuns) {
     const Calls google = Join({Banner(kVerisignUrl),
                                RdapLines("verisign-domain-google.com.json"),
                                Banner(kMarkMonitorUrl),
-                               RdapLines("markmonitor-domain-google.com.json"),
+                               MarkMonitorAfterVerisign(),
                                {FakeSink::kFinished, FakeSink::kIdle}});
     const std::int64_t start = std::time(nullptr);
     const auto newRun = [&](std::int64_t now) {
