@@ -14,6 +14,7 @@
 #include "RdapClockScope.h"
 #include "RdapSamples.h"
 #include "platform/core/CacheFolder.h"
+#include "platform/core/ProcessId.h"
 #include "whois/rdap/HttpFreshness.h"
 #include "whois/rdap/RdapBootstrapCache.h"
 
@@ -79,8 +80,11 @@ HttpsReply Answer(const std::string& body, const std::string& cacheControl) {
 class KeptOnDisk : public testing::Test {
   protected:
     void SetUp() override {
+        // ctest runs each case in a process of its own, at once with others,
+        // and a sanitizer's allocator gives every process the same addresses:
+        // the process's number keeps their folders apart.
         folder = std::filesystem::temp_directory_path() /
-                 ("tarnby-cache-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                 ("tarnby-cache-test-" + std::to_string(CurrentProcessId()));
         std::filesystem::remove_all(folder);
         NewRun();
     }

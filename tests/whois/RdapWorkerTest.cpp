@@ -27,6 +27,7 @@
 #include "WorkerCalls.h"
 #include "platform/core/HttpsGet.h"
 #include "platform/core/NamedEvent.h"
+#include "platform/core/ProcessId.h"
 #include "whois/DroppedPorts.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
@@ -342,7 +343,8 @@ TEST_F(RdapWorkerTest, BootstrapIsFetchedOncePerRun) {
 // still answers, with one line saying how old it is.
 TEST_F(RdapWorkerTest, BootstrapKeptOnDiskServesTheNextRuns) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "tarnby-worker-cache-test";
+        std::filesystem::temp_directory_path() /
+        ("tarnby-worker-cache-test-" + std::to_string(CurrentProcessId()));
     std::filesystem::remove_all(folder);
     const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
     routes.Route(kRoot, rootServer);
