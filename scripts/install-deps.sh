@@ -32,6 +32,9 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64
   # packages for users: .deb checks, the Windows installer and portable zip
   lintian appstream desktop-file-utils dpkg-dev fakeroot nsis zip unzip file man-db
+  # the setup's files read without running it (7-Zip unpacks NSIS installers);
+  # the 32-bit program under qemu-user where the kernel runs no 32-bit code
+  p7zip-full qemu-user-static
 )
 
 missing=()
