@@ -39,6 +39,11 @@ Routes map an exact path to what it answers. ANSWER is a comma-separated list:
                  starts with "@"
   status:N       status code (200)     type:TYPE      Content-Type
   location:URL   a Location header     retry-after:V  a Retry-After header
+  proxy-authenticate:SCHEME[ SCHEME]...  a Proxy-Authenticate header per
+                 scheme, as a proxy's 407 carries them (from the origin
+                 server itself here, through the tunnel)
+A request that carried an Authorization or Proxy-Authorization header is
+logged with " signed-in SCHEME" after its path, as a CONNECT is.
 Built-in behaviours, used when no route matches, chosen by the first label of
 the path's last segment, query left out (so /stall and /rdap/domain/stall.test
 both stall):
@@ -120,6 +125,8 @@ def parse_routes(items, base, work):
                 route["location"] = value
             elif key == "retry-after":
                 route["retry-after"] = value
+            elif key == "proxy-authenticate":
+                route["proxy-authenticate"] = value.split()
         routes[path] = route
     return routes
 
@@ -145,12 +152,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_request_path(self):
         if self.log_file:
+            credentials = (self.headers.get("Authorization") or
+                           self.headers.get("Proxy-Authorization") or "")
+            signed_in = " signed-in " + credentials.split()[0] if credentials.split() else ""
             with self.log_lock, open(self.log_file, "a") as out:
-                out.write(self.path + "\n")
+                out.write(self.path + signed_in + "\n")
 
     def send(self, status, body=b"", content_type="application/rdap+json", location=None,
-             retry_after=None):
+             retry_after=None, authenticate=()):
         self.send_response(status)
+        for scheme in authenticate:
+            self.send_header("Proxy-Authenticate", scheme)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         if location:
@@ -179,7 +191,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         behaviour = plain_path.rsplit("/", 1)[-1].split(".", 1)[0]
         if route:
             self.send(route["status"], route.get("body", b""), route["type"], route.get("location"),
-                      route.get("retry-after"))
+                      route.get("retry-after"), route.get("proxy-authenticate", ()))
         elif behaviour == "stall":
             self.hold()
         elif behaviour == "stall-body":
