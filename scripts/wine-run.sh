@@ -35,6 +35,11 @@ fi
 [[ -x $loader ]] || loader=$(command -v wine)
 
 if [[ $probe == 1 ]]; then
+  # TARNBY_PRETEND_NO_IA32=1: answer as a kernel without 32-bit support
+  # would, so that the other path can be tried on any machine.
+  if [[ $bits == 32 && ${TARNBY_PRETEND_NO_IA32:-} == 1 ]]; then
+    exit 1
+  fi
   exec "$loader" --version >/dev/null 2>&1
 fi
 
@@ -70,9 +75,10 @@ if [[ ! -f $ready ]]; then
   flock 9
   if [[ ! -f $ready ]]; then
     # wineboot needs no display; without one it makes no windows.
+    # The server that wineboot started serves the registry step too: where
+    # Wine runs slowly (through qemu-user) each new server's start of Wine's
+    # services costs minutes.
     env -u DISPLAY "$loader" wineboot -i >/dev/null 2>&1 || true
-    "$wineserver_bin" -w 2>/dev/null || true
-    [[ -f $prefix/system.reg ]] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 125; }
     # A program that crashes must end at once. Wine's debugger, started
     # without asking (AeDebug Auto), prints the fault's address and the
     # backtrace with its modules; its crash window, which would wait under
@@ -92,6 +98,7 @@ if [[ ! -f $ready ]]; then
     env -u DISPLAY "$loader" regedit /S "$(winepath_of "$reg_file")" >/dev/null 2>&1 || true
     "$wineserver_bin" -w 2>/dev/null || true
     rm -f "$reg_file"
+    [[ -f $prefix/system.reg ]] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 125; }
     grep -q '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" ||
       { echo "wine-run.sh: could not turn off Wine's crash window in $prefix" >&2; exit 125; }
     touch "$prefix/.tarnby-ready" "$ready"
