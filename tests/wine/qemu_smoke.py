@@ -33,6 +33,8 @@ def qemu_processes():
 
 def scenario_qemu_smoke(s, r):
     """Start, one lookup, the transcript in the box, close, exit 0."""
+    # Without Wine's debugger, as qemu_smoke.sh runs Wine (see there).
+    s.extra_env["WINEDLLOVERRIDES"] = os.environ["WINEDLLOVERRIDES"]
     servers = e2e.real_chain(r)
     s.serve(servers)
     s.start_tarnby()

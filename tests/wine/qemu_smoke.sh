@@ -38,6 +38,10 @@ if [[ ${1:-} == --inside ]]; then
   echo ':tarnby-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$emulator"':FOC' \
     >/proc/sys/fs/binfmt_misc/register || failed "could not register $emulator for i386 programs"
   grep -qx enabled /proc/sys/fs/binfmt_misc/tarnby-i386 || failed "the i386 registration is not enabled"
+  # No debugger for a crash: it reads the crashed threads through ptrace,
+  # which qemu-user's guests do not offer, and would wait for ever. The
+  # crash still prints its fault and address, and the program ends.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe="
   # One prefix, kept for later runs, and one server for the whole run,
   # started in this network namespace (Wine's sockets are its server's).
   wine_run=("$here/../../scripts/wine-run.sh" --prefix "$prefix" --bits 32)
