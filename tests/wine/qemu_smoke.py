@@ -52,9 +52,8 @@ def scenario_qemu_smoke(s, r):
 
 
 def share_prefix(template, prefix):
-    """The scenario's prefix is the run's own one, through a link, so that it
-    joins the server qemu_smoke.sh keeps running: through qemu-user, a new
-    server's start of Wine's services takes minutes."""
+    """The scenario's prefix is the run's own one, through a link: through
+    qemu-user, copying and settling a prefix of its own costs minutes."""
     os.symlink(template, prefix)
 
 

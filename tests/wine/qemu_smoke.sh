@@ -42,15 +42,18 @@ if [[ ${1:-} == --inside ]]; then
   # which qemu-user's guests do not offer, and would wait for ever. The
   # crash still prints its fault and address, and the program ends.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe="
-  # One prefix, kept for later runs, and one server for the whole run,
-  # started in this network namespace (Wine's sockets are its server's).
+  # One prefix, kept for later runs; the scenario uses it in place, and its
+  # server starts with the program, inside the scenario's X display (a
+  # server started outside one shows the program no window).
   wine_run=("$here/../../scripts/wine-run.sh" --prefix "$prefix" --bits 32)
-  started=$SECONDS
-  [[ -f $prefix/.tarnby-ready-crash-fails-2 ]] ||
+  if [[ ! -f $prefix/.tarnby-ready-crash-fails-2 ]]; then
     echo "making the Wine prefix $prefix through qemu-user (minutes)"
-  "${wine_run[@]}" --server start || failed "could not start Wine in $prefix"
-  trap '"${wine_run[@]}" --server stop' EXIT
-  echo "Wine ready in $((SECONDS - started)) s"
+    started=$SECONDS
+    env -u DISPLAY "${wine_run[@]}" cmd /c exit </dev/null >/dev/null 2>&1 ||
+      failed "could not make the Wine prefix $prefix"
+    "${wine_run[@]}" --server stop
+    echo "Wine prefix made in $((SECONDS - started)) s"
+  fi
   marker=$(mktemp)
   # The namespaces are made: the scenario runs where it stands.
   TARNBY_E2E_IN_NAMESPACE=1 TARNBY_E2E_STARTED=$marker TARNBY_E2E_WINE_PREFIX=$prefix \
