@@ -14,6 +14,13 @@ add_compile_definitions(
   # The C99 printf family rather than the old system library's, so that
   # %zu, %lld and %s format as on every other system.
   __USE_MINGW_ANSI_STDIO=1
+  # Winsock's headers declare its functions dllimport, which makes every call
+  # an indirect one through the import slot (__imp_connect). Winsock is
+  # delay-loaded (system-dlls/), and GNU ld drops the delay stub of a
+  # function that only its slot refers to, leaving that slot 0: the first
+  # call then jumps to address 0. Declared plain, the calls go to the stubs,
+  # which the linker keeps. tests/windows-program checks every slot.
+  WINSOCK_API_LINKAGE=
 )
 
 # mingw-w64's GCC 12 warns of overlapping copies inside std::string when it

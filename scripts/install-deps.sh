@@ -47,6 +47,8 @@ iproute2 util-linux openssl nghttp2-server
 # (no IA-32 emulation), 32-bit Wine cannot start and the suites run as a
 # 64-bit build in 64-bit Wine
 wine wine32:i386 wine64 g++-mingw-w64-x86-64-posix
+# the 32-bit program under qemu-user where the kernel runs no 32-bit code
+qemu-user-static
 # the package checks: lintian, the desktop entry, AppStream data, the zip,
 # the manual page
 lintian appstream desktop-file-utils unzip man-db
@@ -58,6 +60,8 @@ googletest
 
 [package] making the .deb, the Windows setup and the portable zip
 dpkg-dev fakeroot file nsis zip
+# the setup's files read without running it (7-Zip unpacks NSIS installers)
+p7zip-full
 EOF
 }
 

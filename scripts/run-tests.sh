@@ -42,6 +42,8 @@ summary=()
 
 # Wine's width, decided once: 32-bit Wine runs the 32-bit program and suites
 # where the kernel runs 32-bit code; elsewhere the 64-bit build stands in.
+# TARNBY_PRETEND_NO_IA32=1 makes a machine that runs 32-bit code take the
+# other path, to try it (wine-run.sh's probe honours it too).
 wine_bits=32
 scripts/wine-run.sh --bits 32 --probe || wine_bits=64
 
@@ -152,9 +154,54 @@ stage_tsan() {
 # Every machine builds the 32-bit program and its test programs, so a fault
 # only the 32-bit compiler sees fails everywhere; where 32-bit Wine cannot run
 # them, ctest lists the suites as not run and the file checks still run.
+# Where 32-bit Wine cannot run, the real 32-bit tarnby.exe gets a smoke run
+# through qemu-user instead (tests/wine/qemu_smoke.sh), and the stage's line
+# says which of the two ran.
 stage_windows() {
+  local runs=ON
+  [[ $wine_bits == 32 ]] || runs=OFF
+  local before=${#summary[@]}
   ctest_stage windows build-win32 \
-    "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake" "-L windows"
+    "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DTARNBY_WINE_RUNS=$runs" \
+    "-L windows"
+  ((plan)) && return
+  ((${#summary[@]} > before)) || return
+  if [[ $wine_bits == 32 ]]; then
+    summary[-1]+=" (the 32-bit suites ran under 32-bit Wine)"
+    return
+  fi
+  echo "=== stage windows: smoke run of the 32-bit tarnby.exe under 32-bit Wine through qemu-user"
+  local smoke line
+  if ! build_e2e_tools >build-wine-e2e.tools.log 2>&1; then
+    tail -n 40 build-wine-e2e.tools.log
+    line="qemu-user smoke: FAILED (the fake servers could not be built)"
+  elif ! cmake --build build-win32 -j "$jobs" --target tarnby >/dev/null; then
+    line="qemu-user smoke: FAILED (tarnby.exe could not be built)"
+  else
+    smoke=$(mktemp)
+    tests/wine/qemu_smoke.sh build-win32/wineprefix-qemu build-win32/src/app/tarnby.exe \
+      --fake-whoisd "$(find "$PWD/build-wine-e2e" -name fake_whoisd -type f -perm -u+x | head -n 1)" \
+      --generator "$(find "$PWD/build-wine-e2e" -name generate-resource-script -type f -perm -u+x | head -n 1)" \
+      --replies "$PWD/tests/support/replies" --artifacts "$PWD/build-win32/artifacts/qemu-smoke" 2>&1 |
+      tee "$smoke"
+    line=$(grep '^qemu-user smoke: ' "$smoke" | tail -n 1)
+    rm -f "$smoke"
+    [[ -n $line ]] || line="qemu-user smoke: FAILED (it did not finish)"
+  fi
+  summary[-1]+=" (no 32-bit Wine here); $line"
+  case $line in
+    "qemu-user smoke: passed") total_passed=$((total_passed + 1)) ;;
+    "qemu-user smoke: skipped"*) ;;
+    *) total_failed=$((total_failed + 1)) ;;
+  esac
+}
+
+# The end-to-end scenarios' fake servers, in the windows-e2e stage's folder
+# and with its options.
+build_e2e_tools() {
+  cmake -S . -B build-wine-e2e -G Ninja -DTARNBY_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARNBY_BUILD_BENCH=OFF -DTARNBY_WINDOWS_PROGRAM="$PWD/build-win$wine_bits/src/app/tarnby.exe" &&
+    cmake --build build-wine-e2e -j "$jobs" --target fake_whoisd generate-resource-script
 }
 
 stage_windows-64() {
@@ -243,8 +290,15 @@ for name in "${selected[@]}"; do
   if [[ $name == fuzz && ! -d fuzz ]]; then
     continue
   fi
+  # Each stage's time on its line: the whole run must stay within CI's hour.
+  started=$SECONDS
+  entries=${#summary[@]}
   "stage_$name"
+  if ((!plan && ${#summary[@]} > entries)); then
+    summary[-1]+=" [$((SECONDS - started)) s]"
+  fi
 done
+((plan)) || echo "=== all stages took $SECONDS s"
 ((plan)) && exit 0
 
 echo

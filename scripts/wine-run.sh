@@ -35,16 +35,28 @@ fi
 [[ -x $loader ]] || loader=$(command -v wine)
 
 if [[ $probe == 1 ]]; then
+  # TARNBY_PRETEND_NO_IA32=1: answer as a kernel without 32-bit support
+  # would, so that the other path can be tried on any machine.
+  if [[ $bits == 32 && ${TARNBY_PRETEND_NO_IA32:-} == 1 ]]; then
+    exit 1
+  fi
   exec "$loader" --version >/dev/null 2>&1
 fi
 
 prefix=$(realpath -m "$prefix")  # Wine takes absolute paths only
 export WINEPREFIX=$prefix
-export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's own err, warn and fixme lines off; its messages stay, among them
+# the fault and backtrace of a crash (-all would hide those too).
+export WINEDEBUG=${WINEDEBUG:-err-all,warn-all,fixme-all,trace-all}
 # No Mono or Gecko install prompts: the programs need neither.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win$bits
 wineserver_bin=$(dirname "$loader")/wineserver
+
+# A Unix path as Wine's Z: drive shows it.
+winepath_of() {
+  printf 'Z:%s' "${1//\//\\}"
+}
 [[ -x $wineserver_bin ]] || wineserver_bin=wineserver
 
 if [[ $server == stop ]]; then
@@ -53,16 +65,43 @@ if [[ $server == stop ]]; then
   exit 0
 fi
 
-if [[ ! -f $prefix/.tarnby-ready ]]; then
+# A prefix is ready once it is made and Wine's crash handling is set for
+# tests (the marker's name changes whenever that setting does, so that an
+# older prefix is brought up to it).
+ready=$prefix/.tarnby-ready-crash-fails-2
+if [[ ! -f $ready ]]; then
   mkdir -p "$(dirname "$prefix")"
   exec 9>"$prefix.lock"
   flock 9
-  if [[ ! -f $prefix/.tarnby-ready ]]; then
+  if [[ ! -f $ready ]]; then
     # wineboot needs no display; without one it makes no windows.
+    # The server that wineboot started serves the registry step too: where
+    # Wine runs slowly (through qemu-user) each new server's start of Wine's
+    # services costs minutes.
     env -u DISPLAY "$loader" wineboot -i >/dev/null 2>&1 || true
+    # A program that crashes must end at once. Wine's debugger, started
+    # without asking (AeDebug Auto), prints the fault's address and the
+    # backtrace with its modules; its crash window, which would wait under
+    # Xvfb for a click until the test's time-out, is turned off. A GUI
+    # program has no console for the debugger to print to, so its output
+    # goes to the error output Wine's processes share with the caller (cmd
+    # redirects it there by the Unix path). Both views of the registry in a
+    # 64-bit prefix.
+    reg_file=$prefix/tarnby-crash.reg
+    {
+      printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+      for view in '' 'Wow6432Node\'; do
+        printf '[HKEY_LOCAL_MACHINE\\Software\\%sMicrosoft\\Windows NT\\CurrentVersion\\AeDebug]\n' "$view"
+        printf '"Auto"="1"\n"Debugger"="cmd /c C:\\\\windows\\\\system32\\\\winedbg.exe --auto %%ld %%ld >Z:\\\\dev\\\\stderr 2>&1"\n\n'
+      done
+    } >"$reg_file"
+    env -u DISPLAY "$loader" regedit /S "$(winepath_of "$reg_file")" >/dev/null 2>&1 || true
     "$wineserver_bin" -w 2>/dev/null || true
+    rm -f "$reg_file"
     [[ -f $prefix/system.reg ]] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 125; }
-    touch "$prefix/.tarnby-ready"
+    grep -q '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" ||
+      { echo "wine-run.sh: could not turn off Wine's crash window in $prefix" >&2; exit 125; }
+    touch "$prefix/.tarnby-ready" "$ready"
   fi
   exec 9>&-
 fi

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "ws2_32_functions.h"
+
 namespace {
 
 // Windows' value of LOAD_LIBRARY_SEARCH_SYSTEM32, which XP's headers lack.
@@ -27,4 +29,50 @@ void LoadDllsFromSystemFolderOnly() {
     if (SetDefaultDllDirectoriesFunction limitSearch = FindSetDefaultDllDirectories()) {
         limitSearch(kSearchSystemFolder);
     }
+}
+
+MissingFromSystemDll FindMissingFromSystemDll(const wchar_t* dll, const char* const* functions,
+                                              std::size_t count) {
+    MissingFromSystemDll missing;
+    wchar_t path[MAX_PATH];
+    const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+    const std::wstring full =
+        folder == 0 || folder >= MAX_PATH ? std::wstring() : std::wstring(path) + L"\\" + dll;
+    // By its full path, as the delay-load helper's hook loads it: the copy
+    // checked is the one that will run.
+    const HMODULE module =
+        full.empty() ? nullptr
+                     : LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (module == nullptr) {
+        missing.dllMissing = true;
+        return missing;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (GetProcAddress(module, functions[i]) == nullptr) {
+            missing.function = functions[i];
+            break;
+        }
+    }
+    // The delay-load helper loads it again when it is first called; kept
+    // loaded meanwhile, it is the same module.
+    return missing;
+}
+
+bool WinsockIsComplete() {
+    const MissingFromSystemDll missing = FindMissingFromSystemDll(
+        L"ws2_32.dll", k_ws2_32_functions, sizeof k_ws2_32_functions / sizeof *k_ws2_32_functions);
+    if (!missing.dllMissing && missing.function.empty()) {
+        return true;
+    }
+    std::wstring text = L"Tarnby cannot start: ";
+    if (missing.dllMissing) {
+        text += L"ws2_32.dll (Windows Sockets) is not in the system folder.";
+    } else {
+        // Export names are ASCII.
+        text += L"ws2_32.dll (Windows Sockets) in the system folder lacks the function ";
+        text += std::wstring(missing.function.begin(), missing.function.end());
+        text += L".";
+    }
+    MessageBoxW(nullptr, text.c_str(), L"Tarnby", MB_OK | MB_ICONERROR);
+    return false;
 }

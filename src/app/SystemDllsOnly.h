@@ -1,6 +1,10 @@
-// The Windows program's first step: DLLs loaded by name come from the system
-// folder alone.
+// The Windows program's first steps: DLLs loaded by name come from the
+// system folder alone, and the delay-loaded DLL that start-up needs is there
+// with every function the program calls.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 // Takes the current folder out of the DLL search, and where the system can
 // (Windows 8, and 7 or Vista with the update that adds
@@ -9,3 +13,19 @@
 // DLL; the ones the program imports at start-up are Windows' known DLLs, and
 // the rest are delay-loaded by full path (cmake/system-dlls).
 void LoadDllsFromSystemFolderOnly();
+
+// What the system folder's copy of a DLL lacks: the DLL itself (dllMissing),
+// or the first of the functions asked for that it does not export. Nothing
+// missing: dllMissing false and function empty.
+struct MissingFromSystemDll {
+    bool dllMissing = false;
+    std::string function;
+};
+MissingFromSystemDll FindMissingFromSystemDll(const wchar_t* dll, const char* const* functions,
+                                              std::size_t count);
+
+// Whether Winsock in the system folder has every function the program calls
+// (the table made from cmake/system-dlls/ws2_32.def). If not, a message box
+// names the DLL and the function, and the caller ends: every lookup needs
+// Winsock, and its delay-loaded first call would otherwise fail at random.
+bool WinsockIsComplete();

@@ -51,6 +51,22 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null; then
   # A kernel without 32-bit support runs no 32-bit Wine: the shipped setup
   # is then checked as files, and its 64-bit twin, made the same way from
   # the 64-bit build, goes through the install, start and uninstall.
+  # The lookups with the installed and the zip's program use the end-to-end
+  # scenarios' fake servers, built as the windows-e2e stage builds them, in
+  # its folder and with its options.
+  e2e_dir=build-wine-e2e
+  if cmake -S . -B "$e2e_dir" -G Ninja -DTARNBY_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       -DTARNBY_BUILD_BENCH=OFF -DTARNBY_WINDOWS_PROGRAM="$PWD/build-win$wine_bits/src/app/tarnby.exe" \
+       >"$dir/e2e-build.log" 2>&1 &&
+     cmake --build "$e2e_dir" -j "$jobs" --target fake_whoisd generate-resource-script \
+       >>"$dir/e2e-build.log" 2>&1; then
+    fake_whoisd=$(find "$PWD/$e2e_dir" -name fake_whoisd -type f -perm -u+x | head -n 1)
+    generator=$(find "$PWD/$e2e_dir" -name generate-resource-script -type f -perm -u+x | head -n 1)
+    export TARNBY_PACKAGE_LOOKUP="python3 $PWD/tests/e2e/e2e.py --fake-whoisd $fake_whoisd --generator $generator --replies $PWD/tests/support/replies --artifacts $PWD/$dir/artifacts/lookups"
+  else
+    tail -n 40 "$dir/e2e-build.log"
+    echo "=== stage package: the fake servers for the lookups could not be built"
+  fi
   no_run=()
   if [[ $wine_bits == 64 ]]; then
     echo "*** stage package: THIS MACHINE RUNS NO 32-BIT WINE: the 32-bit setup is not run;" \

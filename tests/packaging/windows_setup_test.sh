@@ -7,9 +7,19 @@
 # the program's version. The setup is run with the Wine of the program's
 # own width (32 or 64 bits, from its PE header).
 #
+# The program files that the zip carries and that the setup installs get the
+# build's program-file check (tests/windows-program/check_program.sh): the
+# setup's unpacked with 7-Zip, which reads NSIS installers, and, where Wine
+# runs, the installed one too. Where Wine runs, the installed program and the
+# zip's each do one lookup through the fake whois servers, in the end-to-end
+# scenario "wine_chain", and end.
+#
 # usage: windows_setup_test.sh [--no-run] SETUP.exe PORTABLE.zip PROGRAM.exe VERSION ARTIFACT_DIR
 #   --no-run  only the checks of the files, for a machine whose Wine cannot
 #             run programs of this width (said loudly)
+# TARNBY_PACKAGE_LOOKUP: the end-to-end scenario runner and its arguments
+# but --scenario and --tarnby (tests/e2e/e2e.py ...); without it the
+# lookups are not run, which fails the test.
 set -euo pipefail
 
 run=1
@@ -49,7 +59,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-require_tools wineserver Xvfb openbox wmctrl xdotool unzip python3
+require_tools wineserver Xvfb openbox wmctrl xdotool unzip python3 7z
+check_program=$(cd "$(dirname "$0")/../windows-program" && pwd)/check_program.sh
 [[ -f $program ]] || fatal "no Windows program at $program"
 
 # The four numbers of the fixed part of a version block (file and product
@@ -106,6 +117,20 @@ unzip -p "$portable" tarnby.exe | cmp -s - "$work/shipped.exe" ||
     fail "the zip's tarnby.exe is not the program, stripped"
 [[ $(version_block "$work/shipped.exe" 2>&1) == "$version $version" ]] ||
     fail "the stripped program lost its version block"
+
+echo "--- the program files the packages carry"
+mkdir -p "$work/zip" "$work/unpacked"
+unzip -q "$portable" tarnby.exe -d "$work/zip" || fail "the zip could not be unpacked"
+"$check_program" "$work/zip/tarnby.exe" || fail "the zip's tarnby.exe fails the program-file check"
+7z x -y -o"$work/unpacked" "$setup" >"$work/7z.log" 2>&1 ||
+    { cat "$work/7z.log" >&2; fail "7-Zip could not unpack the setup"; }
+unpacked=$(find "$work/unpacked" -iname tarnby.exe | head -n 1)
+if [[ -z $unpacked ]]; then
+    fail "the setup holds no tarnby.exe: $(cd "$work/unpacked" && find . -type f | tr '\n' ' ')"
+else
+    cmp -s "$unpacked" "$work/shipped.exe" || fail "the setup's tarnby.exe is not the program, stripped"
+    "$check_program" "$unpacked" || fail "the setup's tarnby.exe fails the program-file check"
+fi
 
 if ((run == 0)); then
     echo "*** NOT RUN under Wine: this machine's Wine cannot run $(program_bits "$program")-bit programs ***"
@@ -175,6 +200,29 @@ for case in "${entry_cases[@]}"; do
     [[ -n $line && $data =~ ^${pattern}$ ]] ||
         fail "uninstall entry $name is '${line:-missing}', want $type /$pattern/"
 done
+
+"$check_program" "$install_dir/tarnby.exe" || fail "the installed tarnby.exe fails the program-file check"
+
+# One lookup, through the fake whois servers in a network namespace of the
+# scenario's own, run in a copy of this prefix as it stands after the setup.
+lookup_with() {  # WHAT PROGRAM.exe
+    if [[ -z ${TARNBY_PACKAGE_LOOKUP:-} ]]; then
+        fail "no lookup with $1: TARNBY_PACKAGE_LOOKUP does not say how to run one"
+        return
+    fi
+    local command
+    read -r -a command <<<"$TARNBY_PACKAGE_LOOKUP"
+    if TARNBY_E2E_WINE_PREFIX=$WINEPREFIX timeout 300 "${command[@]}" --scenario wine_chain \
+        --tarnby "$2" >"$work/lookup.log" 2>&1; then
+        echo "one lookup with $1: $(tail -n 1 "$work/lookup.log")"
+    else
+        cat "$work/lookup.log" >&2
+        fail "the lookup with $1 failed"
+    fi
+}
+echo "--- one lookup with the installed program, and with the zip's"
+lookup_with "the installed tarnby.exe" "$install_dir/tarnby.exe"
+lookup_with "the zip's tarnby.exe" "$work/zip/tarnby.exe"
 
 echo "--- the installed program"
 wine "C:\\Program Files\\Tarnby\\tarnby.exe" >"$work/tarnby.log" 2>&1 &

@@ -79,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(HttpsGet, ProxySignIn,
                                         HttpsOutcome::ProxySignInNeeded, "127.0.0.1", 1, 1}),
                          CaseName());
 
+// A 407 from the RDAP server itself, inside the tunnel the proxy let
+// through: no proxy asked, so the user's logon is not offered and the
+// request is not made again; the server's answer is its status. Asserted on
+// what the servers received, since a WinHTTP may ignore the logon policy.
+TEST(ProxySignIn, NotOfferedToTheServerBehindTheTunnel) {
+    FakeHttpsServer::Options options;
+    options.routes = {std::string(kPath) + "=status:407,proxy-authenticate:Negotiate"};
+    const FakeHttpsServer server(options);
+    ASSERT_TRUE(server.IsReady()) << server.Problem();
+
+    const HttpsReply reply = HttpsGet(
+        std::string("https://") + kHost + kPath, [] { return false; }, server.Seams({kHost}));
+
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.status, 407);
+    // Asked once, without credentials (a signed-in request is logged with
+    // " signed-in SCHEME"), through one tunnel that carried none either.
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{kPath});
+    EXPECT_EQ(server.Tunnels(), std::vector<std::string>{"CONNECT rdap.test.example:443"});
+}
+
 struct HostCase {
     const char* name;
     std::wstring list;

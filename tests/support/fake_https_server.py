@@ -43,6 +43,11 @@ Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   expires-in:N   an Expires header N seconds after the answer
   expires:V      an Expires header as given (no commas)
   delay:MS       wait MS milliseconds before answering
+  proxy-authenticate:SCHEME[ SCHEME]...  a Proxy-Authenticate header per
+                 scheme, as a proxy's 407 carries them (from the origin
+                 server itself here, through the tunnel)
+A request that carried an Authorization or Proxy-Authorization header is
+logged with " signed-in SCHEME" after its path, as a CONNECT is.
 Built-in behaviours, used when no route matches, chosen by the first label of
 the path's last segment, query left out (so /stall and /rdap/domain/stall.test
 both stall):
@@ -133,6 +138,9 @@ def parse_routes(items, base, work):
                 route.setdefault("headers", []).append(("Expires", int(value)))
             elif key == "delay":
                 route["delay"] = int(value) / 1000.0
+            elif key == "proxy-authenticate":
+                for scheme in value.split():
+                    route.setdefault("headers", []).append(("Proxy-Authenticate", scheme))
         routes[path] = route
     return routes
 
@@ -158,8 +166,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_request_path(self):
         if self.log_file:
+            credentials = (self.headers.get("Authorization") or
+                           self.headers.get("Proxy-Authorization") or "")
+            signed_in = " signed-in " + credentials.split()[0] if credentials.split() else ""
             with self.log_lock, open(self.log_file, "a") as out:
-                out.write(self.path + "\n")
+                out.write(self.path + signed_in + "\n")
 
     def send(self, status, body=b"", content_type="application/rdap+json", location=None,
              retry_after=None, headers=()):

@@ -4,16 +4,26 @@
 # same name in a Downloads folder is loaded first otherwise), and, given a
 # list of the functions Windows XP lacks, none of those: XP's loader refuses
 # to start a program that names one, whichever code would call it. Both the
-# start-up imports and the delay-loaded ones are checked.
-#   check_imports.sh [--allow DLL]... SYSTEM_DLLS.txt PROGRAM.exe [POST_XP_EXPORTS.txt]
+# start-up imports and the delay-loaded ones are checked, and every
+# delay-load slot must hold the address of the image's own code
+# (list_imports.py).
+#   check_imports.sh [--allow DLL]... [--require DLL=start-up|delay-load]...
+#                    SYSTEM_DLLS.txt PROGRAM.exe [POST_XP_EXPORTS.txt]
 # SYSTEM_DLLS.txt says which DLLs may be imported and how (see its comment).
 # The XP list has one "dll function" a line; lines beginning with # are
 # comments. --allow adds a system DLL that a test program may import at
-# start-up and the program may not.
+# start-up and the program may not. --require names a DLL the program must
+# import, and the way: an image that lost it, or links it the other way,
+# fails rather than passing with nothing to check.
 set -euo pipefail
 extra_allowed=()
-while [[ ${1:-} == --allow ]]; do
-  extra_allowed+=("$2")
+required=()
+while [[ ${1:-} == --allow || ${1:-} == --require ]]; do
+  if [[ $1 == --allow ]]; then
+    extra_allowed+=("$2")
+  else
+    required+=("$2")
+  fi
   shift 2
 done
 system_dlls=$1
@@ -38,6 +48,8 @@ for dll in "${extra_allowed[@]}"; do test_only[${dll,,}]=1; done
 
 # "start-up|delay-load dll function" for every imported function.
 listing=$(python3 "$here/list_imports.py" "$program") || exit 1
+directory_note=$(sed -n 's/^# //p' <<<"$listing")
+listing=$(grep -v '^#' <<<"$listing" || true)
 mapfile -t imports <<<"$listing"
 mapfile -t dlls < <(printf '%s\n' "${imports[@]}" | awk 'NF == 3 { print $1 " " $2 }' | sort -u)
 if [[ ${#dlls[@]} -eq 0 ]]; then
@@ -76,6 +88,21 @@ for entry in "${dlls[@]}"; do
     bad=1
   fi
 done
+for entry in "${required[@]}"; do
+  dll=${entry%%=*}
+  dll=${dll,,}
+  way=${entry#*=}
+  if ! printf '%s\n' "${dlls[@]}" | grep -qxF "$way $dll"; then
+    other=$(printf '%s\n' "${dlls[@]}" | sed -n "s/ ${dll//./\\.}\$//p" | tr '\n' ' ')
+    if [[ -n $other ]]; then
+      echo "$program must import $dll as $way, but imports it as ${other% }" >&2
+    else
+      echo "$program must import $dll as $way, but does not import it" >&2
+    fi
+    bad=1
+  fi
+done
+echo "$program: $directory_note"
 echo "$program imports at start-up: $(printf '%s\n' "${dlls[@]}" | sed -n 's/^start-up //p' | tr '\n' ' ')"
 echo "$program delay-loads: $(printf '%s\n' "${dlls[@]}" | sed -n 's/^delay-load //p' | tr '\n' ' ')"
 

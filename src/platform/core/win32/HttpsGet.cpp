@@ -256,11 +256,12 @@ class Hop {
     // Sends the request and waits for the response's headers. Where the
     // logon could not be offered before sending, a proxy that asks for it
     // gets it after its 407, on this request.
-    std::optional<HttpsOutcome> Exchange() {
+    std::optional<HttpsOutcome> Exchange(const ProxyChoice& proxy) {
         if (auto failed = SendAndReceive()) {
             return failed;
         }
-        if (m_logonScheme == 0 || m_logonOffered || Status() != HTTP_STATUS_PROXY_AUTH_REQ) {
+        if (m_logonScheme == 0 || m_logonOffered || Status() != HTTP_STATUS_PROXY_AUTH_REQ ||
+            !AskedByProxy(proxy)) {
             return std::nullopt;
         }
         const DWORD scheme = LogonSchemeAsked(m_request.handle);
@@ -272,6 +273,24 @@ class Hop {
 
     DWORD Status() const {
         return QueryNumber(m_request.handle, WINHTTP_QUERY_STATUS_CODE).value_or(0);
+    }
+
+    // Whether a 407 came from a proxy this hop went through. Not on a
+    // direct connection, whatever the response says; and not once the
+    // secure connection to the server stands, as a proxy answers a CONNECT
+    // before it: a 407 from inside the tunnel is the server's own, and the
+    // user's logon is not offered to a server.
+    bool AskedByProxy(const ProxyChoice& proxy) const {
+        if (ProxyHostOf(proxy.proxy, m_request.handle).empty()) {
+            return false;
+        }
+        DWORD bits = 0;
+        DWORD size = sizeof(bits);
+        const bool secured =
+            WinHttpQueryOption(m_request.handle, WINHTTP_OPTION_SECURITY_KEY_BITNESS, &bits,
+                               &size) != FALSE &&
+            bits != 0;
+        return !secured;
     }
 
     HINTERNET Request() const { return m_request.handle; }
@@ -410,8 +429,12 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
     DWORD deadline = GetTickCount() + limitMs;
     std::wstring current = Utf8ToWide(url);
     std::wstring host = Utf8ToWide(HostOfUrl(url));
-    // The proxy's scheme for the user's logon, once it has asked for one.
+    // The proxy's scheme for the user's logon, once it has asked for one,
+    // and the hop it asked on: the logon is offered to that proxy for that
+    // host alone, and forgotten when a redirect leads elsewhere.
     DWORD logonScheme = 0;
+    std::wstring logonHost;
+    ProxyChoice logonProxy;
     for (int redirects = 0;;) {
         if (!IsHttpsUrl(WideToNarrow(current))) {
             return Failed(HttpsOutcome::RedirectNotHttps, host);
@@ -429,20 +452,28 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
             return Failed(HttpsOutcome::Canceled, L"");
         }
         deadline += GetTickCount() - discoveryStart;
+        if (logonScheme != 0 && (host != logonHost || proxy->proxy != logonProxy.proxy ||
+                                 proxy->useMachineDefault != logonProxy.useMachineDefault)) {
+            logonScheme = 0;
+        }
         Hop hop(isStopped, deadline);
         if (auto failed = hop.Open(*parts, *proxy, logonScheme)) {
             return Failed(*failed, host);
         }
-        if (auto failed = hop.Exchange()) {
+        if (auto failed = hop.Exchange(*proxy)) {
             return Failed(*failed, *failed == HttpsOutcome::Canceled ? L"" : host);
         }
         const DWORD status = hop.Status();
-        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
+        // A 407 that no proxy sent is the server's answer, shown as any
+        // other status is.
+        if (status == HTTP_STATUS_PROXY_AUTH_REQ && hop.AskedByProxy(*proxy)) {
             // Once with the user's logon; a proxy that refuses that, or
             // wants a password, is named as the one that refused.
             if (logonScheme == 0) {
                 logonScheme = LogonSchemeAsked(hop.Request());
                 if (logonScheme != 0) {
+                    logonHost = host;
+                    logonProxy = *proxy;
                     continue;
                 }
             }

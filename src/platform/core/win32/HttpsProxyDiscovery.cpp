@@ -94,10 +94,16 @@ ProxyDiscovery RunDiscovery(const Job& job) {
         options.dwFlags |= WINHTTP_AUTOPROXY_CONFIG_URL;
         options.lpszAutoConfigUrl = job.scriptUrl.c_str();
     }
-    // A script behind a proxy that asks who we are gets the user's logon.
-    options.fAutoLogonIfChallenged = TRUE;
+    // First without the user's logon: any host on the network can answer to
+    // the WPAD name and ask for it. Only a script server that refused that
+    // try gets a second with the logon, as WinHTTP's documentation has it.
+    options.fAutoLogonIfChallenged = FALSE;
     WINHTTP_PROXY_INFO info{};
-    const bool answered = WinHttpGetProxyForUrl(session, job.url.c_str(), &options, &info) != FALSE;
+    bool answered = WinHttpGetProxyForUrl(session, job.url.c_str(), &options, &info) != FALSE;
+    if (!answered && GetLastError() == ERROR_WINHTTP_LOGIN_FAILURE) {
+        options.fAutoLogonIfChallenged = TRUE;
+        answered = WinHttpGetProxyForUrl(session, job.url.c_str(), &options, &info) != FALSE;
+    }
     WinHttpCloseHandle(session);
     if (!answered) {
         return answer;

@@ -1,0 +1,64 @@
+"""The smoke run of the real 32-bit tarnby.exe where the kernel runs no
+32-bit code: 32-bit Wine runs through qemu-user (qemu_smoke.sh registers it
+for this run alone). The program starts, looks up google.com through the
+end-to-end scenarios' fake whois servers, the transcript is checked in its
+output box, and the window's close ends the process with status 0.
+
+Run by qemu_smoke.sh inside the namespaces it made, with the arguments of
+tests/e2e/e2e.py but --scenario.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+import e2e  # noqa: E402
+import wine_scenarios  # noqa: E402
+from session import fail, wait_until  # noqa: E402
+
+
+def qemu_processes():
+    """Processes whose program is qemu-user's i386 emulator."""
+    found = 0
+    for pid in os.listdir("/proc"):
+        if pid.isdigit():
+            try:
+                found += os.readlink(f"/proc/{pid}/exe").endswith("qemu-i386-static")
+            except OSError:
+                pass
+    return found
+
+
+def scenario_qemu_smoke(s, r):
+    """Start, one lookup, the transcript in the box, close, exit 0."""
+    # Without Wine's debugger, as qemu_smoke.sh runs Wine (see there).
+    s.extra_env["WINEDLLOVERRIDES"] = os.environ["WINEDLLOVERRIDES"]
+    servers = e2e.real_chain(r)
+    s.serve(servers)
+    s.start_tarnby()
+    # The run must be the emulated one, not the kernel's own 32-bit support.
+    running = qemu_processes()
+    if running == 0:
+        fail("no process runs under qemu-i386-static: the 32-bit programs ran natively")
+    print(f"{running} processes run under qemu-i386-static")
+    e2e.run_lookup(s, servers, "google.com", seconds=60)
+    s.screenshot("qemu-smoke-looked-up")
+    s.x(["wmctrl", "-i", "-c", s.window])
+    wait_until(lambda: not s.alive(), 30, "the process to end after its window closed")
+    if s.tarnby.returncode != 0:
+        fail(f"exit status {s.tarnby.returncode}")
+
+
+def share_prefix(template, prefix):
+    """The scenario's prefix is the run's own one, through a link: through
+    qemu-user, copying and settling a prefix of its own costs minutes."""
+    os.symlink(template, prefix)
+
+
+if __name__ == "__main__":
+    wine_scenarios.copy_prefix = share_prefix
+    e2e.SCENARIOS["qemu_smoke"] = wine_scenarios.with_wine(scenario_qemu_smoke)
+    sys.argv[1:1] = ["--scenario", "qemu_smoke"]
+    sys.exit(e2e.main())
