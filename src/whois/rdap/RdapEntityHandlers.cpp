@@ -35,8 +35,9 @@ std::size_t ContactRank(const RdapJson& entity) {
 
 namespace rdaprender {
 
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
+Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string& path,
                   bool otherRegistrar) {
+    const std::string& outerNoun = outer.contactsNoun;
     // The label goes before every line of the entity: a role said twice is
     // said once, and a hostile list of distinct ones is cut short.
     constexpr std::size_t kMaxRolesBytes = 120;
@@ -80,6 +81,14 @@ Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const st
     scope.path = path;
     scope.kind = RdapKind::Entity;
     scope.contactsNoun = roles.empty() && outerNoun.empty() ? "" : scope.noun;
+    // The registrar alone, in the reply or in the registrar itself, is
+    // named by its noun; so is a maintainer, alone or last among roles of
+    // several words ("Tech/Zone Maintainer").
+    if (roles == "Registrar" && (outerNoun.empty() || outer.role == CardRole::Registrar)) {
+        scope.role = CardRole::Registrar;
+    } else if (roles == "Maintainer" || roles.ends_with(" Maintainer")) {
+        scope.role = CardRole::Maintainer;
+    }
     return scope;
 }
 
@@ -104,7 +113,7 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
-            Summarize(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i)),
+            Summarize(entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
         }
     }
@@ -172,7 +181,7 @@ bool Renderer::Contacts(const MemberView& m) {
             m_out.EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i),
+        ShowEntity(entity, EntityScope(entity, m.scope, MemberPath(m.path, i),
                                        m_otherRegistrars.contains(&entity)));
         if (blocks) {
             m_out.EndBlock();
@@ -202,12 +211,12 @@ void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
 }
 
 bool Renderer::VcardSummary(const MemberView& m) {
-    return RenderVcard(m.value, m.path, m.scope.noun, m_summaryParts, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m_summaryParts, m_out);
 }
 bool Renderer::VcardRest(const MemberView& m) {
     const auto summarized = m_summarized.find(&m.object);
     const unsigned shown = summarized == m_summarized.end() ? kVcardNames : summarized->second;
-    return RenderVcard(m.value, m.path, m.scope.noun, kVcardAll & ~shown, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, m_out);
 }
 
 // A registrar known only by its handle is named by it; a holder shows it.

@@ -114,7 +114,9 @@ void Renderer::Registrars(const MemberView& m) {
     const RdapJson& entity = m.value[acting];
     // A name server listed in a domain names its registrar after itself.
     const std::string noun = Join(m.scope.contactsNoun, "Registrar");
-    const Scope scope = KeyEntityScope(noun, MemberPath(m.path, acting));
+    const Scope scope =
+        KeyEntityScope(noun, MemberPath(m.path, acting),
+                       m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
     TopLevelAbuse(m, entity, noun);
     if (IsRetired(entity)) {

@@ -33,6 +33,9 @@ struct Scope {
     // roles, a name server listed in a domain's record; empty for the
     // reply's own and for those of an entity with no role to name it by.
     std::string contactsNoun = {};
+    // How an entity's card names it: by the noun for the registrar acting
+    // for the object and for a maintainer.
+    CardRole role = CardRole::Contact;
     bool topLevel = false;
     // A name server whose name and addresses are among the key facts: its
     // other members follow with the contacts.
@@ -45,7 +48,8 @@ Scope ObjectScope(RdapKind kind, const std::string& path);
 Scope ObjectScope(const std::string& noun, const std::string& path);
 // The scope of an entity among the key facts, under a noun of its own
 // ("Registrar", "Abuse Contact").
-Scope KeyEntityScope(const std::string& noun, const std::string& path);
+Scope KeyEntityScope(const std::string& noun, const std::string& path,
+                     CardRole role = CardRole::Contact);
 
 // One member as a handler sees it.
 struct MemberView {
@@ -56,10 +60,10 @@ struct MemberView {
     std::string_view label;  // for handlers of plain values
 };
 
-// The scope of an entity: its roles make the noun, after the noun of the
-// entity it sits in. A registrar that does not act for the object is an
-// "Other Registrar".
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
+// The scope of an entity: its roles make the noun, after the contacts noun
+// of the object it sits in (none for the reply itself). A registrar that
+// does not act for the object is an "Other Registrar".
+Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string& path,
                   bool otherRegistrar = false);
 
 class Renderer;

@@ -24,10 +24,11 @@ Scope ObjectScope(RdapKind kind, const std::string& path) {
 Scope ObjectScope(const std::string& noun, const std::string& path) {
     return Scope{noun, noun, path};
 }
-Scope KeyEntityScope(const std::string& noun, const std::string& path) {
+Scope KeyEntityScope(const std::string& noun, const std::string& path, CardRole role) {
     Scope scope{noun, noun, path};
     scope.kind = RdapKind::Entity;
     scope.contactsNoun = noun;
+    scope.role = role;
     return scope;
 }
 
@@ -35,7 +36,7 @@ Scope KeyEntityScope(const std::string& noun, const std::string& path) {
 Scope Renderer::ScopeOf(const RdapJson& object, const std::string& path) {
     const KindRow& row = KindRowOf(object);
     if (row.kind == RdapKind::Entity) {
-        return EntityScope(object, "", path);
+        return EntityScope(object, Scope{}, path);
     }
     Scope scope = ObjectScope(row.kind, path);
     if (row.kind == RdapKind::Other) {
