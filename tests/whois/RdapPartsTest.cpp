@@ -33,7 +33,7 @@ struct KindCase {
     RdapKind kind;
     const char* noun;
     bool eppStatuses;
-    KeyEntities keyEntities;
+    std::vector<KeyFact> keyEntities;  // the row's key facts that are entities, in order
 };
 
 class Kinds : public testing::TestWithParam<KindCase> {};
@@ -43,30 +43,65 @@ TEST_P(Kinds, RowByClassName) {
     EXPECT_EQ(row.kind, GetParam().kind);
     EXPECT_EQ(row.noun, GetParam().noun);
     EXPECT_EQ(row.eppStatuses, GetParam().eppStatuses);
-    EXPECT_EQ(row.keyEntities, GetParam().keyEntities);
+    std::vector<KeyFact> keyEntities;
+    for (const KeyFact fact : row.keyFacts) {
+        if (fact == KeyFact::ResourceHolder || fact == KeyFact::AbuseContact ||
+            fact == KeyFact::Registrar || fact == KeyFact::Holder) {
+            keyEntities.push_back(fact);
+        }
+    }
+    EXPECT_EQ(keyEntities, GetParam().keyEntities);
     EXPECT_EQ(&KindRowOf(row.kind), &row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RdapParts, Kinds,
-    testing::Values(KindCase{"Domain", R"({"objectClassName":"domain"})", RdapKind::Domain,
-                             "Domain", true, KeyEntities::RegistrarAndHolder},
-                    KindCase{"NameServer", R"({"objectClassName":"nameserver"})",
-                             RdapKind::NameServer, "Name Server", true, KeyEntities::RegistrarOnly},
-                    KindCase{"Network", R"({"objectClassName":"ip network"})", RdapKind::Network,
-                             "Network", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"Autnum", R"({"objectClassName":"autnum"})", RdapKind::Autnum,
-                             "Autnum", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"Entity", R"({"objectClassName":"entity"})", RdapKind::Entity,
-                             "Entity", false, KeyEntities::None},
-                    KindCase{"ClassInOtherCase", R"({"objectClassName":"IP Network"})",
-                             RdapKind::Network, "Network", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"UnknownClass", R"({"objectClassName":"fred_nsset"})", RdapKind::Other,
-                             "", false, KeyEntities::RegistrarOnly},
-                    KindCase{"NoClass", R"({"handle":"x"})", RdapKind::Other, "", false,
-                             KeyEntities::RegistrarOnly},
-                    KindCase{"ClassNotAString", R"({"objectClassName":1})", RdapKind::Other, "",
-                             false, KeyEntities::RegistrarOnly}),
+    testing::Values(
+        KindCase{"Domain",
+                 R"({"objectClassName":"domain"})",
+                 RdapKind::Domain,
+                 "Domain",
+                 true,
+                 {KeyFact::Registrar, KeyFact::Holder}},
+        KindCase{"NameServer",
+                 R"({"objectClassName":"nameserver"})",
+                 RdapKind::NameServer,
+                 "Name Server",
+                 true,
+                 {KeyFact::Registrar}},
+        KindCase{"Network",
+                 R"({"objectClassName":"ip network"})",
+                 RdapKind::Network,
+                 "Network",
+                 false,
+                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+        KindCase{"Autnum",
+                 R"({"objectClassName":"autnum"})",
+                 RdapKind::Autnum,
+                 "Autnum",
+                 false,
+                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+        KindCase{
+            "Entity", R"({"objectClassName":"entity"})", RdapKind::Entity, "Entity", false, {}},
+        KindCase{"ClassInOtherCase",
+                 R"({"objectClassName":"IP Network"})",
+                 RdapKind::Network,
+                 "Network",
+                 false,
+                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+        KindCase{"UnknownClass",
+                 R"({"objectClassName":"fred_nsset"})",
+                 RdapKind::Other,
+                 "",
+                 false,
+                 {KeyFact::Registrar}},
+        KindCase{"NoClass", R"({"handle":"x"})", RdapKind::Other, "", false, {KeyFact::Registrar}},
+        KindCase{"ClassNotAString",
+                 R"({"objectClassName":1})",
+                 RdapKind::Other,
+                 "",
+                 false,
+                 {KeyFact::Registrar}}),
     CaseName());
 
 // ---- The line layout ----

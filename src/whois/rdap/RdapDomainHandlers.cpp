@@ -115,7 +115,7 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         // domain's: their lines say so.
         scope.contactsNoun = scope.noun;
         m_out.EndBlock();
-        Walk(item, scope, {kObjectMembers});
+        Walk(item, scope, {KeyFactsOf(scope.kind), kObjectRest});
         m_out.EndBlock();
     }
     return true;

@@ -92,10 +92,14 @@ class Renderer {
     bool Stopped() const { return m_stopped; }
 
   private:
-    // The orders of the lines: domains, name servers, networks, autonomous
-    // system numbers and errors (RdapReply.cpp); entities
-    // (RdapEntityHandlers.cpp).
-    static const std::array<MemberHandler, 46> kObjectMembers;
+    // The orders of the lines: after the key facts of domains, name servers,
+    // networks, autonomous system numbers and errors (RdapReply.cpp);
+    // entities (RdapEntityHandlers.cpp).
+    static const std::array<std::pair<KeyFact, MemberHandler>, 31> kKeyFactHandlers;
+    static const std::array<MemberHandler, 18> kObjectRest;
+    // The key facts of an object of the kind, as its row in the kinds
+    // table orders them (RdapReply.cpp).
+    static std::span<const MemberHandler> KeyFactsOf(RdapKind kind);
     static const std::array<MemberHandler, 3> kNameServerKeyFacts;
     static const std::array<MemberHandler, 4> kEntitySummary;
     static const std::array<MemberHandler, 5> kRegistrarSummary;
@@ -123,7 +127,6 @@ class Renderer {
     bool TopLevelScalar(const MemberView& m);
     bool Status(const MemberView& m);
     bool Handle(const MemberView& m);
-    bool AutnumHandle(const MemberView& m);
     bool SearchResults(const MemberView& m);
     bool ExtensionObject(const MemberView& m);
     bool Records(const MemberView& m);
@@ -165,10 +168,13 @@ class Renderer {
     // Entities and redactions (RdapEntityHandlers.cpp).
     bool Roles(const MemberView& m);
     bool ShownBefore(const MemberView& m);
-    bool HolderAndAbuse(const MemberView& m);
-    bool RegistrarAndHolder(const MemberView& m);
+    bool ResourceHolder(const MemberView& m);
+    bool AbuseContact(const MemberView& m);
+    bool Registrar(const MemberView& m);
+    bool DomainHolder(const MemberView& m);
     void Registrars(const MemberView& m);
-    void Holder(const MemberView& m);
+    // kindPart: kVcardKind where the holder's kind is among the key facts.
+    void Holder(const MemberView& m, unsigned kindPart);
     void HolderRedactions(const RdapJson& object);
     void AbuseRemarks(const RdapJson& abuse, const Scope& scope);
     bool NestedAbuseEntities(const MemberView& m);

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapDate.h"
@@ -49,7 +50,7 @@ void Renderer::WalkAll(const RdapJson& object, const Scope& scope) {
     if (scope.kind == RdapKind::Entity) {
         Walk(object, scope, {kEntitySummary, kEntityDetails});
     } else {
-        Walk(object, scope, {kObjectMembers});
+        Walk(object, scope, {KeyFactsOf(scope.kind), kObjectRest});
     }
 }
 
@@ -164,15 +165,10 @@ bool Renderer::Status(const MemberView& m) {
 bool Renderer::Handle(const MemberView& m) {
     const std::string* name = StringMember(m.object, "ldhName");
     const std::string* handle = AsString(m.value);
-    if (m.scope.kind == RdapKind::Autnum ||
-        (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle))) {
+    if (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle)) {
         return true;
     }
     return Scalar(m);
-}
-// An AS number is known by its handle first ("AS15169"), then its name.
-bool Renderer::AutnumHandle(const MemberView& m) {
-    return m.scope.kind != RdapKind::Autnum || Scalar(m);
 }
 
 bool Renderer::SearchResults(const MemberView& m) {
@@ -192,7 +188,8 @@ bool Renderer::ExtensionObject(const MemberView& m) {
         return false;
     }
     m_out.EndBlock();
-    Walk(m.value, ObjectScope(std::string(m.label), m.path), {kObjectMembers});
+    Walk(m.value, ObjectScope(std::string(m.label), m.path),
+         {KeyFactsOf(RdapKind::Other), kObjectRest});
     m_out.EndBlock();
     return true;
 }
@@ -229,43 +226,67 @@ bool Renderer::Records(const MemberView& m) {
 
 using R = Renderer;
 
-// Domains, name servers, networks, autonomous system numbers and error
-// bodies: the order of their lines. An error's words come first; then the
-// key facts: the name and handle (an AS number's handle before its name), a
-// network's range, the status, a name server's addresses, a network's holder
-// and abuse contact, the dates, a domain's registrar and holder, its name
-// servers and DNSSEC; then the contacts by role, the name servers' details,
-// the remarks and notices, related links.
-const std::array<MemberHandler, 46> Renderer::kObjectMembers{{
-    {"errorCode", &R::TopLevelScalar, "Error Code"},
-    {"title", &R::TopLevelScalar, "Title"},
-    {"description", &R::Description},
-    {"ldhName", &R::LdhName},
-    {"unicodeName", &R::UnicodeName},
-    {"handle", &R::AutnumHandle, "Handle"},
-    {"startAddress", &R::StartAddress},
-    {"endAddress", &R::EndAddress},
-    {"cidr0_cidrs", &R::Cidrs},
-    {"name", &R::Scalar, "Name"},
-    {"startAutnum", &R::AutnumRange},
-    {"endAutnum", &R::AutnumEnd},
-    {"handle", &R::Handle, "Handle"},
-    {"type", &R::Scalar, "Type"},
-    {"country", &R::Scalar, "Country"},
-    {"parentHandle", &R::Scalar, "Parent Handle"},
-    {"arin_originas0_originautnums", &R::OriginAutnums},
-    {"ipVersion", &R::Scalar, "IP Version"},
-    {"status", &R::Status},
-    {"ipAddresses", &R::IpAddresses},
-    {"entities", &R::HolderAndAbuse},
-    {"events", &R::Events},
-    {"asEventActor", &R::Events, "(as actor)"},
-    {"entities", &R::RegistrarAndHolder},
-    {"nameservers", &R::NameserverNames},
-    {"secureDNS", &R::SecureDns},
-    {"publicIds", &R::PublicIds},
-    {"port43", &R::PlainScalar, "Whois Server"},
-    {"network", &R::Network},
+// What renders each key fact of domains, name servers, networks,
+// autonomous system numbers and error bodies; their kinds' rows
+// (RdapKinds.cpp) say which and in what order.
+const std::array<std::pair<KeyFact, MemberHandler>, 31> Renderer::kKeyFactHandlers{{
+    {KeyFact::ErrorCode, {"errorCode", &R::TopLevelScalar, "Error Code"}},
+    {KeyFact::ErrorTitle, {"title", &R::TopLevelScalar, "Title"}},
+    {KeyFact::ErrorDescription, {"description", &R::Description}},
+    {KeyFact::LdhName, {"ldhName", &R::LdhName}},
+    {KeyFact::UnicodeName, {"unicodeName", &R::UnicodeName}},
+    {KeyFact::AutnumHandle, {"handle", &R::Scalar, "Handle"}},
+    {KeyFact::StartAddress, {"startAddress", &R::StartAddress}},
+    {KeyFact::EndAddress, {"endAddress", &R::EndAddress}},
+    {KeyFact::Cidrs, {"cidr0_cidrs", &R::Cidrs}},
+    {KeyFact::Name, {"name", &R::Scalar, "Name"}},
+    {KeyFact::StartAutnum, {"startAutnum", &R::AutnumRange}},
+    {KeyFact::EndAutnum, {"endAutnum", &R::AutnumEnd}},
+    {KeyFact::Handle, {"handle", &R::Handle, "Handle"}},
+    {KeyFact::Type, {"type", &R::Scalar, "Type"}},
+    {KeyFact::Country, {"country", &R::Scalar, "Country"}},
+    {KeyFact::ParentHandle, {"parentHandle", &R::Scalar, "Parent Handle"}},
+    {KeyFact::OriginAutnums, {"arin_originas0_originautnums", &R::OriginAutnums}},
+    {KeyFact::IpVersion, {"ipVersion", &R::Scalar, "IP Version"}},
+    {KeyFact::Status, {"status", &R::Status}},
+    {KeyFact::IpAddresses, {"ipAddresses", &R::IpAddresses}},
+    {KeyFact::ResourceHolder, {"entities", &R::ResourceHolder}},
+    {KeyFact::AbuseContact, {"entities", &R::AbuseContact}},
+    {KeyFact::Events, {"events", &R::Events}},
+    {KeyFact::ActorEvents, {"asEventActor", &R::Events, "(as actor)"}},
+    {KeyFact::Registrar, {"entities", &R::Registrar}},
+    {KeyFact::Holder, {"entities", &R::DomainHolder}},
+    {KeyFact::NameServers, {"nameservers", &R::NameserverNames}},
+    {KeyFact::SecureDns, {"secureDNS", &R::SecureDns}},
+    {KeyFact::PublicIds, {"publicIds", &R::PublicIds}},
+    {KeyFact::WhoisServer, {"port43", &R::PlainScalar, "Whois Server"}},
+    {KeyFact::Network, {"network", &R::Network}},
+}};
+
+// The handlers of a kind's key facts, in its row's order, looked up once.
+std::span<const MemberHandler> Renderer::KeyFactsOf(RdapKind kind) {
+    constexpr std::array kKinds{RdapKind::Other,   RdapKind::Domain, RdapKind::NameServer,
+                                RdapKind::Network, RdapKind::Autnum, RdapKind::Entity};
+    static const std::array<std::vector<MemberHandler>, kKinds.size()> tables = [&] {
+        std::array<std::vector<MemberHandler>, kKinds.size()> built;
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            for (const KeyFact fact : KindRowOf(kKinds[k]).keyFacts) {
+                built[k].push_back(
+                    std::find_if(kKeyFactHandlers.begin(), kKeyFactHandlers.end(),
+                                 [&](const auto& entry) { return entry.first == fact; })
+                        ->second);
+            }
+        }
+        return built;
+    }();
+    const auto at = std::find(kKinds.begin(), kKinds.end(), kind);
+    return tables[static_cast<std::size_t>(at - kKinds.begin())];
+}
+
+// After the key facts of every kind but entities: the contacts by role,
+// the name servers' details, the objects a registry adds, the remarks and
+// notices, related links.
+const std::array<MemberHandler, 18> Renderer::kObjectRest{{
     {"entities", &R::Contacts},
     {"nameservers", &R::NameserverDetails},
     {"fred_nsset", &R::ExtensionObject, "Name Server Set"},
