@@ -121,14 +121,6 @@ bool Renderer::NameserverDetails(const MemberView& m) {
     return true;
 }
 
-using R = Renderer;
-
-const std::array<MemberHandler, 3> Renderer::kNameServerKeyFacts{{
-    {"ldhName", &R::LdhName},
-    {"unicodeName", &R::UnicodeName},
-    {"ipAddresses", &R::IpAddresses},
-}};
-
 // In one order whatever the server's: whether the delegation is signed
 // first, then the zone, the signatures' life, the DS and key records.
 bool Renderer::SecureDns(const MemberView& m) {

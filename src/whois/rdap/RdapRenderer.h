@@ -93,12 +93,12 @@ class Renderer {
 
   private:
     // The orders of the lines: after the key facts of domains, name servers,
-    // networks, autonomous system numbers and errors (RdapReply.cpp);
-    // entities (RdapEntityHandlers.cpp).
+    // networks, autonomous system numbers and errors; entities
+    // (RdapMemberOrder.cpp).
     static const std::array<std::pair<KeyFact, MemberHandler>, 31> kKeyFactHandlers;
     static const std::array<MemberHandler, 18> kObjectRest;
     // The key facts of an object of the kind, as its row in the kinds
-    // table orders them (RdapReply.cpp).
+    // table orders them.
     static std::span<const MemberHandler> KeyFactsOf(RdapKind kind);
     static const std::array<MemberHandler, 3> kNameServerKeyFacts;
     static const std::array<MemberHandler, 4> kEntitySummary;
