@@ -20,6 +20,7 @@
 #include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapQuery.h"
 #include "whois/rdap/RdapReply.h"
+#include "whois/rdap/RdapScope.h"
 
 namespace {
 
@@ -102,6 +103,70 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {KeyFact::Registrar}}),
+    CaseName());
+
+// ---- The scopes: nouns of objects and entities ----
+
+enum class Outer { Reply, Registrar, NameServerInADomain };
+
+struct ScopeCase {
+    const char* name;
+    const char* entity;
+    Outer outer;
+    bool otherRegistrar;
+    const char* noun;
+    const char* contactsNoun;
+    CardRole role;
+};
+
+class EntityScopes : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(EntityScopes, NounAndRoleFromTheRoles) {
+    using namespace rdaprender;
+    Scope outer;
+    if (GetParam().outer == Outer::Registrar) {
+        outer = KeyEntityScope("Registrar", "entities[0]", CardRole::Registrar);
+    } else if (GetParam().outer == Outer::NameServerInADomain) {
+        outer = ObjectScope(RdapKind::NameServer, "nameservers[0]");
+        outer.contactsNoun = outer.noun;
+    }
+    const Scope scope = EntityScope(RdapJson::parse(GetParam().entity), outer, "entities[1]",
+                                    GetParam().otherRegistrar);
+    EXPECT_EQ(scope.noun, GetParam().noun);
+    EXPECT_EQ(scope.contactsNoun, GetParam().contactsNoun);
+    EXPECT_EQ(scope.role, GetParam().role);
+    EXPECT_EQ(scope.kind, RdapKind::Entity);
+    EXPECT_EQ(scope.path, "entities[1]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapParts, EntityScopes,
+    testing::Values(
+        ScopeCase{"RegistrarOfTheReply", R"({"roles":["registrar"]})", Outer::Reply, false,
+                  "Registrar", "Registrar", CardRole::Registrar},
+        ScopeCase{"RegistrarNotActing", R"({"roles":["registrar"]})", Outer::Reply, true,
+                  "Other Registrar", "Other Registrar", CardRole::Contact},
+        ScopeCase{"RegistrarOfANameServer", R"({"roles":["registrar"]})",
+                  Outer::NameServerInADomain, false, "Name Server Registrar",
+                  "Name Server Registrar", CardRole::Contact},
+        ScopeCase{"RegistrarAmongRoles", R"({"roles":["registrar","technical"]})", Outer::Reply,
+                  false, "Registrar/Tech", "Registrar/Tech", CardRole::Contact},
+        ScopeCase{"RolesSaidOnce", R"({"roles":["technical","administrative","TECHNICAL",1]})",
+                  Outer::Reply, false, "Tech/Admin", "Tech/Admin", CardRole::Contact},
+        ScopeCase{"AbuseContactOfTheRegistrar", R"({"roles":["abuse"]})", Outer::Registrar, false,
+                  "Registrar Abuse Contact", "Registrar Abuse Contact", CardRole::Contact},
+        ScopeCase{"NoRolesInTheReply", R"({"handle":"X"})", Outer::Reply, false, "Contact", "",
+                  CardRole::Contact},
+        ScopeCase{"NoRolesUnderTheRegistrar", R"({"handle":"X"})", Outer::Registrar, false,
+                  "Registrar Contact", "Registrar Contact", CardRole::Contact},
+        ScopeCase{"MaintainerWithTheRegistrantRole",
+                  R"({"handle":"ALOJALIA-MNT","roles":["registrant"]})", Outer::Reply, false,
+                  "Maintainer", "Maintainer", CardRole::Maintainer},
+        ScopeCase{"RegistrantNoMaintainer", R"({"handle":"H1","roles":["registrant"]})",
+                  Outer::Reply, false, "Registrant", "Registrant", CardRole::Contact},
+        ScopeCase{"MaintainerOfTheRegistrar", R"({"handle":"A-MNT","roles":["registrant"]})",
+                  Outer::Registrar, false, "Registrar Maintainer", "Registrar Maintainer",
+                  CardRole::Maintainer}),
     CaseName());
 
 // ---- The line layout ----

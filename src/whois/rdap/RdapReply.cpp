@@ -16,36 +16,6 @@
 
 namespace rdaprender {
 
-Scope ObjectScope(RdapKind kind, const std::string& path) {
-    const std::string noun(KindRowOf(kind).noun);
-    Scope scope{noun, noun, path};
-    scope.kind = kind;
-    return scope;
-}
-Scope ObjectScope(const std::string& noun, const std::string& path) {
-    return Scope{noun, noun, path};
-}
-Scope KeyEntityScope(const std::string& noun, const std::string& path, CardRole role) {
-    Scope scope{noun, noun, path};
-    scope.kind = RdapKind::Entity;
-    scope.contactsNoun = noun;
-    scope.role = role;
-    return scope;
-}
-
-// The scope of an object by its class: an entity's noun is its roles.
-Scope Renderer::ScopeOf(const RdapJson& object, const std::string& path) {
-    const KindRow& row = KindRowOf(object);
-    if (row.kind == RdapKind::Entity) {
-        return EntityScope(object, Scope{}, path);
-    }
-    Scope scope = ObjectScope(row.kind, path);
-    if (row.kind == RdapKind::Other) {
-        scope.noun = scope.plainNoun = ClassNoun(object);
-    }
-    return scope;
-}
-
 void Renderer::WalkAll(const RdapJson& object, const Scope& scope) {
     if (scope.kind == RdapKind::Entity) {
         Walk(object, scope, {kEntitySummary, kEntityDetails});
