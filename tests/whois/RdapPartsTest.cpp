@@ -33,7 +33,7 @@ struct KindCase {
     const char* json;
     RdapKind kind;
     const char* noun;
-    bool eppStatuses;
+    StatusSource statuses;
     std::vector<KeyFact> keyEntities;  // the row's key facts that are entities, in order
 };
 
@@ -43,7 +43,7 @@ TEST_P(Kinds, RowByClassName) {
     const KindRow& row = KindRowOf(RdapJson::parse(GetParam().json));
     EXPECT_EQ(row.kind, GetParam().kind);
     EXPECT_EQ(row.noun, GetParam().noun);
-    EXPECT_EQ(row.eppStatuses, GetParam().eppStatuses);
+    EXPECT_EQ(row.statuses, GetParam().statuses);
     std::vector<KeyFact> keyEntities;
     for (const KeyFact fact : row.keyFacts) {
         if (fact == KeyFact::ResourceHolder || fact == KeyFact::AbuseContact ||
@@ -55,55 +55,62 @@ TEST_P(Kinds, RowByClassName) {
     EXPECT_EQ(&KindRowOf(row.kind), &row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RdapParts, Kinds,
-    testing::Values(
-        KindCase{"Domain",
-                 R"({"objectClassName":"domain"})",
-                 RdapKind::Domain,
-                 "Domain",
-                 true,
-                 {KeyFact::Registrar, KeyFact::Holder}},
-        KindCase{"NameServer",
-                 R"({"objectClassName":"nameserver"})",
-                 RdapKind::NameServer,
-                 "Name Server",
-                 true,
-                 {KeyFact::Registrar}},
-        KindCase{"Network",
-                 R"({"objectClassName":"ip network"})",
-                 RdapKind::Network,
-                 "Network",
-                 false,
-                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
-        KindCase{"Autnum",
-                 R"({"objectClassName":"autnum"})",
-                 RdapKind::Autnum,
-                 "Autnum",
-                 false,
-                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
-        KindCase{
-            "Entity", R"({"objectClassName":"entity"})", RdapKind::Entity, "Entity", false, {}},
-        KindCase{"ClassInOtherCase",
-                 R"({"objectClassName":"IP Network"})",
-                 RdapKind::Network,
-                 "Network",
-                 false,
-                 {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
-        KindCase{"UnknownClass",
-                 R"({"objectClassName":"fred_nsset"})",
-                 RdapKind::Other,
-                 "",
-                 false,
-                 {KeyFact::Registrar}},
-        KindCase{"NoClass", R"({"handle":"x"})", RdapKind::Other, "", false, {KeyFact::Registrar}},
-        KindCase{"ClassNotAString",
-                 R"({"objectClassName":1})",
-                 RdapKind::Other,
-                 "",
-                 false,
-                 {KeyFact::Registrar}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(RdapParts, Kinds,
+                         testing::Values(KindCase{"Domain",
+                                                  R"({"objectClassName":"domain"})",
+                                                  RdapKind::Domain,
+                                                  "Domain",
+                                                  StatusSource::Epp,
+                                                  {KeyFact::Registrar, KeyFact::Holder}},
+                                         KindCase{"NameServer",
+                                                  R"({"objectClassName":"nameserver"})",
+                                                  RdapKind::NameServer,
+                                                  "Name Server",
+                                                  StatusSource::Epp,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"Network",
+                                                  R"({"objectClassName":"ip network"})",
+                                                  RdapKind::Network,
+                                                  "Network",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"Autnum",
+                                                  R"({"objectClassName":"autnum"})",
+                                                  RdapKind::Autnum,
+                                                  "Autnum",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"Entity",
+                                                  R"({"objectClassName":"entity"})",
+                                                  RdapKind::Entity,
+                                                  "Entity",
+                                                  StatusSource::OfTheReply,
+                                                  {}},
+                                         KindCase{"ClassInOtherCase",
+                                                  R"({"objectClassName":"IP Network"})",
+                                                  RdapKind::Network,
+                                                  "Network",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"UnknownClass",
+                                                  R"({"objectClassName":"fred_nsset"})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"NoClass",
+                                                  R"({"handle":"x"})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"ClassNotAString",
+                                                  R"({"objectClassName":1})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}}),
+                         CaseName());
 
 // ---- The scopes: nouns of objects and entities ----
 

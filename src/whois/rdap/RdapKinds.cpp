@@ -57,12 +57,12 @@ constexpr std::array kAutnumFacts{
 // One row per kind. A new kind of object is a row here and, at most, a
 // handler for a member of its own.
 constexpr std::array<KindRow, 6> kKinds{{
-    {RdapKind::Domain, "domain", "Domain", true, kDomainFacts},
-    {RdapKind::NameServer, "nameserver", "Name Server", true, kRegistrarOnlyFacts},
-    {RdapKind::Network, "ip network", "Network", false, kNetworkFacts},
-    {RdapKind::Autnum, "autnum", "Autnum", false, kAutnumFacts},
-    {RdapKind::Entity, "entity", "Entity", false, {}},
-    {RdapKind::Other, "", "", false, kRegistrarOnlyFacts},
+    {RdapKind::Domain, "domain", "Domain", StatusSource::Epp, kDomainFacts},
+    {RdapKind::NameServer, "nameserver", "Name Server", StatusSource::Epp, kRegistrarOnlyFacts},
+    {RdapKind::Network, "ip network", "Network", StatusSource::OfNumbers, kNetworkFacts},
+    {RdapKind::Autnum, "autnum", "Autnum", StatusSource::OfNumbers, kAutnumFacts},
+    {RdapKind::Entity, "entity", "Entity", StatusSource::OfTheReply, {}},
+    {RdapKind::Other, "", "", StatusSource::OfTheReply, kRegistrarOnlyFacts},
 }};
 
 }  // namespace

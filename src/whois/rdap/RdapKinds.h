@@ -1,5 +1,5 @@
 // The kinds of RDAP object (RFC 9083 section 5) and, for each, what leads
-// its lines: the noun they start with, whether its statuses are EPP's, and
+// its lines: the noun they start with, whose words its statuses are, and
 // its key facts in the order a reader looks for them.
 #pragma once
 
@@ -9,6 +9,13 @@
 #include "whois/rdap/RdapJson.h"
 
 enum class RdapKind { Other, Domain, NameServer, Network, Autnum, Entity };
+
+// Whose words an object's statuses are.
+enum class StatusSource {
+    Epp,         // a domain registry's, known by their EPP names too
+    OfNumbers,   // an address registry's, whatever reply lists the object
+    OfTheReply,  // a domain registry's where the reply is one's
+};
 
 // A fact among an object's first lines: one member, or one share of it
 // (the entities give a domain its registrar and its holder).
@@ -50,7 +57,7 @@ struct KindRow {
     RdapKind kind;
     std::string_view className;  // "ip network"
     std::string_view noun;       // "Network"
-    bool eppStatuses;            // a domain registry's statuses, known by EPP names too
+    StatusSource statuses;
     // Empty for an entity, whose lines have an order of their own.
     std::span<const KeyFact> keyFacts;
 };

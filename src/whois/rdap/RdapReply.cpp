@@ -26,7 +26,7 @@ void Renderer::WalkAll(const RdapJson& object, const Scope& scope) {
 
 RdapReply Renderer::Render(const RdapJson& root) {
     Scope scope = ScopeOf(root, "");
-    m_eppStatus = KindRowOf(scope.kind).eppStatuses ||
+    m_eppStatus = KindRowOf(scope.kind).statuses == StatusSource::Epp ||
                   Member(root, "domainSearchResults") != nullptr ||
                   Member(root, "nameserverSearchResults") != nullptr;
     scope.plainNoun.clear();
@@ -120,8 +120,7 @@ bool Renderer::TopLevelScalar(const MemberView& m) {
 bool Renderer::Status(const MemberView& m) {
     // A network an address registry lists among a domain search's results
     // has an address registry's statuses.
-    const RdapKind kind = KindRowOf(m.object).kind;
-    const bool eppRegistry = m_eppStatus && kind != RdapKind::Network && kind != RdapKind::Autnum;
+    const bool eppRegistry = m_eppStatus && KindRowOf(m.object).statuses != StatusSource::OfNumbers;
     return EachString(m.value, m.path, [&](const std::string& status) {
         const std::optional<std::string_view> epp = eppRegistry ? EppStatus(status) : std::nullopt;
         const bool same = !epp || EqualsIgnoringAsciiCase(*epp, status);
