@@ -140,21 +140,21 @@ void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vc
         return entry.member == "publicIds";
     });
     m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
-    m_summaryParts = vcardParts;
-    Walk(entity, scope, {table}, Rest::LeftToAnotherWalk);
+    Scope summary = scope;
+    summary.summaryParts = vcardParts;
+    Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
 }
 void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
     m_shown.insert(&entity);
     if (m_summarized.contains(&entity)) {
         Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
     } else {
-        m_summaryParts = kVcardNames;
         Walk(entity, scope, {kEntitySummary, kEntityDetails});
     }
 }
 
 bool Renderer::VcardSummary(const MemberView& m) {
-    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m_summaryParts, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, m_out);
 }
 bool Renderer::VcardRest(const MemberView& m) {
     const auto summarized = m_summarized.find(&m.object);

@@ -217,8 +217,6 @@ class Renderer {
     // Remarks and redactions already shown among the key facts.
     std::unordered_set<const RdapJson*> m_shownRemarks;
     std::unordered_set<const RdapJson*> m_shownRedactions;
-    // The parts of a card the walk over an entity's key facts shows.
-    unsigned m_summaryParts = kVcardNames;
     // The reply comes from a domain registry, whose statuses are EPP's.
     bool m_eppStatus = false;
 };

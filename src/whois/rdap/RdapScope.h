@@ -30,6 +30,10 @@ struct Scope {
     // A name server whose name and addresses are among the key facts: its
     // other members follow with the contacts.
     bool keyFactsShown = false;
+    // The parts of an entity's card its summary shows (RdapVcard.h): the
+    // names, unless the entity is among the key facts with more. It goes
+    // with the entity's scope so that it ends with the entity.
+    unsigned summaryParts = kVcardNames;
 };
 
 // The scope of a domain, name server, network or AS number, or of an object
