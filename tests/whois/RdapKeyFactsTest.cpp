@@ -164,6 +164,53 @@ INSTANTIATE_TEST_SUITE_P(
             {"Domain Name: a.example", "Registrar: R", "Registrar URL: https://www.r.example/"}}),
     CaseName());
 
+// An entity with this handle, roles and card name.
+std::string Entity(const std::string& handle, const std::string& roles, const std::string& name,
+                   const std::string& more = "") {
+    return R"({"objectClassName":"entity","handle":")" + handle + R"(","roles":[)" + roles +
+           R"(],"vcardArray":["vcard",[["fn",{},"text",")" + name + R"("]]])" + more + "}";
+}
+
+// The registrar acting for the reply and a maintainer are named by their
+// noun, as whois says it; any other entity, a registrar under another
+// object's noun included, by a name after its noun.
+class CardNames : public testing::TestWithParam<FactsCase> {};
+TEST_P(CardNames, ByNounOnlyForTheRegistrarAndMaintainers) {
+    ExpectLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RdapKeyFacts, CardNames,
+    testing::Values(FactsCase{"RegistrarReply",
+                              Entity("R1", R"("registrar")", "R"),
+                              {"Registrar: R", "Registrar Handle: R1"}},
+                    FactsCase{"RegistrarAmongOtherRoles",
+                              Entity("R1", R"("registrar","technical")", "R"),
+                              {"Registrar/Tech Name: R", "Registrar/Tech Handle: R1"}},
+                    FactsCase{"ContactReply",
+                              Entity("T1", R"("technical")", "Tom"),
+                              {"Tech Name: Tom", "Tech Handle: T1"}},
+                    FactsCase{"MaintainerReply",
+                              Entity("A-MNT", R"("registrant")", "Alojalia"),
+                              {"Maintainer: Alojalia", "Maintainer Handle: A-MNT"}},
+                    FactsCase{"MaintainerRoleReply",
+                              Entity("M1", R"("maintainer")", "M"),
+                              {"Maintainer: M", "Maintainer Handle: M1"}},
+                    FactsCase{"MaintainerOfAContact",
+                              Entity("T1", R"("technical")", "Tom",
+                                     R"(,"entities":[)" +
+                                         Entity("A-MNT", R"("registrant")", "Alojalia") + "]"),
+                              {"Tech Name: Tom", "Tech Handle: T1", "", "Tech Maintainer: Alojalia",
+                               "Tech Maintainer Handle: A-MNT"}},
+                    FactsCase{"NameServersRegistrar",
+                              Domain("", R"(,"nameservers":[{"objectClassName":"nameserver",)"
+                                         R"("ldhName":"ns.a.example","entities":[)" +
+                                             Entity("R1", R"("registrar")", "R") + "]}]"),
+                              {"Domain Name: a.example", "Name Server: ns.a.example", "",
+                               "Name Server: ns.a.example", "Name Server Registrar Name: R", "",
+                               "Name Server Registrar Handle: R1"}}),
+    CaseName());
+
 class Holders : public testing::TestWithParam<FactsCase> {};
 TEST_P(Holders, FollowTheRegistrar) {
     ExpectLines(GetParam());

@@ -20,6 +20,7 @@
 #include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapQuery.h"
 #include "whois/rdap/RdapReply.h"
+#include "whois/rdap/RdapScope.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ struct KindCase {
     const char* json;
     RdapKind kind;
     const char* noun;
-    bool eppStatuses;
-    KeyEntities keyEntities;
+    StatusSource statuses;
+    std::vector<KeyFact> keyEntities;  // the row's key facts that are entities, in order
 };
 
 class Kinds : public testing::TestWithParam<KindCase> {};
@@ -42,31 +43,137 @@ TEST_P(Kinds, RowByClassName) {
     const KindRow& row = KindRowOf(RdapJson::parse(GetParam().json));
     EXPECT_EQ(row.kind, GetParam().kind);
     EXPECT_EQ(row.noun, GetParam().noun);
-    EXPECT_EQ(row.eppStatuses, GetParam().eppStatuses);
-    EXPECT_EQ(row.keyEntities, GetParam().keyEntities);
+    EXPECT_EQ(row.statuses, GetParam().statuses);
+    std::vector<KeyFact> keyEntities;
+    for (const KeyFact fact : row.keyFacts) {
+        if (fact == KeyFact::ResourceHolder || fact == KeyFact::AbuseContact ||
+            fact == KeyFact::Registrar || fact == KeyFact::Holder) {
+            keyEntities.push_back(fact);
+        }
+    }
+    EXPECT_EQ(keyEntities, GetParam().keyEntities);
     EXPECT_EQ(&KindRowOf(row.kind), &row);
 }
 
+INSTANTIATE_TEST_SUITE_P(RdapParts, Kinds,
+                         testing::Values(KindCase{"Domain",
+                                                  R"({"objectClassName":"domain"})",
+                                                  RdapKind::Domain,
+                                                  "Domain",
+                                                  StatusSource::Epp,
+                                                  {KeyFact::Registrar, KeyFact::Holder}},
+                                         KindCase{"NameServer",
+                                                  R"({"objectClassName":"nameserver"})",
+                                                  RdapKind::NameServer,
+                                                  "Name Server",
+                                                  StatusSource::Epp,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"Network",
+                                                  R"({"objectClassName":"ip network"})",
+                                                  RdapKind::Network,
+                                                  "Network",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"Autnum",
+                                                  R"({"objectClassName":"autnum"})",
+                                                  RdapKind::Autnum,
+                                                  "Autnum",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"Entity",
+                                                  R"({"objectClassName":"entity"})",
+                                                  RdapKind::Entity,
+                                                  "Entity",
+                                                  StatusSource::OfTheReply,
+                                                  {}},
+                                         KindCase{"ClassInOtherCase",
+                                                  R"({"objectClassName":"IP Network"})",
+                                                  RdapKind::Network,
+                                                  "Network",
+                                                  StatusSource::OfNumbers,
+                                                  {KeyFact::ResourceHolder, KeyFact::AbuseContact}},
+                                         KindCase{"UnknownClass",
+                                                  R"({"objectClassName":"fred_nsset"})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"NoClass",
+                                                  R"({"handle":"x"})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}},
+                                         KindCase{"ClassNotAString",
+                                                  R"({"objectClassName":1})",
+                                                  RdapKind::Other,
+                                                  "",
+                                                  StatusSource::OfTheReply,
+                                                  {KeyFact::Registrar}}),
+                         CaseName());
+
+// ---- The scopes: nouns of objects and entities ----
+
+enum class Outer { Reply, Registrar, NameServerInADomain };
+
+struct ScopeCase {
+    const char* name;
+    const char* entity;
+    Outer outer;
+    bool otherRegistrar;
+    const char* noun;
+    const char* contactsNoun;
+    CardRole role;
+};
+
+class EntityScopes : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(EntityScopes, NounAndRoleFromTheRoles) {
+    using namespace rdaprender;
+    Scope outer;
+    if (GetParam().outer == Outer::Registrar) {
+        outer = KeyEntityScope("Registrar", "entities[0]", CardRole::Registrar);
+    } else if (GetParam().outer == Outer::NameServerInADomain) {
+        outer = ObjectScope(RdapKind::NameServer, "nameservers[0]");
+        outer.contactsNoun = outer.noun;
+    }
+    const Scope scope = EntityScope(RdapJson::parse(GetParam().entity), outer, "entities[1]",
+                                    GetParam().otherRegistrar);
+    EXPECT_EQ(scope.noun, GetParam().noun);
+    EXPECT_EQ(scope.contactsNoun, GetParam().contactsNoun);
+    EXPECT_EQ(scope.role, GetParam().role);
+    EXPECT_EQ(scope.kind, RdapKind::Entity);
+    EXPECT_EQ(scope.path, "entities[1]");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    RdapParts, Kinds,
-    testing::Values(KindCase{"Domain", R"({"objectClassName":"domain"})", RdapKind::Domain,
-                             "Domain", true, KeyEntities::RegistrarAndHolder},
-                    KindCase{"NameServer", R"({"objectClassName":"nameserver"})",
-                             RdapKind::NameServer, "Name Server", true, KeyEntities::RegistrarOnly},
-                    KindCase{"Network", R"({"objectClassName":"ip network"})", RdapKind::Network,
-                             "Network", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"Autnum", R"({"objectClassName":"autnum"})", RdapKind::Autnum,
-                             "Autnum", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"Entity", R"({"objectClassName":"entity"})", RdapKind::Entity,
-                             "Entity", false, KeyEntities::None},
-                    KindCase{"ClassInOtherCase", R"({"objectClassName":"IP Network"})",
-                             RdapKind::Network, "Network", false, KeyEntities::HolderAndAbuse},
-                    KindCase{"UnknownClass", R"({"objectClassName":"fred_nsset"})", RdapKind::Other,
-                             "", false, KeyEntities::RegistrarOnly},
-                    KindCase{"NoClass", R"({"handle":"x"})", RdapKind::Other, "", false,
-                             KeyEntities::RegistrarOnly},
-                    KindCase{"ClassNotAString", R"({"objectClassName":1})", RdapKind::Other, "",
-                             false, KeyEntities::RegistrarOnly}),
+    RdapParts, EntityScopes,
+    testing::Values(
+        ScopeCase{"RegistrarOfTheReply", R"({"roles":["registrar"]})", Outer::Reply, false,
+                  "Registrar", "Registrar", CardRole::Registrar},
+        ScopeCase{"RegistrarNotActing", R"({"roles":["registrar"]})", Outer::Reply, true,
+                  "Other Registrar", "Other Registrar", CardRole::Contact},
+        ScopeCase{"RegistrarOfANameServer", R"({"roles":["registrar"]})",
+                  Outer::NameServerInADomain, false, "Name Server Registrar",
+                  "Name Server Registrar", CardRole::Contact},
+        ScopeCase{"RegistrarAmongRoles", R"({"roles":["registrar","technical"]})", Outer::Reply,
+                  false, "Registrar/Tech", "Registrar/Tech", CardRole::Contact},
+        ScopeCase{"RolesSaidOnce", R"({"roles":["technical","administrative","TECHNICAL",1]})",
+                  Outer::Reply, false, "Tech/Admin", "Tech/Admin", CardRole::Contact},
+        ScopeCase{"AbuseContactOfTheRegistrar", R"({"roles":["abuse"]})", Outer::Registrar, false,
+                  "Registrar Abuse Contact", "Registrar Abuse Contact", CardRole::Contact},
+        ScopeCase{"NoRolesInTheReply", R"({"handle":"X"})", Outer::Reply, false, "Contact", "",
+                  CardRole::Contact},
+        ScopeCase{"NoRolesUnderTheRegistrar", R"({"handle":"X"})", Outer::Registrar, false,
+                  "Registrar Contact", "Registrar Contact", CardRole::Contact},
+        ScopeCase{"MaintainerWithTheRegistrantRole",
+                  R"({"handle":"ALOJALIA-MNT","roles":["registrant"]})", Outer::Reply, false,
+                  "Maintainer", "Maintainer", CardRole::Maintainer},
+        ScopeCase{"RegistrantNoMaintainer", R"({"handle":"H1","roles":["registrant"]})",
+                  Outer::Reply, false, "Registrant", "Registrant", CardRole::Contact},
+        ScopeCase{"MaintainerOfTheRegistrar", R"({"handle":"A-MNT","roles":["registrant"]})",
+                  Outer::Registrar, false, "Registrar Maintainer", "Registrar Maintainer",
+                  CardRole::Maintainer}),
     CaseName());
 
 // ---- The line layout ----

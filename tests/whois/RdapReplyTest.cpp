@@ -354,6 +354,30 @@ TEST(RdapReply, SearchResultsShowTheirNetworks) {
     ExpectSingleLines(reply->lines);
 }
 
+// What one entity's summary shows is its own: a registrar before it whose
+// abuse contact shows its email and phone among the key facts does not make
+// the next entity's show twice.
+TEST(RdapReply, SummaryPartsEndWithTheirEntity) {
+    const std::optional<RdapReply> reply = RenderRdapReply(
+        R"({"entitySearchResults":[)"
+        R"({"objectClassName":"entity","handle":"R1","roles":["registrar"],)"
+        R"("vcardArray":["vcard",[["version",{},"text","4.0"],["fn",{},"text","Reg"]]],)"
+        R"("entities":[{"objectClassName":"entity","roles":["abuse"],)"
+        R"("vcardArray":["vcard",[["version",{},"text","4.0"],["fn",{},"text","Abuse"],)"
+        R"(["email",{},"text","a@r.example"],["tel",{},"uri","+2"]]]}]},)"
+        R"({"objectClassName":"entity","roles":["technical"],)"
+        R"("vcardArray":["vcard",[["version",{},"text","4.0"],["fn",{},"text","Tom"],)"
+        R"(["email",{},"text","t@x.example"],["tel",{},"uri","+1"]]]}]})");
+    ASSERT_TRUE(reply.has_value());
+    Lines tech;
+    for (const std::string& line : reply->lines) {
+        if (line.starts_with("Tech ")) {
+            tech.push_back(line);
+        }
+    }
+    EXPECT_EQ(tech, (Lines{"Tech Name: Tom", "Tech Email: t@x.example", "Tech Phone: +1"}));
+}
+
 struct RenderCase {
     const char* name;
     std::string json;

@@ -115,19 +115,11 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         // domain's: their lines say so.
         scope.contactsNoun = scope.noun;
         m_out.EndBlock();
-        Walk(item, scope, {kObjectMembers});
+        Walk(item, scope, {KeyFactsOf(scope.kind), kObjectRest});
         m_out.EndBlock();
     }
     return true;
 }
-
-using R = Renderer;
-
-const std::array<MemberHandler, 3> Renderer::kNameServerKeyFacts{{
-    {"ldhName", &R::LdhName},
-    {"unicodeName", &R::UnicodeName},
-    {"ipAddresses", &R::IpAddresses},
-}};
 
 // In one order whatever the server's: whether the delegation is signed
 // first, then the zone, the signatures' life, the DS and key records.

@@ -35,54 +35,6 @@ std::size_t ContactRank(const RdapJson& entity) {
 
 namespace rdaprender {
 
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
-                  bool otherRegistrar) {
-    // The label goes before every line of the entity: a role said twice is
-    // said once, and a hostile list of distinct ones is cut short.
-    constexpr std::size_t kMaxRolesBytes = 120;
-    std::vector<std::string> words;
-    std::string roles;
-    if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
-        for (const RdapJson& role : *list) {
-            const std::string* text = AsString(role);
-            if (text == nullptr) {
-                continue;
-            }
-            const bool registrar = EqualsIgnoringAsciiCase(*text, "registrar");
-            // An RIR's maintainers carry the registrant role: they keep the
-            // record, they do not hold the resource.
-            const bool maintainer =
-                EqualsIgnoringAsciiCase(*text, "registrant") && IsMaintainer(entity);
-            std::string word = registrar && otherRegistrar ? "Other Registrar"
-                               : maintainer                ? "Maintainer"
-                                                           : RoleLabel(*text);
-            if (std::find(words.begin(), words.end(), word) != words.end()) {
-                continue;
-            }
-            if (roles.size() + word.size() > kMaxRolesBytes) {
-                if (roles.empty()) {
-                    std::size_t cut = kMaxRolesBytes;
-                    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0u) == 0x80u) {
-                        --cut;  // not inside a character
-                    }
-                    roles = word.substr(0, cut);
-                }
-                roles += "/...";
-                break;
-            }
-            roles += (roles.empty() ? "" : "/") + word;
-            words.push_back(std::move(word));
-        }
-    }
-    Scope scope;
-    scope.noun = Join(outerNoun, roles.empty() ? std::string("Contact") : roles);
-    scope.plainNoun = scope.noun;
-    scope.path = path;
-    scope.kind = RdapKind::Entity;
-    scope.contactsNoun = roles.empty() && outerNoun.empty() ? "" : scope.noun;
-    return scope;
-}
-
 bool Renderer::Roles(const MemberView& m) {
     return m.scope.kind == RdapKind::Entity && m.value.is_array();
 }
@@ -104,7 +56,7 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
-            Summarize(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i)),
+            Summarize(entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
         }
     }
@@ -172,7 +124,7 @@ bool Renderer::Contacts(const MemberView& m) {
             m_out.EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope.contactsNoun, MemberPath(m.path, i),
+        ShowEntity(entity, EntityScope(entity, m.scope, MemberPath(m.path, i),
                                        m_otherRegistrars.contains(&entity)));
         if (blocks) {
             m_out.EndBlock();
@@ -188,26 +140,26 @@ void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vc
         return entry.member == "publicIds";
     });
     m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
-    m_summaryParts = vcardParts;
-    Walk(entity, scope, {table}, Rest::LeftToAnotherWalk);
+    Scope summary = scope;
+    summary.summaryParts = vcardParts;
+    Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
 }
 void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
     m_shown.insert(&entity);
     if (m_summarized.contains(&entity)) {
         Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
     } else {
-        m_summaryParts = kVcardNames;
         Walk(entity, scope, {kEntitySummary, kEntityDetails});
     }
 }
 
 bool Renderer::VcardSummary(const MemberView& m) {
-    return RenderVcard(m.value, m.path, m.scope.noun, m_summaryParts, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, m_out);
 }
 bool Renderer::VcardRest(const MemberView& m) {
     const auto summarized = m_summarized.find(&m.object);
     const unsigned shown = summarized == m_summarized.end() ? kVcardNames : summarized->second;
-    return RenderVcard(m.value, m.path, m.scope.noun, kVcardAll & ~shown, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, m_out);
 }
 
 // A registrar known only by its handle is named by it; a holder shows it.
@@ -342,63 +294,5 @@ bool Renderer::Redactions(const MemberView& m) {
     }
     return shown;
 }
-
-using R = Renderer;
-
-// Entities: the name, the IANA ID and the abuse contact first (a
-// registrar's key facts), then the rest of the card, the handle and the
-// dates.
-const std::array<MemberHandler, 4> Renderer::kEntitySummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"publicIds", &R::PublicIds},
-    {"links", &R::AboutLinks},
-    {"entities", &R::NestedAbuseEntities},
-}};
-// The registrar acting for a domain, among its key facts.
-const std::array<MemberHandler, 5> Renderer::kRegistrarSummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"handle", &R::HandleAsName},
-    {"publicIds", &R::PublicIds},
-    {"links", &R::AboutLinks},
-    {"entities", &R::NestedAbuseEntities},
-}};
-// The holder, among the key facts of a domain or network.
-const std::array<MemberHandler, 3> Renderer::kHolderSummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"contact_URI", &R::ContactFormSummary},
-    {"handle", &R::HandleAsName, "Handle"},
-}};
-const std::array<MemberHandler, 2> Renderer::kEntityShownBefore{{
-    {"vcardArray", &R::ShownBefore},
-    {"publicIds", &R::PublicIdsRest},
-}};
-// A registrar's abuse contact among the key facts: its name and how to
-// reach it.
-const std::array<MemberHandler, 1> Renderer::kAbuseSummary{{
-    {"vcardArray", &R::VcardSummary},
-}};
-const std::array<MemberHandler, 21> Renderer::kEntityDetails{{
-    {"errorCode", &R::TopLevelScalar, "Error Code"},
-    {"title", &R::TopLevelScalar, "Title"},
-    {"description", &R::Description},
-    {"vcardArray", &R::VcardRest},
-    {"contact_URI", &R::ContactFormRest},
-    {"handle", &R::EntityHandle, "Handle"},
-    {"roles", &R::Roles},
-    {"status", &R::Status},
-    {"events", &R::Events},
-    {"asEventActor", &R::Events, "(as actor)"},
-    {"port43", &R::PlainScalar, "Whois Server"},
-    {"networks", &R::OwnNetworks},
-    {"autnums", &R::OwnAutnums},
-    {"entities", &R::Contacts},
-    {"redacted", &R::Redactions},
-    {"remarks", &R::Remarks},
-    {"notices", &R::Notices},
-    {"links", &R::Links},
-    {"objectClassName", &R::Silent},
-    {"rdapConformance", &R::Conformance},
-    {"lang", &R::Silent},
-}};
 
 }  // namespace rdaprender

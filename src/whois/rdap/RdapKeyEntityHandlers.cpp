@@ -14,16 +14,28 @@
 namespace rdaprender {
 
 // The entities of an object are rendered in shares: a network's holder and
-// abuse contact, a domain's registrar and holder among the key facts, the
-// rest as contacts by role. Each is rendered once.
-bool Renderer::HolderAndAbuse(const MemberView& m) {
+// abuse contact, a domain's registrar and holder among the key facts (as
+// its kind's row places them), the rest as contacts by role. Each is
+// rendered once.
+bool Renderer::ResourceHolder(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    if (KindRowOf(m.scope.kind).keyEntities != KeyEntities::HolderAndAbuse) {
-        return true;
+    Holder(m, kVcardKind);
+    return true;
+}
+bool Renderer::DomainHolder(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
     }
-    Holder(m);
+    Holder(m, 0);
+    return true;
+}
+
+bool Renderer::AbuseContact(const MemberView& m) {
+    if (!m.value.is_array()) {
+        return false;
+    }
     // The network's own abuse contact, else the one of its registrant
     // or other contacts, as ARIN nests it.
     const RdapJson* abuse = nullptr;
@@ -81,19 +93,11 @@ void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
     }
 }
 
-// A domain's registrar and its holder come after its dates.
-bool Renderer::RegistrarAndHolder(const MemberView& m) {
+bool Renderer::Registrar(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    const KeyEntities key = KindRowOf(m.scope.kind).keyEntities;
-    if (key != KeyEntities::RegistrarAndHolder && key != KeyEntities::RegistrarOnly) {
-        return true;
-    }
     Registrars(m);
-    if (key == KeyEntities::RegistrarAndHolder) {
-        Holder(m);
-    }
     return true;
 }
 
@@ -114,7 +118,9 @@ void Renderer::Registrars(const MemberView& m) {
     const RdapJson& entity = m.value[acting];
     // A name server listed in a domain names its registrar after itself.
     const std::string noun = Join(m.scope.contactsNoun, "Registrar");
-    const Scope scope = KeyEntityScope(noun, MemberPath(m.path, acting));
+    const Scope scope =
+        KeyEntityScope(noun, MemberPath(m.path, acting),
+                       m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
     TopLevelAbuse(m, entity, noun);
     if (IsRetired(entity)) {
@@ -155,10 +161,10 @@ void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
 }
 
 // Who holds the object: its registrant's organization, or name where it
-// has none, where it is, its kind (for a network) and the web form that
-// reaches it; a holder known only by a handle by that handle. Fields the
-// server says it withheld are named as withheld.
-void Renderer::Holder(const MemberView& m) {
+// has none, where it is, its kind where kindPart asks for it (a network's
+// holder: an organization or a person) and the web form that reaches it; a holder known only by a
+// handle by that handle. Fields the server says it withheld are named as withheld.
+void Renderer::Holder(const MemberView& m, unsigned kindPart) {
     // The organization among several registrants (RIPE lists its
     // maintainers with that role too); never a maintainer.
     std::optional<std::size_t> holder;
@@ -180,9 +186,7 @@ void Renderer::Holder(const MemberView& m) {
         const RdapJson& entity = m.value[i];
         unsigned parts = kVcardWhere | kVcardForm;
         parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
-        if (KindRowOf(m.scope.kind).keyEntities == KeyEntities::HolderAndAbuse) {
-            parts |= kVcardKind;
-        }
+        parts |= kindPart;
         const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, i));
         Summarize(entity, scope, parts, kHolderSummary);
         break;

@@ -90,7 +90,8 @@ bool Renderer::Network(const MemberView& m) {
         return false;
     }
     m_out.BeginBlock();
-    Walk(m.value, ObjectScope(RdapKind::Network, m.path), {kObjectMembers});
+    Walk(m.value, ObjectScope(RdapKind::Network, m.path),
+         {KeyFactsOf(RdapKind::Network), kObjectRest});
     m_out.EndBlock();
     return true;
 }

@@ -18,34 +18,10 @@
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLines.h"
 #include "whois/rdap/RdapReply.h"
+#include "whois/rdap/RdapScope.h"
 #include "whois/rdap/RdapVcard.h"
 
 namespace rdaprender {
-
-// Where an object sits and how its lines are labelled.
-struct Scope {
-    std::string noun;       // "Domain", "Registrar", "Registrar Abuse Contact"
-    std::string plainNoun;  // empty for the reply itself: its events need no noun
-    std::string path;       // "entities[0]", for members listed at the end
-    RdapKind kind = RdapKind::Other;
-    // The noun the object's own contacts and registrar are labelled after
-    // ("Registrar Abuse Contact", "Name Server Registrar"): an entity's
-    // roles, a name server listed in a domain's record; empty for the
-    // reply's own and for those of an entity with no role to name it by.
-    std::string contactsNoun = {};
-    bool topLevel = false;
-    // A name server whose name and addresses are among the key facts: its
-    // other members follow with the contacts.
-    bool keyFactsShown = false;
-};
-
-// The scope of a domain, name server, network or AS number, or of an object
-// a registry adds under a member of its own (RdapKind::Other).
-Scope ObjectScope(RdapKind kind, const std::string& path);
-Scope ObjectScope(const std::string& noun, const std::string& path);
-// The scope of an entity among the key facts, under a noun of its own
-// ("Registrar", "Abuse Contact").
-Scope KeyEntityScope(const std::string& noun, const std::string& path);
 
 // One member as a handler sees it.
 struct MemberView {
@@ -55,12 +31,6 @@ struct MemberView {
     const Scope& scope;
     std::string_view label;  // for handlers of plain values
 };
-
-// The scope of an entity: its roles make the noun, after the noun of the
-// entity it sits in. A registrar that does not act for the object is an
-// "Other Registrar".
-Scope EntityScope(const RdapJson& entity, const std::string& outerNoun, const std::string& path,
-                  bool otherRegistrar = false);
 
 class Renderer;
 using Handler = bool (Renderer::*)(const MemberView&);
@@ -88,10 +58,14 @@ class Renderer {
     bool Stopped() const { return m_stopped; }
 
   private:
-    // The orders of the lines: domains, name servers, networks, autonomous
-    // system numbers and errors (RdapReply.cpp); entities
-    // (RdapEntityHandlers.cpp).
-    static const std::array<MemberHandler, 46> kObjectMembers;
+    // The orders of the lines: after the key facts of domains, name servers,
+    // networks, autonomous system numbers and errors; entities
+    // (RdapMemberOrder.cpp).
+    static const std::array<std::pair<KeyFact, MemberHandler>, 31> kKeyFactHandlers;
+    static const std::array<MemberHandler, 18> kObjectRest;
+    // The key facts of an object of the kind, as its row in the kinds
+    // table orders them.
+    static std::span<const MemberHandler> KeyFactsOf(RdapKind kind);
     static const std::array<MemberHandler, 3> kNameServerKeyFacts;
     static const std::array<MemberHandler, 4> kEntitySummary;
     static const std::array<MemberHandler, 5> kRegistrarSummary;
@@ -106,7 +80,6 @@ class Renderer {
     // them to a later walk over the same object.
     enum class Rest { Listed, LeftToAnotherWalk };
     void Walk(const RdapJson& object, const Scope& scope, Tables tables, Rest rest = Rest::Listed);
-    static Scope ScopeOf(const RdapJson& object, const std::string& path);
     // The walk over every member of an object, in its kind's tables.
     void WalkAll(const RdapJson& object, const Scope& scope);
     bool CheckStop();
@@ -119,7 +92,6 @@ class Renderer {
     bool TopLevelScalar(const MemberView& m);
     bool Status(const MemberView& m);
     bool Handle(const MemberView& m);
-    bool AutnumHandle(const MemberView& m);
     bool SearchResults(const MemberView& m);
     bool ExtensionObject(const MemberView& m);
     bool Records(const MemberView& m);
@@ -161,10 +133,13 @@ class Renderer {
     // Entities and redactions (RdapEntityHandlers.cpp).
     bool Roles(const MemberView& m);
     bool ShownBefore(const MemberView& m);
-    bool HolderAndAbuse(const MemberView& m);
-    bool RegistrarAndHolder(const MemberView& m);
+    bool ResourceHolder(const MemberView& m);
+    bool AbuseContact(const MemberView& m);
+    bool Registrar(const MemberView& m);
+    bool DomainHolder(const MemberView& m);
     void Registrars(const MemberView& m);
-    void Holder(const MemberView& m);
+    // kindPart: kVcardKind where the holder's kind is among the key facts.
+    void Holder(const MemberView& m, unsigned kindPart);
     void HolderRedactions(const RdapJson& object);
     void AbuseRemarks(const RdapJson& abuse, const Scope& scope);
     bool NestedAbuseEntities(const MemberView& m);
@@ -242,8 +217,6 @@ class Renderer {
     // Remarks and redactions already shown among the key facts.
     std::unordered_set<const RdapJson*> m_shownRemarks;
     std::unordered_set<const RdapJson*> m_shownRedactions;
-    // The parts of a card the walk over an entity's key facts shows.
-    unsigned m_summaryParts = kVcardNames;
     // The reply comes from a domain registry, whose statuses are EPP's.
     bool m_eppStatus = false;
 };

@@ -1,11 +1,12 @@
-// The walk over an object's members in a table's order, the handlers any
-// object shares, and the order of the lines of every object but entities.
+// The walk over an object's members in a table's order (the tables are in
+// RdapMemberOrder.cpp), and the handlers any object shares.
 #include "whois/rdap/RdapReply.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapDate.h"
@@ -15,46 +16,17 @@
 
 namespace rdaprender {
 
-Scope ObjectScope(RdapKind kind, const std::string& path) {
-    const std::string noun(KindRowOf(kind).noun);
-    Scope scope{noun, noun, path};
-    scope.kind = kind;
-    return scope;
-}
-Scope ObjectScope(const std::string& noun, const std::string& path) {
-    return Scope{noun, noun, path};
-}
-Scope KeyEntityScope(const std::string& noun, const std::string& path) {
-    Scope scope{noun, noun, path};
-    scope.kind = RdapKind::Entity;
-    scope.contactsNoun = noun;
-    return scope;
-}
-
-// The scope of an object by its class: an entity's noun is its roles.
-Scope Renderer::ScopeOf(const RdapJson& object, const std::string& path) {
-    const KindRow& row = KindRowOf(object);
-    if (row.kind == RdapKind::Entity) {
-        return EntityScope(object, "", path);
-    }
-    Scope scope = ObjectScope(row.kind, path);
-    if (row.kind == RdapKind::Other) {
-        scope.noun = scope.plainNoun = ClassNoun(object);
-    }
-    return scope;
-}
-
 void Renderer::WalkAll(const RdapJson& object, const Scope& scope) {
     if (scope.kind == RdapKind::Entity) {
         Walk(object, scope, {kEntitySummary, kEntityDetails});
     } else {
-        Walk(object, scope, {kObjectMembers});
+        Walk(object, scope, {KeyFactsOf(scope.kind), kObjectRest});
     }
 }
 
 RdapReply Renderer::Render(const RdapJson& root) {
     Scope scope = ScopeOf(root, "");
-    m_eppStatus = KindRowOf(scope.kind).eppStatuses ||
+    m_eppStatus = KindRowOf(scope.kind).statuses == StatusSource::Epp ||
                   Member(root, "domainSearchResults") != nullptr ||
                   Member(root, "nameserverSearchResults") != nullptr;
     scope.plainNoun.clear();
@@ -148,8 +120,7 @@ bool Renderer::TopLevelScalar(const MemberView& m) {
 bool Renderer::Status(const MemberView& m) {
     // A network an address registry lists among a domain search's results
     // has an address registry's statuses.
-    const RdapKind kind = KindRowOf(m.object).kind;
-    const bool eppRegistry = m_eppStatus && kind != RdapKind::Network && kind != RdapKind::Autnum;
+    const bool eppRegistry = m_eppStatus && KindRowOf(m.object).statuses != StatusSource::OfNumbers;
     return EachString(m.value, m.path, [&](const std::string& status) {
         const std::optional<std::string_view> epp = eppRegistry ? EppStatus(status) : std::nullopt;
         const bool same = !epp || EqualsIgnoringAsciiCase(*epp, status);
@@ -163,15 +134,10 @@ bool Renderer::Status(const MemberView& m) {
 bool Renderer::Handle(const MemberView& m) {
     const std::string* name = StringMember(m.object, "ldhName");
     const std::string* handle = AsString(m.value);
-    if (m.scope.kind == RdapKind::Autnum ||
-        (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle))) {
+    if (name != nullptr && handle != nullptr && EqualsIgnoringAsciiCase(*name, *handle)) {
         return true;
     }
     return Scalar(m);
-}
-// An AS number is known by its handle first ("AS15169"), then its name.
-bool Renderer::AutnumHandle(const MemberView& m) {
-    return m.scope.kind != RdapKind::Autnum || Scalar(m);
 }
 
 bool Renderer::SearchResults(const MemberView& m) {
@@ -191,7 +157,8 @@ bool Renderer::ExtensionObject(const MemberView& m) {
         return false;
     }
     m_out.EndBlock();
-    Walk(m.value, ObjectScope(std::string(m.label), m.path), {kObjectMembers});
+    Walk(m.value, ObjectScope(std::string(m.label), m.path),
+         {KeyFactsOf(RdapKind::Other), kObjectRest});
     m_out.EndBlock();
     return true;
 }
@@ -225,64 +192,6 @@ bool Renderer::Records(const MemberView& m) {
         m_out.EndBlock();
     });
 }
-
-using R = Renderer;
-
-// Domains, name servers, networks, autonomous system numbers and error
-// bodies: the order of their lines. An error's words come first; then the
-// key facts: the name and handle (an AS number's handle before its name), a
-// network's range, the status, a name server's addresses, a network's holder
-// and abuse contact, the dates, a domain's registrar and holder, its name
-// servers and DNSSEC; then the contacts by role, the name servers' details,
-// the remarks and notices, related links.
-const std::array<MemberHandler, 46> Renderer::kObjectMembers{{
-    {"errorCode", &R::TopLevelScalar, "Error Code"},
-    {"title", &R::TopLevelScalar, "Title"},
-    {"description", &R::Description},
-    {"ldhName", &R::LdhName},
-    {"unicodeName", &R::UnicodeName},
-    {"handle", &R::AutnumHandle, "Handle"},
-    {"startAddress", &R::StartAddress},
-    {"endAddress", &R::EndAddress},
-    {"cidr0_cidrs", &R::Cidrs},
-    {"name", &R::Scalar, "Name"},
-    {"startAutnum", &R::AutnumRange},
-    {"endAutnum", &R::AutnumEnd},
-    {"handle", &R::Handle, "Handle"},
-    {"type", &R::Scalar, "Type"},
-    {"country", &R::Scalar, "Country"},
-    {"parentHandle", &R::Scalar, "Parent Handle"},
-    {"arin_originas0_originautnums", &R::OriginAutnums},
-    {"ipVersion", &R::Scalar, "IP Version"},
-    {"status", &R::Status},
-    {"ipAddresses", &R::IpAddresses},
-    {"entities", &R::HolderAndAbuse},
-    {"events", &R::Events},
-    {"asEventActor", &R::Events, "(as actor)"},
-    {"entities", &R::RegistrarAndHolder},
-    {"nameservers", &R::NameserverNames},
-    {"secureDNS", &R::SecureDns},
-    {"publicIds", &R::PublicIds},
-    {"port43", &R::PlainScalar, "Whois Server"},
-    {"network", &R::Network},
-    {"entities", &R::Contacts},
-    {"nameservers", &R::NameserverDetails},
-    {"fred_nsset", &R::ExtensionObject, "Name Server Set"},
-    {"fred_keyset", &R::ExtensionObject, "Key Set"},
-    {"redacted", &R::Redactions},
-    {"domainSearchResults", &R::SearchResults},
-    {"nameserverSearchResults", &R::SearchResults},
-    {"entitySearchResults", &R::SearchResults},
-    {"ipSearchResults", &R::SearchResults},
-    {"autnumSearchResults", &R::SearchResults},
-    {"records", &R::Records},
-    {"remarks", &R::Remarks},
-    {"notices", &R::Notices},
-    {"links", &R::Links},
-    {"objectClassName", &R::Silent},
-    {"rdapConformance", &R::Conformance},
-    {"lang", &R::Silent},
-}};
 
 }  // namespace rdaprender
 

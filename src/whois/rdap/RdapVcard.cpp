@@ -115,8 +115,8 @@ class CardRenderer {
   public:
     // The card's name is looked up once: a card of 45,000 "org" entries
     // costs no more than one per entry.
-    CardRenderer(const RdapJson& card, const std::string& noun, RdapLines& out)
-        : m_noun(noun), m_out(out), m_hasName(HasProperty(card, "fn")) {}
+    CardRenderer(const RdapJson& card, const std::string& noun, CardRole role, RdapLines& out)
+        : m_noun(noun), m_role(role), m_out(out), m_hasName(HasProperty(card, "fn")) {}
 
     bool Property(const RdapJson& property, unsigned parts) {
         if (!IsProperty(property)) {
@@ -144,11 +144,8 @@ class CardRenderer {
         if (!text) {
             return false;
         }
-        // "Registrar: MarkMonitor Inc.", as whois says it, and "Maintainer:
-        // ALOJALIA-MNT". A registrar known only by its organization is named
-        // by it.
-        const bool registrar =
-            m_noun == "Registrar" || m_noun == "Maintainer" || m_noun.ends_with(" Maintainer");
+        // A registrar known only by its organization is named by it.
+        const bool registrar = m_role != CardRole::Contact;
         if (EqualsIgnoringAsciiCase(name, "fn")) {
             Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "org")) {
@@ -292,6 +289,7 @@ class CardRenderer {
     }
 
     const std::string& m_noun;
+    CardRole m_role;
     RdapLines& m_out;
     bool m_hasName;
     std::string m_lastLabel;
@@ -315,11 +313,11 @@ std::optional<std::string> VcardText(const RdapJson& card, std::string_view prop
 }
 
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
-                 unsigned parts, RdapLines& out) {
+                 CardRole role, unsigned parts, RdapLines& out) {
     if (!IsCard(card)) {
         return false;
     }
-    CardRenderer renderer(card, noun, out);
+    CardRenderer renderer(card, noun, role, out);
     const std::string propertiesPath = MemberPath(path, std::size_t{1});
     for (std::size_t i = 0; i < card[1].size(); ++i) {
         if (!renderer.Property(card[1][i], parts)) {

@@ -24,6 +24,12 @@ enum VcardParts : unsigned {
     kVcardAll = 127,
 };
 
+// The role an entity's card is read for. A registrar acting for the object
+// and a maintainer are named by their noun, as whois says it ("Registrar:
+// MarkMonitor Inc.", "Maintainer: ALOJALIA-MNT"); any other entity by a
+// name after its noun ("Registrant Name: ...").
+enum class CardRole { Contact, Registrar, Maintainer };
+
 // Renders the card's properties of the given parts; a property of an
 // unexpected shape is listed among the unplaced members by the call that
 // renders its part (an item that is no property at all, by the one with
@@ -33,4 +39,4 @@ enum VcardParts : unsigned {
 std::optional<std::string> VcardText(const RdapJson& card, std::string_view property);
 
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
-                 unsigned parts, RdapLines& out);
+                 CardRole role, unsigned parts, RdapLines& out);
