@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,10 +171,10 @@ Timing TimeRound(const Reply& reply, const std::wstring& before, bool& ok) {
 
         reset();
         // Generation 0 is the window's latest lookup until it starts one.
-        LookupSession session(dlg, 0);
+        const auto session = std::make_shared<LookupSession>(dlg, 0u);
         start = Clock::now();
-        HandOver(reply, session);
-        session.ShowFinished();
+        HandOver(reply, *session);
+        session->ShowFinished();
         dlg.RunOnWindowThread([&] { PaintBoxNow(dlg); });
         timing.program = SecondsSince(start);
         ok = ok && dlg.GetDlgItemText(IDC_EDIT_RESULT).size() == expected;

@@ -73,6 +73,7 @@ void CTarnbyDlg::OnBnClickedSave() {
     // Read now, after the prompt: lines a lookup added meanwhile belong in
     // the file. A character the code page lacks becomes '?' rather than
     // ending the file early.
+    FlushOutput();
     const std::string bytes = WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
     if (const std::optional<std::string> reason = WriteWholeFile(*path, bytes)) {
         MessageBox(L"Could not save the output to \"" + *path + L"\":\n" + NarrowToWide(*reason));
