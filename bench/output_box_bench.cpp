@@ -49,17 +49,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReplyBytes = 65534;  // the most a reply buffer holds
 constexpr std::size_t kTranscriptBytes = 2 * 1024 * 1024;
 
-// About 1600 lines of registry-like text, CR LF ended, exactly kReplyBytes.
-std::string MakeWhoisReply() {
+// About 1600 lines of registry-like text per kReplyBytes, CR LF ended,
+// exactly `bytes`.
+std::string MakeWhoisReply(std::size_t bytes = kReplyBytes) {
     static const char* const kFields[] = {"Domain Name",  "Registry Domain ID", "Registrar",
                                           "Updated Date", "Name Server",        "Domain Status"};
     std::string reply;
-    for (int line = 0; reply.size() < kReplyBytes; ++line) {
+    for (int line = 0; reply.size() < bytes; ++line) {
         char text[96];
         std::snprintf(text, sizeof(text), "   %s: VALUE-%06d.EXAMPLE\r\n", kFields[line % 6], line);
         reply += text;
     }
-    reply.resize(kReplyBytes);
+    reply.resize(bytes);
     return reply;
 }
 
@@ -211,6 +212,9 @@ int main(int argc, char** argv) {
     MessageBoxSeam::SetAutoAnswer([](const std::wstring&, const std::wstring&) {});
 
     const Reply whois{MakeWhoisReply(), {}};
+    // Twice the text: a box whose cost grew with its text would take four
+    // times as long.
+    const Reply twice{MakeWhoisReply(2 * kReplyBytes), {}};
     const Reply rdap{{}, MakeRdapBody()};
     const std::wstring transcript = MakeTranscript();
     const std::optional<RdapReply> rdapLines = RenderRdapReply(rdap.rdapBody);
@@ -219,12 +223,14 @@ int main(int argc, char** argv) {
     std::vector<Timing> whoisRounds;
     std::vector<Timing> rdapRounds;
     std::vector<Timing> fullRounds;
+    std::vector<Timing> twiceRounds;
     TimeRound(whois, L"", ok);  // warm-up: fonts, layout caches
     for (int round = 0; round < rounds; ++round) {
         // Taking turns keeps drift in the machine's load off the ratios.
         whoisRounds.push_back(TimeRound(whois, L"", ok));
         fullRounds.push_back(TimeRound(whois, transcript, ok));
         rdapRounds.push_back(TimeRound(rdap, L"", ok));
+        twiceRounds.push_back(TimeRound(twice, L"", ok));
     }
 
     std::printf(
@@ -239,13 +245,20 @@ int main(int argc, char** argv) {
     Report("65 KB whois, empty box", whoisRounds, "<= 1.3");
     Report("1 MB RDAP, empty box", rdapRounds, "<= 1.3");
     Report("65 KB whois, box holding 2 MB", fullRounds, "");
+    Report("130 KB whois, empty box", twiceRounds, "");
 
     std::vector<double> empty;
     std::vector<double> full;
     for (const Timing& t : whoisRounds) empty.push_back(t.program);
     for (const Timing& t : fullRounds) full.push_back(t.program);
+    std::vector<double> doubled;
+    for (const Timing& t : twiceRounds) doubled.push_back(t.program);
     std::printf("\nratio 2 MB / empty box, lookup's path: %.3f (goal <= 1.5)\n",
                 Median(full) / Median(empty));
+    std::printf(
+        "ratio 130 KB / 65 KB, lookup's path: %.3f (2 grows with the text, 4 with its "
+        "square)\n",
+        Median(doubled) / Median(empty));
     if (!ok) std::printf("ERROR: the box lost or gained lines\n");
     return ok ? 0 : 1;
 }
