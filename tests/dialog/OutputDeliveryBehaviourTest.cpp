@@ -3,6 +3,7 @@
 // the user sees must be what one line at a time gave: every byte in order,
 // the "Finished!" box only once the last line is in, and the box's buttons
 // acting on every line the worker had handed over when they were pressed.
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -97,6 +98,43 @@ TEST_F(OutputDeliveryTest, CopyAndClearActOnTheLinesStillQueued) {
     });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, L"Finished!");
+}
+
+// The window is held until the worker, 4,096 lines into a reply of 6,000,
+// waits for the window to take them; the close request comes then. The
+// window ends, the worker ends without handing over the rest, and no
+// "Finished!" box comes.
+TEST_F(OutputDeliveryTest, CloseInTheMiddleOfAReplyEndsTheWindowAndTheWorker) {
+    const std::string reply = VariedReply(6000);
+    const FakeWhoisServer server(ServerScript::Reply(reply));
+    routes.Route(kRoot, server);
+    std::weak_ptr<int> workerJob;
+    {
+        // The seams go with the worker's job: expired once the worker is done.
+        auto probe = std::make_shared<int>(0);
+        workerJob = probe;
+        ExchangeSeams seams;
+        seams.resolve = [probe, resolve = routes.Resolver()](const std::string& host) {
+            return resolve(host);
+        };
+        UseSeams(seams);
+    }
+    const int result = driver().RunModal(*dlg, [&] {
+        TypeQuery(L"example.com");
+        driver().Click(*dlg, IDC_BUTTON_WHOIS);
+        dlg->RunOnWindowThread([&] {
+            // One wake-up for the queued lines, one call that waits for the
+            // window to take them: the queue is full.
+            EXPECT_TRUE(WaitUntil("the worker to wait for the window",
+                                  [&] { return driver().PendingCalls(*dlg) == 2; }));
+            driver().RequestClose(*dlg);
+        });
+        EXPECT_TRUE(driver().WaitFor("the window to end", [&] { return !dlg->IsWindowAlive(); }));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    dlg.reset();
+    EXPECT_TRUE(driver().WaitFor("the worker to end", [&] { return workerJob.expired(); }));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace
