@@ -281,12 +281,46 @@ TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
 std::atomic<int> g_framePaints{0};
 HWND g_watched = nullptr;
 
+std::atomic<int> g_textPaints{0};
+
 LRESULT CALLBACK CountFramePaints(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message->hwnd == g_watched && message->message == WM_NCPAINT) {
         ++g_framePaints;
     }
+    if (code == HC_ACTION && message->hwnd == g_watched && message->message == WM_PAINT) {
+        ++g_textPaints;
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The system paints a window only when no message waits for it, and while a
+// lookup's lines come quickly the next batch is waiting already: the append
+// paints before it returns, or the box could stay as it was until the whole
+// reply is in.
+TEST_F(OutputBoxTest, AnAppendPaintsTheBoxBeforeItReturns) {
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        HWND box = DialogItemHandle(dlg, IDC_EDIT_RESULT);
+        HHOOK hook = nullptr;
+        std::vector<int> paints;
+        dlg.RunOnWindowThread([&] {
+            g_watched = box;
+            hook =
+                SetWindowsHookExW(WH_CALLWNDPROC, &CountFramePaints, nullptr, GetCurrentThreadId());
+            UpdateWindow(DialogWindowHandle(dlg));
+            // All in one step: no message is handled between the appends.
+            for (int i = 0; i < 3; ++i) {
+                g_textPaints = 0;
+                dlg.AppendText(IDC_EDIT_RESULT, L"line " + std::to_wstring(i) + L"\r\n");
+                paints.push_back(g_textPaints.load());
+            }
+            UnhookWindowsHookEx(hook);
+            g_watched = nullptr;
+        });
+        ASSERT_NE(hook, nullptr);
+        for (std::size_t i = 0; i < paints.size(); ++i) EXPECT_GT(paints[i], 0) << "append " << i;
+    });
 }
 
 TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
