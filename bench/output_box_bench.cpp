@@ -1,44 +1,84 @@
-// The output box: the cost of showing one large reply, in an empty box and in
-// a box that already holds 2 MB of transcript. Appending at the end keeps the
-// two close; a box rewritten whole on every line would make the second one
-// over a hundred times slower. The engine's own share, the rendering of the
-// same reply into a sink that only counts, is measured beside them, for an
-// ASCII reply and for one whose every line holds a letter beyond ASCII.
+// The output box on the path a lookup takes: the reply's lines handed over by
+// a thread that is not the window's (the worker's place), through the
+// window's cross-thread delivery, into the real box, which repaints as the
+// event loop turns; the clock stops when the "Finished!" box is asked for,
+// as the user sees it after Enter. The floor, timed in the same run, is the
+// same lines appended one by one on the window's own thread, where no
+// delivery is needed, then painted.
 //
-// Usage: tarnby_bench_output_box [rounds]   (default 5; Qt's offscreen platform)
-#include <QApplication>
-#include <QElapsedTimer>
+// Three figures, each a ratio to its floor:
+// - a 65 KB whois reply of about 1,600 lines;
+// - an RDAP reply of about 1 MB rendered (by the worker) into 20,000 lines;
+// - the whois reply into a box that already holds 2 MB, over the same into an
+//   empty box (the cost of a line must not grow with the transcript).
+//
+// Usage: tarnby_bench_output_box [rounds]   (default 5)
+// Qt: offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
+// Win32: under Wine, the system's edit control.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/dialog/MessageBoxSeam.h"
 #include "res/resource.h"
 #include "ui/LookupSession.h"
 #include "ui/TarnbyDlg.h"
 #include "whois/RenderReply.h"
+#include "whois/rdap/RdapReply.h"
+
+#ifdef _WIN32
+#include "platform/win32/DialogHandles.h"
+#else
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/qt/DialogWidgets.h"
+#endif
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReplyBytes = 65534;  // the most a reply buffer holds
 constexpr std::size_t kTranscriptBytes = 2 * 1024 * 1024;
 
-// About 1600 lines of registry-like text, CR LF ended, exactly kReplyBytes.
-// `accented`: each line names a place with a letter beyond ASCII, in UTF-8.
-std::string MakeReply(bool accented = false) {
+// About 1600 lines of registry-like text per kReplyBytes, CR LF ended,
+// exactly `bytes`.
+std::string MakeWhoisReply(std::size_t bytes = kReplyBytes) {
     static const char* const kFields[] = {"Domain Name",  "Registry Domain ID", "Registrar",
                                           "Updated Date", "Name Server",        "Domain Status"};
     std::string reply;
-    for (int line = 0; reply.size() < kReplyBytes; ++line) {
+    for (int line = 0; reply.size() < bytes; ++line) {
         char text[96];
-        std::snprintf(text, sizeof(text), "   %s: VALUE-%06d.EXAMPLE%s\r\n", kFields[line % 6],
-                      line, accented ? " Reykjav\xc3\xadk" : "");
+        std::snprintf(text, sizeof(text), "   %s: VALUE-%06d.EXAMPLE\r\n", kFields[line % 6], line);
         reply += text;
     }
-    reply.resize(kReplyBytes);
+    reply.resize(bytes);
     return reply;
+}
+
+// A domain's RDAP record of about 1 MB whose remarks render into more lines
+// than a reply shows: the renderer stops at its 20,000.
+std::string MakeRdapBody() {
+    std::string body =
+        "{\"objectClassName\":\"domain\",\"ldhName\":\"EXAMPLE.TEST\",\"remarks\":[{\"title\":"
+        "\"Terms\",\"description\":[";
+    // Just inside the most a reply body may hold.
+    for (int line = 0; body.size() < 1024 * 1024 - 64; ++line) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "%s\"Paragraph %06d of the terms.\"",
+                      line == 0 ? "" : ",", line);
+        body += text;
+    }
+    body += "]}]}";
+    return body;
 }
 
 std::wstring MakeTranscript() {
@@ -53,105 +93,172 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Seconds to render the reply into a fresh shown window whose box starts with
-// `before`, until the window has painted it. False in ok when a line is lost.
-double RenderSeconds(const std::string& reply, const std::wstring& before, bool& ok) {
-    CTarnbyDlg dlg;
-    dlg.Create();
-    if (!before.empty()) dlg.AppendText(IDC_EDIT_RESULT, before);
-    QApplication::processEvents();
-    // Generation 0 is the window's latest lookup until it starts one itself.
-    LookupSession session(dlg, 0);
-    QElapsedTimer clock;
-    clock.start();
-    RenderReply(reply.c_str(), session);
-    QApplication::processEvents();
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const std::size_t lines =
-        static_cast<std::size_t>(std::count(reply.begin(), reply.end(), '\n')) + 1;
-    // Each reply line keeps its CR and gains "\r\n": one more character per
-    // line, plus the CR LF of the last, unended line.
-    ok = ok &&
-         dlg.GetDlgItemText(IDC_EDIT_RESULT).size() == before.size() + reply.size() + lines + 1;
-    dlg.DestroyWindow();
-    return seconds;
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Takes every line and keeps only their count and length, so that what is
-// timed is the engine's splitting and conversion of the reply.
-class CountingSink : public LookupSink {
+// Window's thread: the box paints what it holds now, as the event loop's
+// next paint would.
+void PaintBoxNow(const CDialogBase& dlg) {
+#ifdef _WIN32
+    UpdateWindow(DialogItemHandle(dlg, IDC_EDIT_RESULT));
+#else
+    DialogItemWidget(dlg, IDC_EDIT_RESULT)->repaint();
+#endif
+}
+
+// What one reply is for the box: the lines as the worker hands them over.
+// An RDAP reply is rendered by the worker itself, as in a lookup.
+struct Reply {
+    std::string whoisText;  // RenderReply's input, or empty
+    std::string rdapBody;   // RenderRdapReply's input, or empty
+};
+
+bool HandOver(const Reply& reply, LookupSink& sink) {
+    if (!reply.whoisText.empty()) return RenderReply(reply.whoisText.c_str(), sink);
+    const std::optional<RdapReply> rendered = RenderRdapReply(reply.rdapBody);
+    if (!rendered) return false;
+    for (const std::string& line : rendered->lines) {
+        if (!sink.Append(line)) return false;
+    }
+    return true;
+}
+
+// Takes the lines on the window's thread, one AppendOutput each.
+class WindowThreadSink : public LookupSink {
   public:
+    explicit WindowThreadSink(CTarnbyDlg& dlg) : m_dlg(dlg) {}
     bool Append(std::string_view narrowLine) override {
-        ++lines;
-        characters += narrowLine.size();
+        m_dlg.AppendOutput("%.*s", static_cast<int>(narrowLine.size()), narrowLine.data());
         return true;
     }
     bool SetIdle() override { return true; }
     bool ShowFinished() override { return true; }
     bool IsCanceled() const override { return false; }
 
-    std::size_t lines = 0;
-    std::size_t characters = 0;
+  private:
+    CTarnbyDlg& m_dlg;
 };
 
-// Seconds for the engine alone to render the reply. False in ok when the
-// sink did not get one line per line feed plus the last.
-double EngineSeconds(const std::string& reply, bool& ok) {
-    CountingSink sink;
-    QElapsedTimer clock;
-    clock.start();
-    RenderReply(reply.c_str(), sink);
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    ok = ok &&
-         sink.lines == static_cast<std::size_t>(std::count(reply.begin(), reply.end(), '\n') + 1);
-    return seconds;
+struct Timing {
+    double program = 0;  // the lookup's path
+    double floor = 0;    // on the window's thread
+};
+
+// One round in a fresh window whose box starts with `before`. Both runs end
+// with the box painted; false in ok when the box did not get every line.
+Timing TimeRound(const Reply& reply, const std::wstring& before, bool& ok) {
+    CTarnbyDlg dlg;
+    Timing timing;
+    std::size_t expected = 0;
+    std::thread driver([&] {
+        while (!dlg.IsWindowAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        dlg.RunOnWindowThread([] {});  // the window's initialisation is over
+
+        auto reset = [&] {
+            dlg.SetDlgItemText(IDC_EDIT_RESULT, before);
+            dlg.RunOnWindowThread([&] { PaintBoxNow(dlg); });
+        };
+
+        reset();
+        Clock::time_point start = Clock::now();
+        dlg.RunOnWindowThread([&] {
+            WindowThreadSink sink(dlg);
+            HandOver(reply, sink);
+            PaintBoxNow(dlg);
+        });
+        timing.floor = SecondsSince(start);
+        expected = dlg.GetDlgItemText(IDC_EDIT_RESULT).size();
+
+        reset();
+        // Generation 0 is the window's latest lookup until it starts one.
+        const auto session = std::make_shared<LookupSession>(dlg, 0u);
+        start = Clock::now();
+        HandOver(reply, *session);
+        session->ShowFinished();
+        dlg.RunOnWindowThread([&] { PaintBoxNow(dlg); });
+        timing.program = SecondsSince(start);
+        ok = ok && dlg.GetDlgItemText(IDC_EDIT_RESULT).size() == expected;
+        dlg.RunOnWindowThread([&] { dlg.EndDialog(IDOK); });
+    });
+    dlg.DoModal();
+    driver.join();
+    return timing;
+}
+
+void Report(const char* what, const std::vector<Timing>& rounds, const char* goal) {
+    std::vector<double> program;
+    std::vector<double> floor;
+    std::vector<double> ratios;
+    for (const Timing& t : rounds) {
+        program.push_back(t.program);
+        floor.push_back(t.floor);
+        ratios.push_back(t.program / t.floor);
+    }
+    std::printf("| %s | %.2f | %.2f | %.3f | %.3f | %s |\n", what, Median(program) * 1000,
+                Median(floor) * 1000, Median(program) / Median(floor), Median(ratios), goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#endif
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // The "Finished!" box is answered at once: the clock stops when it is
+    // asked for.
+    MessageBoxSeam::SetAutoAnswer([](const std::wstring&, const std::wstring&) {});
 
-    const std::string reply = MakeReply();
-    const std::string accented = MakeReply(true);
+    const Reply whois{MakeWhoisReply(), {}};
+    // Twice the text: a box whose cost grew with its text would take four
+    // times as long.
+    const Reply twice{MakeWhoisReply(2 * kReplyBytes), {}};
+    const Reply rdap{{}, MakeRdapBody()};
     const std::wstring transcript = MakeTranscript();
-    const long lines = static_cast<long>(std::count(reply.begin(), reply.end(), '\n')) + 1;
+    const std::optional<RdapReply> rdapLines = RenderRdapReply(rdap.rdapBody);
 
-    bool ok = true;
+    bool ok = rdapLines.has_value();
+    std::vector<Timing> whoisRounds;
+    std::vector<Timing> rdapRounds;
+    std::vector<Timing> fullRounds;
+    std::vector<Timing> twiceRounds;
+    TimeRound(whois, L"", ok);  // warm-up: fonts, layout caches
+    for (int round = 0; round < rounds; ++round) {
+        // Taking turns keeps drift in the machine's load off the ratios.
+        whoisRounds.push_back(TimeRound(whois, L"", ok));
+        fullRounds.push_back(TimeRound(whois, transcript, ok));
+        rdapRounds.push_back(TimeRound(rdap, L"", ok));
+        twiceRounds.push_back(TimeRound(twice, L"", ok));
+    }
+
+    std::printf(
+        "whois reply: %zu bytes, %ld lines; RDAP body: %zu bytes, %zu lines; "
+        "transcript before: %zu characters; %d rounds\n\n",
+        whois.whoisText.size(),
+        static_cast<long>(std::count(whois.whoisText.begin(), whois.whoisText.end(), '\n')) + 1,
+        rdap.rdapBody.size(), rdapLines ? rdapLines->lines.size() : 0, transcript.size(), rounds);
+    std::printf(
+        "| reply | lookup's path, median ms | floor, median ms | ratio of medians | "
+        "median of ratios | goal |\n|---|---|---|---|---|---|\n");
+    Report("65 KB whois, empty box", whoisRounds, "<= 1.3");
+    Report("1 MB RDAP, empty box", rdapRounds, "<= 1.3");
+    Report("65 KB whois, box holding 2 MB", fullRounds, "");
+    Report("130 KB whois, empty box", twiceRounds, "");
+
     std::vector<double> empty;
     std::vector<double> full;
-    std::vector<double> engine;
-    std::vector<double> engineAccented;
-    RenderSeconds(reply, L"", ok);  // warm-up: fonts, layout caches
-    EngineSeconds(accented, ok);    // and the code pages' converters
-    for (int round = 0; round < rounds; ++round) {
-        // Taking turns keeps drift in the machine's load off the ratio.
-        empty.push_back(RenderSeconds(reply, L"", ok));
-        full.push_back(RenderSeconds(reply, transcript, ok));
-        engine.push_back(EngineSeconds(reply, ok));
-        engineAccented.push_back(EngineSeconds(accented, ok));
-    }
-    const double emptyMedian = Median(empty);
-    const double fullMedian = Median(full);
-    const double engineMedian = Median(engine);
-    const double engineAccentedMedian = Median(engineAccented);
-
-    std::printf("reply: %zu bytes, %ld lines; transcript before: %zu characters; %d rounds\n\n",
-                reply.size(), lines, transcript.size(), rounds);
-    std::printf("| box before the reply | median ms |\n|---|---|\n");
-    std::printf("| empty | %.2f |\n", emptyMedian * 1000);
-    std::printf("| holding 2 MB | %.2f |\n", fullMedian * 1000);
-    std::printf("| engine alone, no window | %.3f |\n", engineMedian * 1000);
-    std::printf("| engine alone, a letter beyond ASCII on every line | %.3f |\n",
-                engineAccentedMedian * 1000);
-    std::printf("\nratio 2 MB / empty: %.3f (goal < 1.5)\n", fullMedian / emptyMedian);
-    // The engine's share is small; printed as parts per thousand of the box.
-    std::printf("ratio engine alone / empty box: %.4f (%.2f per mille)\n",
-                engineMedian / emptyMedian, 1000 * engineMedian / emptyMedian);
-    std::printf("ratio engine alone, beyond ASCII / empty box: %.4f (%.2f per mille)\n",
-                engineAccentedMedian / emptyMedian, 1000 * engineAccentedMedian / emptyMedian);
-    if (!ok) std::printf("ERROR: the box or the engine lost or gained lines\n");
+    for (const Timing& t : whoisRounds) empty.push_back(t.program);
+    for (const Timing& t : fullRounds) full.push_back(t.program);
+    std::vector<double> doubled;
+    for (const Timing& t : twiceRounds) doubled.push_back(t.program);
+    std::printf("\nratio 2 MB / empty box, lookup's path: %.3f (goal <= 1.5)\n",
+                Median(full) / Median(empty));
+    std::printf(
+        "ratio 130 KB / 65 KB, lookup's path: %.3f (2 grows with the text, 4 with its "
+        "square)\n",
+        Median(doubled) / Median(empty));
+    if (!ok) std::printf("ERROR: the box lost or gained lines\n");
     return ok ? 0 : 1;
 }

@@ -107,6 +107,8 @@ bool CTarnbyDlg::ReadLookupForm() {
 }
 
 void CTarnbyDlg::OnBnClickedWhois() {
+    // Stop and Auto Clear act on the box with every line handed over in it.
+    FlushOutput();
     if (IsDlgButtonChecked(IDC_CHECK_AUTOCLEAR) == BST_CHECKED) OnBnClickedClear();
     if (!ReadLookupForm()) return;
 
@@ -127,8 +129,9 @@ void CTarnbyDlg::OnBnClickedWhois() {
 }
 
 void CTarnbyDlg::StartLookup() {
+    if (m_pLookup) m_pLookup->Supersede();
     ++m_nLookupGeneration;
-    m_pLookup = std::make_shared<LookupSession>(*this, m_nLookupGeneration);
+    m_pLookup = std::make_shared<LookupSession>(*this, m_nLookupGeneration, m_queuedLines);
     // The worker gets a request of its own: a later click rewrites the
     // members, never what a running lookup reads.
     auto job = std::make_unique<LookupJob>(

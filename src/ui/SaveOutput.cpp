@@ -62,6 +62,7 @@ void CTarnbyDlg::OnBnClickedSave() {
     // Read now, after the prompt: lines a lookup added meanwhile belong in
     // the file. A character the code page lacks becomes '?' rather than
     // ending the file early.
+    FlushOutput();
     const std::string bytes = asRdapReplies ? RdapAnswersJson(m_rdapAnswers)
                                             : WideToNarrow(GetDlgItemText(IDC_EDIT_RESULT));
     // Written beside the old file and renamed over it: a full disk or a

@@ -3,8 +3,12 @@
 
 #include "res/TarnbyDialogTemplate.h"
 #include "res/resource.h"
+#include "ui/LookupSession.h"
 
-CTarnbyDlg::CTarnbyDlg() : CDialogBase(kTarnbyDialogTemplate), m_hIcon(LoadIcon(IDI_MAIN)) {}
+CTarnbyDlg::CTarnbyDlg()
+    : CDialogBase(kTarnbyDialogTemplate),
+      m_hIcon(LoadIcon(IDI_MAIN)),
+      m_queuedLines(LookupSession::kMaxQueuedLines) {}
 
 CTarnbyDlg::~CTarnbyDlg() = default;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class CTarnbyDlg : public CDialogBase {
     // 43 alone turn it off, so a failure there never reaches for the real
     // RDAP services.
     void SetRdapForTesting(bool allowed) { m_bMayUseRdap = allowed; }
+    // Tests only: how many lines a lookup may queue before its worker waits
+    // for the window; 1 hands each line over in a round trip of its own, so
+    // a test can hold the worker between two of its lines.
+    void SetQueuedLinesForTesting(std::size_t lines) { m_queuedLines = lines; }
     // Tests only: starts the lookup threads instead of BeginThread, with its
     // contract, so a test can choose the moment a worker begins.
     using ThreadStarter = std::function<bool(unsigned (*proc)(void*), void* param)>;
@@ -77,6 +82,12 @@ class CTarnbyDlg : public CDialogBase {
     void FillProductPanel();
     // One line of narrow text and "\r\n" at the end of the output box.
     bool AppendNarrowLine(std::string_view line);
+    // Window's thread: the lines a lookup has queued, each with "\r\n", in
+    // one append.
+    void AppendQueuedLines(LookupSession& session);
+    // Window's thread: what the latest lookup has queued goes into the box
+    // now. Every action on the box does this first.
+    void FlushOutput();
     void StartLookup();
     // The query box takes the keyboard focus with its text selected.
     void FocusQuery();
@@ -115,4 +126,5 @@ class CTarnbyDlg : public CDialogBase {
     // Selects the match of request from the box's selection on.
     void FindAndSelect(const FindRequest& request);
     ThreadStarter m_startThread;
+    std::size_t m_queuedLines;  // LookupSession::kMaxQueuedLines unless a test says
 };

@@ -14,7 +14,8 @@ function(tarnby_add_dialog_suite target)
     ${TARNBY_DIALOG_SUITE_DIR}/LookupBehaviourTest.cpp
     ${TARNBY_DIALOG_SUITE_DIR}/LookupEndBehaviourTest.cpp
     ${TARNBY_DIALOG_SUITE_DIR}/LookupKeyboardBehaviourTest.cpp
-    ${TARNBY_DIALOG_SUITE_DIR}/MainWindowBehaviourTest.cpp)
+    ${TARNBY_DIALOG_SUITE_DIR}/MainWindowBehaviourTest.cpp
+    ${TARNBY_DIALOG_SUITE_DIR}/OutputDeliveryBehaviourTest.cpp)
   target_include_directories(${target} PRIVATE ${TARNBY_DIALOG_SUITE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/tests/whois)
   target_link_libraries(${target} PRIVATE tarnby_fake_whois)

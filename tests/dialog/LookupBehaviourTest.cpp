@@ -206,10 +206,10 @@ TEST_F(WindowLookupTest, AutoClearOnStopEmptiesTheBoxBeforeTheCancelText) {
     driver().RunModal(*dlg, [&] {
         TypeQuery(L"example.com");
         driver().Click(*dlg, IDC_BUTTON_WHOIS);
-        // Asked, the banner is in: the worker waits for the reply.
+        // Asked, the banner is handed over: the worker waits for the reply.
         ASSERT_TRUE(driver().WaitFor("the root server to be asked",
                                      [&] { return !server.Requests().empty(); }));
-        ASSERT_EQ(Transcript(), Banner(kRoot));
+        ASSERT_TRUE(WaitForTranscript(Banner(kRoot)));
         Check(IDC_CHECK_AUTOCLEAR, true);
         // The click empties the box before the stopped worker adds its
         // line: emptied later, the box would end empty; never, it would

@@ -275,6 +275,13 @@ TEST(KeptTextTest, PiecesAcrossBlockBoundariesComeBackWhole) {
     kept.Append(L"\r");
     EXPECT_TRUE(kept.EndsWithCarriageReturn());
     EXPECT_EQ(kept.Whole(), std::wstring(kBlock, L'z') + L"\r");
+
+    // A character past the first plane is kept as two halves; here the
+    // first ends one block and the second starts the next.
+    const std::wstring astral = std::wstring(kBlock - 1, L'd') + L"\U0001F600\u00e9";
+    kept.Assign(astral);
+    EXPECT_EQ(kept.Size(), astral.size());
+    EXPECT_EQ(kept.Whole(), astral);
 }
 
 // On the toolkit the query kinds are left out of the Tab order; the Win32

@@ -13,12 +13,13 @@
 
 namespace {
 
-// --- held between two calls
+// --- held between two calls: each line handed over in a round trip of its own
 
 TEST_F(LookupTest, StopBetweenPassesEndsWithoutTheNextBanner) {
     const FakeWhoisServer first(ServerScript::Reply("whois:        second.example\n"));
     const FakeWhoisServer second(ServerScript::Reply("never shown\n"));
     routes.Route(kRoot, first).Route("second.example", second);
+    dlg->SetQueuedLinesForTesting(1);
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
     // Banner and the first of the reply's two lines are in; the worker waits
@@ -37,12 +38,14 @@ TEST_F(LookupTest, StopBetweenPassesEndsWithoutTheNextBanner) {
 TEST_F(LookupTest, ClearWhileALookupRunsLeavesItsNextLinesAtTheTop) {
     const FakeWhoisServer server(ServerScript::Reply("one\ntwo\n"));
     routes.Route(kRoot, server);
+    dlg->SetQueuedLinesForTesting(1);
     TypeQuery("example.com");
     Click(*dlg, IDC_BUTTON_WHOIS);
-    ASSERT_TRUE(HoldWorkerAfterLines(4));  // the banner; the reply waits
+    ASSERT_TRUE(HoldWorkerAfterLines(4));  // the banner; "one" waits
+    // "one" is handed over already: Clear takes it with the banner.
     Button(IDC_BUTTON_CLEAR)->click();
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(CopiedTranscript(), "one\r\ntwo\r\n\r\n");
+    EXPECT_EQ(CopiedTranscript(), "two\r\n\r\n");
 }
 
 // --- the form ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "Wait.h"
 #include "Win32DialogDriver.h"
+#include "WindowLookupTest.h"
 #include "platform/core/CodePage.h"
 #include "platform/dialog/MessageBoxSeam.h"
 #include "platform/dialog/SaveFileDialog.h"
@@ -315,12 +316,46 @@ TEST_F(OutputBoxTest, CopyWhileTheClipboardIsHeldLeavesItAlone) {
 std::atomic<int> g_framePaints{0};
 HWND g_watched = nullptr;
 
+std::atomic<int> g_textPaints{0};
+
 LRESULT CALLBACK CountFramePaints(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message->hwnd == g_watched && message->message == WM_NCPAINT) {
         ++g_framePaints;
     }
+    if (code == HC_ACTION && message->hwnd == g_watched && message->message == WM_PAINT) {
+        ++g_textPaints;
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The system paints a window only when no message waits for it, and while a
+// lookup's lines come quickly the next batch is waiting already: the append
+// paints before it returns, or the box could stay as it was until the whole
+// reply is in.
+TEST_F(OutputBoxTest, AnAppendPaintsTheBoxBeforeItReturns) {
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        HWND box = DialogItemHandle(dlg, IDC_EDIT_RESULT);
+        HHOOK hook = nullptr;
+        std::vector<int> paints;
+        dlg.RunOnWindowThread([&] {
+            g_watched = box;
+            hook =
+                SetWindowsHookExW(WH_CALLWNDPROC, &CountFramePaints, nullptr, GetCurrentThreadId());
+            UpdateWindow(DialogWindowHandle(dlg));
+            // All in one step: no message is handled between the appends.
+            for (int i = 0; i < 3; ++i) {
+                g_textPaints = 0;
+                dlg.AppendText(IDC_EDIT_RESULT, L"line " + std::to_wstring(i) + L"\r\n");
+                paints.push_back(g_textPaints.load());
+            }
+            UnhookWindowsHookEx(hook);
+            g_watched = nullptr;
+        });
+        ASSERT_NE(hook, nullptr);
+        for (std::size_t i = 0; i < paints.size(); ++i) EXPECT_GT(paints[i], 0) << "append " << i;
+    });
 }
 
 TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
@@ -348,6 +383,100 @@ TEST_F(OutputBoxTest, EveryAppendRepaintsTheBoxsFrameWithItsScrollBar) {
             UnhookWindowsHookEx(hook);
             g_watched = nullptr;
         });
+    });
+}
+
+// --- long lines paint at once
+
+// Dark pixels in the box's client area, as the screen shows it now.
+int InkInBox(HWND box) {
+    RECT area{};
+    GetClientRect(box, &area);
+    HDC dc = GetDC(box);
+    int ink = 0;
+    for (int y = 0; y < area.bottom; ++y) {
+        for (int x = 0; x < area.right; x += 2) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel != CLR_INVALID && GetRValue(pixel) < 128) ++ink;
+        }
+    }
+    ReleaseDC(box, dc);
+    return ink;
+}
+
+struct LongLineCase {
+    const char* name;
+    std::size_t characters;
+    bool linesBefore;  // the box already holds a screenful and more
+};
+
+class LongLineTest : public OutputBoxTest, public testing::WithParamInterface<LongLineCase> {};
+
+// The box's first paint after an append shows what a full repaint shows: a
+// line of thousands of characters is not left blank until something else
+// makes the box repaint.
+TEST_P(LongLineTest, FirstPaintShowsWhatARepaintShows) {
+    const LongLineCase& row = GetParam();
+    CTarnbyDlg dlg;
+    Driver().RunModal(dlg, [&] {
+        HWND box = DialogItemHandle(dlg, IDC_EDIT_RESULT);
+        if (row.linesBefore) {
+            std::wstring lines;
+            for (int n = 0; n < 60; ++n) lines += L"line " + std::to_wstring(n) + L"\r\n";
+            ASSERT_TRUE(dlg.AppendText(IDC_EDIT_RESULT, lines));
+        }
+        dlg.RunOnWindowThread([&] { UpdateWindow(DialogWindowHandle(dlg)); });
+        std::wstring text = L"short\r\n";
+        for (std::size_t n = 0; n < row.characters; ++n)
+            text += static_cast<wchar_t>(L'A' + n % 26);
+        text += L"\r\nend\r\n";
+        ASSERT_TRUE(dlg.AppendText(IDC_EDIT_RESULT, text));
+        int first = 0;
+        int repainted = 0;
+        dlg.RunOnWindowThread([&] {
+            UpdateWindow(box);
+            first = InkInBox(box);
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            repainted = InkInBox(box);
+        });
+        EXPECT_GT(repainted, 0);
+        EXPECT_EQ(first, repainted);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputBox, LongLineTest,
+                         testing::Values(LongLineCase{"Short", 80, false},
+                                         LongLineCase{"ThreeThousand", 3000, false},
+                                         LongLineCase{"ThreeThousandAfterAScreenful", 3000, true},
+                                         LongLineCase{"TwentyThousand", 20000, true}),
+                         CaseName());
+
+// The same on a lookup's path: the line comes from a server, among others,
+// through the worker's delivery.
+class LongReplyLineTest : public WindowLookupTest {};
+
+TEST_F(LongReplyLineTest, ALineOfThreeThousandCharactersFromAServerPaintsAtOnce) {
+    std::string longLine;
+    for (int n = 0; n < 3000; ++n) longLine += static_cast<char>('A' + n % 26);
+    const std::string reply = "short\n" + longLine + "\nend\n";
+    const FakeWhoisServer server(ServerScript::Reply(reply));
+    routes.Route(kRoot, server);
+    driver().RunModal(*dlg, [&] {
+        TypeQuery(L"example.com");
+        driver().Click(*dlg, IDC_BUTTON_WHOIS);
+        ASSERT_TRUE(WaitForIdle());
+        ASSERT_TRUE(WaitForTranscript(Banner(kRoot) + Shown(reply)));
+        HWND box = DialogItemHandle(*dlg, IDC_EDIT_RESULT);
+        int first = 0;
+        int repainted = 0;
+        dlg->RunOnWindowThread([&] {
+            UpdateWindow(box);
+            first = InkInBox(box);
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            repainted = InkInBox(box);
+        });
+        EXPECT_GT(repainted, 0);
+        EXPECT_EQ(first, repainted);
     });
 }
 

@@ -52,6 +52,26 @@ bool CallGate::Run(const std::function<void()>& step) {
     return call->done;
 }
 
+bool CallGate::Post(std::function<void()> step) {
+    std::unique_lock lock(m_mutex);
+    if (!m_alive) return false;
+    if (std::this_thread::get_id() == m_windowThread) {
+        lock.unlock();
+        step();
+        return true;
+    }
+    // Nobody waits for it: it lives in the queue alone, and goes with the
+    // queue when the window closes first.
+    auto call = std::make_shared<Call>();
+    call->step = std::move(step);
+    m_queue.push_back(call);
+    if (!m_wake()) {
+        m_queue.pop_back();
+        return false;
+    }
+    return true;
+}
+
 void CallGate::ExecuteNext() {
     std::shared_ptr<Call> call;
     {
@@ -74,6 +94,10 @@ WindowLink::WindowLink(std::shared_ptr<CallGate> gate) : m_gate(std::move(gate))
 
 bool WindowLink::Run(const std::function<void()>& step) const {
     return m_gate && m_gate->Run(step);
+}
+
+bool WindowLink::Post(std::function<void()> step) const {
+    return m_gate && m_gate->Post(std::move(step));
 }
 
 bool WindowLink::IsAlive() const {

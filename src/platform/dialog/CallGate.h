@@ -27,8 +27,12 @@ class CallGate {
 
     bool IsAlive() const;
     bool Run(const std::function<void()>& step);
+    // Queues step behind the calls already waiting and returns at once; on
+    // the window's thread it runs at once. False when the window is gone or
+    // the wake-up could not be sent: the step then never runs.
+    bool Post(std::function<void()> step);
     int PendingCalls() const;
-    // Window's thread: carries out the oldest queued call.
+    // Window's thread: carries out the oldest queued call (or posted step).
     void ExecuteNext();
 
   private:

@@ -21,6 +21,12 @@ class WindowLink {
     // own what it uses (capture by value).
     bool Run(const std::function<void()>& step) const;
 
+    // Queues step for the window's thread, behind every call queued before
+    // it, and returns without waiting; on the window's thread it runs at
+    // once. False when the window is gone: the step then never runs. The
+    // step may run after the caller is gone, so it must own what it uses.
+    bool Post(std::function<void()> step) const;
+
     // True while the window exists.
     bool IsAlive() const;
 

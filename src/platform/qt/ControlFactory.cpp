@@ -63,6 +63,9 @@ QWidget* CreateEdit(const DialogItemTemplate& item, const QString& text, QWidget
         edit->setReadOnly(Has(item, DialogStyle::ReadOnly));
         if (edit->isReadOnly()) {
             edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            // Nobody can undo in a box nobody types in; the document would
+            // keep a copy of every append for it all the same.
+            edit->setUndoRedoEnabled(false);
         }
         edit->setLineWrapMode(Has(item, DialogStyle::AutoHScroll) ? QPlainTextEdit::NoWrap
                                                                   : QPlainTextEdit::WidgetWidth);

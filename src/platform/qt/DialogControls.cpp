@@ -9,6 +9,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/dialog/BackendControls.h"
 #include "platform/qt/DialogImpl.h"
 #include "platform/qt/DialogWidgets.h"
@@ -55,6 +59,12 @@ bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text)
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         control->keptText.Assign(text);
         edit->setPlainText(ToQt(ShownText(text, false)));
+#ifdef __GLIBC__
+        // The transcript's room is now free inside the heap, between blocks
+        // that stay; handed back, the process is as small as before the
+        // lookups rather than as large as their peak.
+        if (text.empty()) malloc_trim(0);
+#endif
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(ToQt(text));
         // Qt leaves the cursor at the end, which scrolls a text longer than

@@ -62,8 +62,12 @@ bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text
     }
     SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
     // With drawing off the box moved its scroll bar without showing it: the
-    // frame, where the scroll bar lives, is redrawn with the text.
-    RedrawWindow(edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // frame, where the scroll bar lives, is redrawn with the text. At once:
+    // the system paints only when no message waits, and a lookup's next
+    // batch of lines is often waiting already, so a deferred paint could wait
+    // for the whole reply.
+    RedrawWindow(edit, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return GetWindowTextLengthW(edit) == before + static_cast<int>(text.size());
 }
 
