@@ -23,6 +23,7 @@
 
 #include "FakeHttpsServer.h"
 #include "FakeWhoisServer.h"
+#include "GoogleLookupSink.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
 #include "whois/rdap/RdapBootstrapCache.h"
@@ -30,42 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr char kRegistrarBanner[] =
-    "\tResult from server: https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM";
-
-class TimingSink : public LookupSink {
-  public:
-    bool Append(std::string_view line) override {
-        const std::lock_guard lock(m_mutex);
-        m_sawRegistrar = m_sawRegistrar || line.find(kRegistrarBanner) != std::string_view::npos;
-        return true;
-    }
-    bool SetIdle() override { return true; }
-    bool ShowFinished() override {
-        const std::lock_guard lock(m_mutex);
-        m_finished = Clock::now();
-        m_didFinish = true;
-        return true;
-    }
-    bool IsCanceled() const override { return false; }
-
-    // Seconds from start to the finished answer; negative when the lookup
-    // did not end with the registrar's record.
-    double SecondsFrom(Clock::time_point start) const {
-        const std::lock_guard lock(m_mutex);
-        if (!m_didFinish || !m_sawRegistrar) {
-            return -1;
-        }
-        return std::chrono::duration<double>(m_finished - start).count();
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    bool m_sawRegistrar = false;
-    bool m_didFinish = false;
-    Clock::time_point m_finished;
-};
 
 struct Timed {
     double seconds;
@@ -78,7 +43,7 @@ Timed FirstLookup(const std::filesystem::path& folder, const AddressList& root,
     ResetRdapBootstrapForTesting();
     SetRdapCacheFolderForTesting(folder);
     const std::size_t before = https.Paths().size();
-    auto sink = std::make_shared<TimingSink>();
+    auto sink = std::make_shared<GoogleLookupSink>();
     auto* job = new LookupJob{
         LookupRequest{"google.com", QueryType::Domain, "default server", 1}, sink, {}};
     job->request.mayUseRdap = true;

@@ -26,6 +26,7 @@
 
 #include "FakeHttpsServer.h"
 #include "FakeWhoisServer.h"
+#include "GoogleLookupSink.h"
 #include "whois/DroppedPorts.h"
 #include "whois/LookupJob.h"
 #include "whois/QueryType.h"
@@ -35,44 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kRegistrarBanner[] =
-    "\tResult from server: https://rdap.markmonitor.com/rdap/domain/GOOGLE.COM";
-
-// Takes the lines and notes when the "Finished!" box would come up: the
-// answer is then whole on screen.
-class TimingSink : public LookupSink {
-  public:
-    bool Append(std::string_view line) override {
-        const std::lock_guard lock(m_mutex);
-        m_sawRegistrar = m_sawRegistrar || line.find(kRegistrarBanner) != std::string_view::npos;
-        return true;
-    }
-    bool SetIdle() override { return true; }
-    bool ShowFinished() override {
-        const std::lock_guard lock(m_mutex);
-        m_finished = Clock::now();
-        m_didFinish = true;
-        return true;
-    }
-    bool IsCanceled() const override { return false; }
-
-    // Seconds from start to the finished answer; negative when the lookup
-    // did not end with the registrar's record.
-    double SecondsFrom(Clock::time_point start) const {
-        const std::lock_guard lock(m_mutex);
-        if (!m_didFinish || !m_sawRegistrar) {
-            return -1;
-        }
-        return std::chrono::duration<double>(m_finished - start).count();
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    bool m_sawRegistrar = false;
-    bool m_didFinish = false;
-    Clock::time_point m_finished;
-};
-
 // firstOfRun: as if the program had just started; otherwise what earlier
 // lookups left (the bootstrap registry, a remembered time-out) stays.
 double TimedLookup(const AddressList& rootAddresses, const FakeHttpsServer& https,
@@ -81,7 +44,7 @@ double TimedLookup(const AddressList& rootAddresses, const FakeHttpsServer& http
         ResetRdapBootstrapForTesting();
         ForgetDroppedPortsForTesting();
     }
-    auto sink = std::make_shared<TimingSink>();
+    auto sink = std::make_shared<GoogleLookupSink>();
     auto* job = new LookupJob{
         LookupRequest{"google.com", QueryType::Domain, "default server", 1}, sink, {}};
     job->request.mayUseRdap = true;
