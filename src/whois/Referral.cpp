@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/AsciiDigits.h"
 #include "whois/AsciiText.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool IsLetter(char c) {
 }
 
 bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return AsciiHexValue(c) >= 0;
 }
 
 // Four decimal numbers from 0 to 255, without leading zeros: the one way of

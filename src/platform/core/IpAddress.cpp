@@ -3,23 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/AsciiDigits.h"
+
 namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Four decimal parts into out[0..3].
@@ -73,7 +62,7 @@ bool ParseGroups(std::string_view text, bool lastSide, std::vector<std::uint16_t
         }
         unsigned value = 0;
         for (const char c : group) {
-            const int digit = HexValue(c);
+            const int digit = AsciiHexValue(c);
             if (digit < 0) {
                 return false;
             }

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AsciiDigits.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Utf8Decoder.h"
 #include "whois/AsciiText.h"
@@ -44,19 +45,6 @@ bool WellFormedOutline(std::string_view text, std::size_t maxDepth) {
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The code unit of the escape "\uXXXX" at `at` (which points at the
 // backslash), or -1 when there is none.
 long EscapedUnit(std::string_view text, std::size_t at) {
@@ -65,7 +53,7 @@ long EscapedUnit(std::string_view text, std::size_t at) {
     }
     long unit = 0;
     for (std::size_t k = at + 2; k < at + 6; ++k) {
-        const int digit = HexDigit(text[k]);
+        const int digit = AsciiHexValue(text[k]);
         if (digit < 0) {
             return -1;
         }
