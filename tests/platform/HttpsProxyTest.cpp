@@ -3,7 +3,10 @@
 // The tests' HTTPS server also serves as the proxy (it takes a CONNECT and
 // logs it); the host names do not resolve here, so a request that succeeds
 // can only have gone through it. The settings are written where Windows
-// keeps them for the user, and put back afterwards.
+// keeps them for the user, and put back afterwards. Where the user's logon
+// must not be given, the servers' own logs say whether it was: a request
+// that carried credentials is logged with " signed-in SCHEME", whatever the
+// program asked of WinHTTP.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,6 +19,7 @@
 #include "FakeHttpsServer.h"
 #include "FakeWhoisServer.h"
 #include "HttpsProxyDiscovery.h"
+#include "UnderWine.h"
 #include "platform/core/HttpsGet.h"
 
 namespace {
@@ -315,5 +319,151 @@ TEST_F(HttpsProxyTest, HangingDiscoveryIsBoundedAndAskedOnce) {
     EXPECT_EQ(server->Tunnels().size(), tunnelsBefore + 4) << "not every hop took the proxy";
     EXPECT_EQ(scriptServer.Requests().size(), 1u);
 }
+
+// A host of a script that asks who we are (401): any host on the network
+// may answer to the WPAD name, so the first fetch goes without the user's
+// logon, and a second, if WinHTTP makes one, only after that refusal.
+// Under Wine no request ever carries an NTLM or Negotiate answer (it makes
+// them through Samba's ntlm_auth, which the test machine lacks), so there
+// this shows only that a refused script leaves the request direct; what
+// each fetch carried needs a real Windows.
+class ScriptHostAsks : public HttpsProxyTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ScriptHostAsks, FirstFetchCarriesNoLogon) {
+    const std::string scheme = GetParam();
+    FakeHttpsServer::Options options;
+    options.plainHttp = true;
+    options.routes = {"/proxy.pac=status:401,www-authenticate:" + scheme};
+    const FakeHttpsServer scriptHost(options);
+    ASSERT_TRUE(scriptHost.IsReady()) << scriptHost.Problem();
+    ProxySettings settings;
+    settings.scriptUrl = "http://127.0.0.1:" + std::to_string(scriptHost.Port()) + "/proxy.pac";
+    const UserProxy user(settings);
+    const std::size_t tunnelsBefore = server->Tunnels().size();
+
+    const HttpsReply reply =
+        HttpsGet(std::string("https://") + kHost + "/domain/google.com", [] { return false; });
+
+    // No script, no proxy: straight to a name that resolves nowhere here.
+    EXPECT_EQ(reply.outcome, HttpsOutcome::ResolveFailed);
+    EXPECT_EQ(server->Tunnels().size(), tunnelsBefore);
+    const std::vector<std::string> fetches = scriptHost.Paths();
+    ASSERT_FALSE(fetches.empty()) << "the script was never fetched";
+    EXPECT_EQ(fetches.front(), "/proxy.pac") << "the first fetch carried credentials";
+    // Every fetch is refused before the next is read, so any later one
+    // follows a refusal: one retry, whose NTLM steps may take two requests.
+    EXPECT_LE(fetches.size(), 3u);
+    for (const std::string& fetch : fetches) {
+        EXPECT_TRUE(fetch == "/proxy.pac" || fetch.starts_with("/proxy.pac signed-in ")) << fetch;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HttpsGet, ScriptHostAsks, testing::Values("NTLM", "Negotiate"),
+                         [](const testing::TestParamInfo<const char*>& scheme) {
+                             return std::string(scheme.param);
+                         });
+
+// A server reached directly that asks for a sign-in, as a proxy would
+// (407) or as itself (401): no proxy is on the way, so it gets no logon,
+// and its status is the answer. Under Wine a logon offered to it shows as
+// the request made a second time, though without credentials in it.
+struct DirectCase {
+    const char* name;
+    std::string answer;  // the route's answer
+    int status;
+};
+
+class DirectServerAsks : public HttpsProxyTest, public testing::WithParamInterface<DirectCase> {};
+
+TEST_P(DirectServerAsks, GetsNoLogon) {
+    const DirectCase& c = GetParam();
+    FakeHttpsServer::Options options;
+    options.names = {"localhost"};
+    options.routes = {"/domain/google.com=" + c.answer};
+    const FakeHttpsServer direct(options);
+    ASSERT_TRUE(direct.IsReady()) << direct.Problem();
+    const UserProxy user(ProxySettings{});
+
+    const HttpsReply reply =
+        HttpsGet("https://localhost:" + std::to_string(direct.Port()) + "/domain/google.com",
+                 [] { return false; });
+
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.status, c.status);
+    // Asked once, without credentials, and not through a tunnel.
+    EXPECT_EQ(direct.Paths(), std::vector<std::string>{"/domain/google.com"});
+    EXPECT_TRUE(direct.Tunnels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpsGet, DirectServerAsks,
+    testing::Values(
+        // name, the server's answer, the status handed up
+        DirectCase{"AsAProxyWould", "status:407,proxy-authenticate:Negotiate NTLM", 407},
+        DirectCase{"AsItself", "status:401,www-authenticate:Negotiate NTLM", 401}),
+    CaseName());
+
+// A proxy that took the user's logon for one host, then a redirect to
+// another: through the same proxy or straight to it, the new host's hop
+// goes without the logon.
+enum class Next { SameProxy, Direct };
+
+struct RedirectCase {
+    const char* name;
+    Next next;
+};
+
+class LogonAfterRedirect : public HttpsProxyTest,
+                           public testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(LogonAfterRedirect, IsNotGivenToTheNextHost) {
+    if (UnderWine()) {
+        // As in the sign-in tests: Wine 8's WinHTTP goes on to the TLS
+        // handshake after a proxy's 407 to CONNECT, so the logon is never
+        // asked for and there is nothing to forget.
+        GTEST_SKIP() << "Wine's WinHTTP does not report a proxy's 407 to a CONNECT";
+    }
+    const RedirectCase& c = GetParam();
+    FakeHttpsServer::Options nextOptions;
+    nextOptions.names = {"localhost"};
+    const FakeHttpsServer nextHost(nextOptions);
+    ASSERT_TRUE(nextHost.IsReady()) << nextHost.Problem();
+    const std::string next =
+        c.next == Next::SameProxy
+            ? std::string("https://other.test.example/redirect/0")
+            : "https://localhost:" + std::to_string(nextHost.Port()) + "/redirect/0";
+    FakeHttpsServer::Options options;
+    options.names = {kHost, "other.test.example"};
+    options.routes = {"/domain/google.com=status:302,location:" + next};
+    options.proxySignIn = "once";
+    const FakeHttpsServer proxy(options);
+    ASSERT_TRUE(proxy.IsReady()) << proxy.Problem();
+    const UserProxy user(ProxySettings{});
+
+    const HttpsReply reply = HttpsGet(
+        std::string("https://") + kHost + "/domain/google.com", [] { return false; },
+        proxy.Seams({kHost, "other.test.example"}));
+
+    EXPECT_EQ(reply.outcome, HttpsOutcome::Ok);
+    EXPECT_EQ(reply.body, "{}");
+    const std::vector<std::string> tunnels = proxy.Tunnels();
+    ASSERT_GE(tunnels.size(), 2u);
+    EXPECT_EQ(tunnels[0], "CONNECT rdap.test.example:443");
+    EXPECT_TRUE(tunnels[1].starts_with("CONNECT rdap.test.example:443 signed-in "))
+        << "the proxy's request for the logon was not met: " << tunnels[1];
+    if (c.next == Next::SameProxy) {
+        EXPECT_EQ(tunnels.back(), "CONNECT other.test.example:443");
+        EXPECT_EQ(proxy.Paths(), (std::vector<std::string>{"/domain/google.com", "/redirect/0"}));
+    } else {
+        EXPECT_EQ(tunnels.size(), 2u);
+        EXPECT_EQ(nextHost.Paths(), std::vector<std::string>{"/redirect/0"});
+        EXPECT_TRUE(nextHost.Tunnels().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HttpsGet, LogonAfterRedirect,
+                         testing::Values(RedirectCase{"ThroughTheSameProxy", Next::SameProxy},
+                                         RedirectCase{"Direct", Next::Direct}),
+                         CaseName());
 
 }  // namespace

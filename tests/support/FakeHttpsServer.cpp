@@ -19,6 +19,9 @@ FakeHttpsServer::FakeHttpsServer(Options options) : m_trustCa(options.trustCa) {
             if (options.clientCertificate) {
                 args.push_back("--client-certificate");
             }
+            if (options.plainHttp) {
+                args.push_back("--plain");
+            }
             if (!options.proxySignIn.empty()) {
                 args.insert(args.end(), {"--proxy-sign-in", options.proxySignIn});
             }

@@ -43,6 +43,9 @@ class FakeHttpsServer {
         // ("once"), or every one asking for a password ("password"); empty:
         // never (see fake_https_server.py --proxy-sign-in).
         std::string proxySignIn;
+        // True: plain http, no TLS (--plain), as a configuration script's
+        // host speaks; it logs its requests as Paths() all the same.
+        bool plainHttp = false;
     };
 
     explicit FakeHttpsServer(Options options);

@@ -6,7 +6,7 @@ usage: fake_https_server.py --work DIR [--address A] [--port P]
                             [--name HOST]... [--route PATH=ANSWER]... [--log FILE]
                             [--ready-file FILE] [--stop-file FILE] [--ca-dir CA]
                             [--h2] [--tls13-only] [--client-certificate]
-                            [--proxy-sign-in refuse|once|password]
+                            [--proxy-sign-in refuse|once|password] [--plain]
 
 DIR (and CA) must exist: the parent makes them fresh, and a folder that is
 not there is an error, never a reason to fall back to another. Makes
@@ -31,6 +31,9 @@ followed by " signed-in SCHEME" when it carried a Proxy-Authorization.
   once      the first CONNECT, offering Negotiate and NTLM; later ones pass
   password  every CONNECT, offering Basic alone (a typed password)
 
+--plain makes it a plain-http server instead (no TLS, no CONNECT), as the
+host of a proxy configuration script is.
+
 --client-certificate makes the server ask every client for a certificate
 (signed by its CA) and refuse a handshake without one.
 
@@ -46,6 +49,7 @@ Routes map an exact path to what it answers. ANSWER is a comma-separated list:
   proxy-authenticate:SCHEME[ SCHEME]...  a Proxy-Authenticate header per
                  scheme, as a proxy's 407 carries them (from the origin
                  server itself here, through the tunnel)
+  www-authenticate:SCHEME[ SCHEME]...  a WWW-Authenticate header per scheme
 A request that carried an Authorization or Proxy-Authorization header is
 logged with " signed-in SCHEME" after its path, as a CONNECT is.
 Built-in behaviours, used when no route matches, chosen by the first label of
@@ -141,6 +145,9 @@ def parse_routes(items, base, work):
             elif key == "proxy-authenticate":
                 for scheme in value.split():
                     route.setdefault("headers", []).append(("Proxy-Authenticate", scheme))
+            elif key == "www-authenticate":
+                for scheme in value.split():
+                    route.setdefault("headers", []).append(("WWW-Authenticate", scheme))
         routes[path] = route
     return routes
 
@@ -302,6 +309,12 @@ class Server(http.server.ThreadingHTTPServer):
 
     def finish_request(self, request, client_address):
         # On the connection's own thread: a proxy client's CONNECT first.
+        if self.context is None:
+            try:
+                super().finish_request(request, client_address)
+            finally:
+                request.close()
+            return
         try:
             request.settimeout(30)
             if request.recv(1, socket.MSG_PEEK) == b"C":
@@ -407,6 +420,7 @@ def main():
     parser.add_argument("--tls13-only", action="store_true")
     parser.add_argument("--proxy-sign-in", choices=["refuse", "once", "password"])
     parser.add_argument("--client-certificate", action="store_true")
+    parser.add_argument("--plain", action="store_true")
     args = parser.parse_args()
 
     for folder in (args.work, args.ca_dir):
@@ -427,7 +441,8 @@ def main():
             context.load_verify_locations(ca)
         Handler.routes = routes
         Handler.log_file = args.log
-        server = Server((args.address, args.port), context, args.proxy_sign_in)
+        server = Server((args.address, args.port), None if args.plain else context,
+                        args.proxy_sign_in)
         port = server.server_address[1]
     ready = f"ready {port} {ca}"
     if args.ready_file:
