@@ -3,8 +3,7 @@
 // with every function the program calls.
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "platform/core/win32/SystemDllCheck.h"
 
 // Takes the current folder out of the DLL search, and where the system can
 // (Windows 8, and 7 or Vista with the update that adds
@@ -13,16 +12,6 @@
 // DLL; the ones the program imports at start-up are Windows' known DLLs, and
 // the rest are delay-loaded by full path (cmake/system-dlls).
 void LoadDllsFromSystemFolderOnly();
-
-// What the system folder's copy of a DLL lacks: the DLL itself (dllMissing),
-// or the first of the functions asked for that it does not export. Nothing
-// missing: dllMissing false and function empty.
-struct MissingFromSystemDll {
-    bool dllMissing = false;
-    std::string function;
-};
-MissingFromSystemDll FindMissingFromSystemDll(const wchar_t* dll, const char* const* functions,
-                                              std::size_t count);
 
 // Whether Winsock in the system folder has every function the program calls
 // (the table made from cmake/system-dlls/ws2_32.def). If not, a message box

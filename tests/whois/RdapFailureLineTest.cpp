@@ -20,6 +20,14 @@ HttpsReply Outcome(HttpsOutcome outcome, std::string host = "") {
     return reply;
 }
 
+HttpsReply Lacking(std::string dll, std::string function) {
+    HttpsReply reply;
+    reply.outcome = HttpsOutcome::SystemLacksHttps;
+    reply.lackingDll = std::move(dll);
+    reply.lackingFunction = std::move(function);
+    return reply;
+}
+
 HttpsReply Answer(long status, std::string body = "", std::string reason = "",
                   std::string retryAfter = "") {
     HttpsReply reply;
@@ -76,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TooLarge", Outcome(HttpsOutcome::TooLarge), kRecord,
                  "The reply from rdap.example.net is larger than 1 MiB: not shown"},
         LineCase{"Canceled", Outcome(HttpsOutcome::Canceled), kRegistry, "User canceled!"},
+        // This system's HTTPS library, not the server: no host is named.
+        LineCase{"SystemLacksAFunction", Lacking("winhttp.dll", "WinHttpGetProxyForUrl"), kRegistry,
+                 "RDAP is not available on this system: winhttp.dll lacks WinHttpGetProxyForUrl"},
+        LineCase{"SystemLacksTheDll", Lacking("winhttp.dll", ""), RdapAsked::Bootstrap,
+                 "RDAP is not available on this system: winhttp.dll is not in the system folder"},
         // Answers that are no record.
         LineCase{"NotRdapJson", Answer(200, "<html>"), kRecord,
                  "The reply from rdap.example.net is not RDAP JSON"},

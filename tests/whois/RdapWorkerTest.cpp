@@ -706,6 +706,66 @@ TEST_F(RdapWorkerTest, UnreachableBootstrapNamesItsAddress) {
                                    {"Could not connect to data.iana.org", FakeSink::kIdle}}));
 }
 
+// A system whose HTTPS library lacks a function the program calls: the step
+// ends on one line that says so, without asking again and without a kept
+// registry's "using the copy" line, and the whois part stands as it was.
+// Whether the registry is still to be fetched, already known, or kept on
+// disk but out of date.
+TEST_F(RdapWorkerTest, SystemWithoutHttpsEndsTheStepOnOneLine) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tarnby-worker-lacking-test-" + std::to_string(CurrentProcessId()));
+    std::filesystem::remove_all(folder);
+    const FakeWhoisServer rootServer(ServerScript::Reply("% no referral"));
+    routes.Route(kRoot, rootServer);
+    const std::string line =
+        "RDAP is not available on this system: winhttp.dll lacks WinHttpGetProxyForUrl";
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    const auto lacking = [&](LookupJob* job) {
+        job->seams.httpsGet = [asked](const std::string&) {
+            ++*asked;
+            HttpsReply reply;
+            reply.outcome = HttpsOutcome::SystemLacksHttps;
+            reply.lackingDll = "winhttp.dll";
+            reply.lackingFunction = "WinHttpGetProxyForUrl";
+            return reply;
+        };
+        return job;
+    };
+    const Calls lines = {line, FakeSink::kIdle};
+
+    Run(lacking(Job("google.com")));
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"% no referral"}, Banner(kRdapBootstrapUrl), lines}));
+    EXPECT_EQ(asked->exchange(0), 1);
+
+    // The registry known from a lookup that could ask.
+    const std::int64_t start = std::time(nullptr);
+    ResetRdapBootstrapForTesting();
+    SetRdapCacheFolderForTesting(folder);
+    SetRdapClockForTesting(start);
+    sink = std::make_shared<FakeSink>();
+    Run(Job("google.com"));
+    EXPECT_EQ(sink->Calls().end()[-2], FakeSink::kFinished);
+    sink = std::make_shared<FakeSink>();
+    Run(lacking(Job("google.com")));
+    EXPECT_EQ(sink->Calls(), Join({Banner(kRoot), {"% no referral"}, Banner(kVerisignUrl), lines}));
+    EXPECT_EQ(asked->exchange(0), 1);
+
+    // A new run three hours on: the copy on disk has expired.
+    ResetRdapBootstrapForTesting();
+    SetRdapCacheFolderForTesting(folder);
+    SetRdapClockForTesting(start + 3 * 60 * 60);
+    sink = std::make_shared<FakeSink>();
+    Run(lacking(Job("google.com")));
+    SetRdapClockForTesting(std::nullopt);
+    ResetRdapBootstrapForTesting();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(sink->Calls(),
+              Join({Banner(kRoot), {"% no referral"}, Banner(kRdapBootstrapUrl), lines}));
+    EXPECT_EQ(asked->exchange(0), 1);
+}
+
 // --- the registrar without a whois server -------------------------------------
 
 // The com/net registry's record of google.com with its registrar's whois

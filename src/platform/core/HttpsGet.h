@@ -36,6 +36,7 @@ enum class HttpsOutcome {
     TlsVersionUnsupported,   // the server requires TLS 1.2, which this system cannot offer
     ClientCertificateAsked,  // the server asks for a client certificate
     ProxySignInNeeded,       // the proxy refused the request even with the user's logon
+    SystemLacksHttps,        // this system's HTTPS library lacks a function: never asked
 };
 
 struct HttpsReply {
@@ -55,6 +56,10 @@ struct HttpsReply {
     // target included; for a refused redirect, the host that sent it; for
     // ProxySignInNeeded, the proxy. Empty for Ok and Canceled.
     std::string host;
+    // SystemLacksHttps only: the system's DLL, and the function it lacks;
+    // no function when the DLL itself is not there.
+    std::string lackingDll;
+    std::string lackingFunction;
 };
 
 // Points where tests steer a request. The program leaves them empty.

@@ -204,6 +204,14 @@ std::optional<std::shared_ptr<const RdapBootstrap>> Bootstrap(RdapRegistry regis
                                                               const Fetcher& get, LookupSink& sink,
                                                               RdapStepEnd& end) {
     const BootstrapFetch fetch = GetRdapBootstrap(registry, get);
+    // A kept copy is no use when no request can be made: the step ends on
+    // the one line that says why.
+    if (fetch.reply.outcome == HttpsOutcome::SystemLacksHttps) {
+        const std::string url = RdapRegistryUrl(registry);
+        end = !WriteBanner(sink, url) ? RdapStepEnd::WindowGone
+                                      : Fail(sink, fetch.reply, url, RdapAsked::Bootstrap);
+        return std::nullopt;
+    }
     if (fetch.bootstrap && fetch.staleSeconds) {
         const std::string line =
             RdapFailureLine(fetch.reply, RdapRegistryUrl(registry), RdapAsked::Bootstrap) +
@@ -274,6 +282,10 @@ std::string FailureLine(const HttpsReply& reply, const std::string& url, RdapAsk
                    ": the server asks for a certificate";
         case HttpsOutcome::ProxySignInNeeded:
             return "The proxy " + host + " refused the request: sign-in needed";
+        case HttpsOutcome::SystemLacksHttps:
+            return "RDAP is not available on this system: " + OneLine(reply.lackingDll) +
+                   (reply.lackingFunction.empty() ? " is not in the system folder"
+                                                  : " lacks " + OneLine(reply.lackingFunction));
         case HttpsOutcome::Canceled:
             return FailureText(LookupFailure::Canceled);
         case HttpsOutcome::TooLarge:

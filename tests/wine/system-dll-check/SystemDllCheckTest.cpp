@@ -1,12 +1,13 @@
-// The start-up check of a delay-loaded DLL, against Wine's system folder:
-// it names the first function the DLL lacks, or the DLL itself, and passes
-// the table of every Winsock function the program calls.
+// The checks of the delay-loaded DLLs, against Wine's system folder: they
+// name the first function a DLL lacks, or the DLL itself, and pass the
+// tables of every Winsock and WinHTTP function the program calls.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 
 #include "app/SystemDllsOnly.h"
+#include "winhttp_functions.h"
 #include "ws2_32_functions.h"
 
 namespace {
@@ -52,6 +53,33 @@ TEST(SystemDllCheck, WinsockHasEveryFunctionTheProgramCalls) {
     EXPECT_FALSE(missing.dllMissing);
     EXPECT_EQ(missing.function, "");
     EXPECT_TRUE(WinsockIsComplete());
+}
+
+// A WinHTTP that lacks one function, as an older system's might: the
+// lookup stands in for GetProcAddress and reports that one name missing.
+FARPROC WINAPI WithoutGetProxyForUrl(HMODULE module, LPCSTR name) {
+    return std::string(name) == "WinHttpGetProxyForUrl" ? nullptr : GetProcAddress(module, name);
+}
+
+// A lookup that finds nothing: the first name of the table is the one named.
+FARPROC WINAPI FindsNothing(HMODULE, LPCSTR) {
+    return nullptr;
+}
+
+TEST(SystemDllCheck, WinHttpNamesTheFunctionItLacks) {
+    EXPECT_EQ(FindMissingFromWinHttp(&WithoutGetProxyForUrl).function, "WinHttpGetProxyForUrl");
+    EXPECT_FALSE(FindMissingFromWinHttp(&WithoutGetProxyForUrl).dllMissing);
+    EXPECT_EQ(FindMissingFromWinHttp(&FindsNothing).function, k_winhttp_functions[0]);
+}
+
+// Wine's WinHTTP has every function the program calls; the check the
+// requests ask is made once and kept.
+TEST(SystemDllCheck, WinHttpHasEveryFunctionTheProgramCalls) {
+    constexpr std::size_t count = sizeof k_winhttp_functions / sizeof *k_winhttp_functions;
+    static_assert(count > 10, "the table lists WinHTTP's functions");
+    EXPECT_TRUE(FindMissingFromWinHttp().Nothing());
+    EXPECT_TRUE(WinHttpMissing().Nothing());
+    EXPECT_EQ(&WinHttpMissing(), &WinHttpMissing());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "HttpsProxySignIn.h"
 #include "HttpsTls.h"
 #include "HttpsUrlParts.h"
+#include "SystemDllCheck.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/HttpsUrl.h"
 
@@ -423,6 +424,15 @@ HttpsReply HttpsGet(const std::string& url, const std::function<bool()>& isStopp
         HttpsReply reply;
         reply.outcome = HttpsOutcome::NotHttps;
         reply.host = HostOfUrl(url);
+        return reply;
+    }
+    // Before any WinHTTP call: the delay-load helper would end the program
+    // at the first call of a function this system's WinHTTP lacks.
+    if (const MissingFromSystemDll& missing = WinHttpMissing(); !missing.Nothing()) {
+        HttpsReply reply;
+        reply.outcome = HttpsOutcome::SystemLacksHttps;
+        reply.lackingDll = "winhttp.dll";
+        reply.lackingFunction = missing.function;
         return reply;
     }
     const DWORD limitMs = HttpsTimeLimitMs(seams);
