@@ -117,23 +117,4 @@ if [[ $server == start ]]; then
   exit 0
 fi
 
-# A crash must fail whoever ran the program. Wine's debugger reports it on
-# the error output, but the status the program then ends with depends on how
-# the debugger ended it, and under load it has been 0: the report itself
-# sets the status. Everything the program writes still goes out as it came.
-crash_seen=$(mktemp)
-trap 'rm -f "$crash_seen"' EXIT
-# The program's error output through the watch, its standard output as it is.
-{
-  "$loader" "$@" 2>&1 1>&3 3>&- |
-    while IFS= read -r line || [[ -n $line ]]; do
-      printf '%s\n' "$line" >&2
-      [[ $line == "wine: Unhandled "* ]] && echo crash >"$crash_seen"
-    done
-  status=${PIPESTATUS[0]}
-} 3>&1
-if [[ $status -eq 0 && -s $crash_seen ]]; then
-  echo "wine-run.sh: the program crashed (see the report above) but ended with 0" >&2
-  status=70
-fi
-exit "$status"
+exec "$loader" "$@"

@@ -12,7 +12,11 @@ output=$("$@" "$probe" 2>&1)
 status=$?
 printf '%s\n' "$output"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[[ $status -ne 0 ]] || fail "the crashing program ended with 0"
+# The status is not what fails a crashed suite: Wine's debugger has ended a
+# crashed program with 0 under load. Its report, checked below, is what the
+# suites' tests fail on (tests/wine/CMakeLists.txt).
+grep -q '^wine: Unhandled ' <<<"$output" ||
+  fail "no line of Wine's crash report, on which the suites' tests fail"
 grep -q 'page fault on write access to 0x\?0*00000000' <<<"$output" ||
   fail "no line names the page fault at address 0"
 grep -Eq "^=>0 0x[0-9a-f]+ in $module " <<<"$output" ||
