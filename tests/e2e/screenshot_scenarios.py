@@ -39,12 +39,14 @@ def scenario_screenshot(s, r):
     s.serve({"whois.iana.org": Server(behaviour="refused"), REGISTRY: Server(r["verisign"])})
     s.start_tarnby()
     text = rdap_scenarios.finished_transcript(s, "google.com")
-    rdap_scenarios.in_order(text, [banner("whois.iana.org") + line("Error socket!")
-                                   + banner(rdap_scenarios.REGISTRY_URL),
-                                   line("Domain Name: GOOGLE.COM"),
-                                   line("Registrar: MarkMonitor Inc."),
-                                   banner(rdap_scenarios.REGISTRAR_URL),
-                                   line("Registrant Organization: Google LLC")])
+    pieces = [banner("whois.iana.org") + line("Error socket!") + banner(rdap_scenarios.REGISTRY_URL),
+              line("Domain Name: GOOGLE.COM"),
+              line("Registrar: MarkMonitor Inc."),
+              banner(rdap_scenarios.REGISTRAR_URL),
+              line("Registrant Organization: Google LLC")]
+    # As the clipboard hands the text on: Wine's gives its line breaks as
+    # line feeds.
+    rdap_scenarios.in_order(text, [s.as_on_clipboard(p.encode()).decode() for p in pieces])
     # The answer's beginning: the key facts stand first.
     s.click("output")
     s.key("ctrl+Home")
