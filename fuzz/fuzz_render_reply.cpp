@@ -136,6 +136,37 @@ TARNBY_NOT_FUZZED void AppendMark(std::string& out, std::uint32_t point) {
     out += ']';
 }
 
+// The piece with the controls that could drive a terminal shown as marks:
+// every byte below 0x20 but the tab, except the carriage returns that end
+// the line, which stay as the server sent them. The marks are ASCII, so the
+// piece reads as UTF-8 (or not) as before. Spelt out in `scratch` where
+// anything changes.
+TARNBY_NOT_FUZZED std::string_view WithControlsMarked(std::string_view piece,
+                                                      std::string& scratch) {
+    std::size_t end = piece.size();
+    while (end > 0 && piece[end - 1] == '\r') {
+        --end;
+    }
+    const auto isControl = [](char c) { return static_cast<std::uint8_t>(c) < 0x20 && c != '\t'; };
+    bool any = false;
+    for (std::size_t i = 0; i < end; ++i) {
+        any = any || isControl(piece[i]);
+    }
+    if (!any) {
+        return piece;
+    }
+    scratch.clear();
+    for (std::size_t i = 0; i < end; ++i) {
+        if (isControl(piece[i])) {
+            AppendMark(scratch, static_cast<std::uint8_t>(piece[i]));
+        } else {
+            scratch += piece[i];
+        }
+    }
+    scratch.append(piece.substr(end));
+    return scratch;
+}
+
 // The line as the output box must show it in the locale's code page: the
 // piece's characters, read as UTF-8 when it is valid UTF-8 and as ISO 8859-1
 // otherwise. The C locale's code page is ASCII, with '?' for every
@@ -206,10 +237,10 @@ class CheckingSink : public LookupSink {
                   "at most k + 1 lines");
         FuzzCheck(line.find('\n') == std::string_view::npos, "a line holds no line feed");
         FuzzCheck(line.find('\0') == std::string_view::npos, "a line holds no zero byte");
-        FuzzCheck(line == Shown(m_pieces[m_lines], m_locale, m_scratch),
-                  m_locale == Locale::Utf8
-                      ? "each line shows its piece's characters in UTF-8"
-                      : "each line shows its piece's characters in ASCII or '?'");
+        FuzzCheck(
+            line == Shown(WithControlsMarked(m_pieces[m_lines], m_marked), m_locale, m_scratch),
+            m_locale == Locale::Utf8 ? "each line shows its piece's characters in UTF-8"
+                                     : "each line shows its piece's characters in ASCII or '?'");
         ++m_lines;
         return m_lines <= m_accepted;
     }
@@ -230,6 +261,7 @@ class CheckingSink : public LookupSink {
     Locale m_locale;
     std::size_t m_accepted;
     std::size_t m_lines = 0;
+    std::string m_marked;
     std::string m_scratch;
 };
 
