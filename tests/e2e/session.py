@@ -113,6 +113,26 @@ def wait_until(predicate, seconds, what, step=0.05):
         time.sleep(step)
 
 
+def log_tail(path, lines=12):
+    """The end of a helper's log, for a failure message: CI keeps the output,
+    not the artifacts."""
+    try:
+        with open(path, errors="replace") as f:
+            kept = f.read().splitlines()[-lines:]
+    except OSError as error:
+        return f"({path}: {error})"
+    name = os.path.basename(path)
+    return f"{name} ends:\n" + "\n".join("  " + line for line in kept) if kept else f"{name} is empty"
+
+
+def with_log_tail(wait, path):
+    """Runs a wait; a failure of it carries the end of the log it concerns."""
+    try:
+        return wait()
+    except Failure as failure:
+        raise Failure(f"{failure}\n{log_tail(path)}") from None
+
+
 def run(args, timeout=10, check=True, env=None):
     try:
         done = subprocess.run(args, capture_output=True, timeout=timeout, env=env)
@@ -242,6 +262,13 @@ class Session:
         # number would remove ours.
         os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"])
+        # Xvfb compiles its keymap into /var/lib/xkb/server-N.xkm; under
+        # -displayfd N is not chosen yet and every server writes server-0.xkm,
+        # so scenarios starting together overwrite and remove each other's
+        # file, and a server ends with "Failed to activate virtual core
+        # keyboard". A folder of our own keeps the file ours.
+        if os.path.isdir("/var/lib/xkb"):
+            run(["mount", "-t", "tmpfs", "tmpfs", "/var/lib/xkb"])
         # Xvfb picks a free display number and writes it into this file.
         number_path = os.path.join(self.work, "display")
         number_file = open(number_path, "w")
@@ -257,7 +284,9 @@ class Session:
             with open(number_path) as f:
                 text = f.read().strip()
             return text if text.isdigit() else None
-        number = wait_until(display_number, 20, "Xvfb to report its display (see xvfb.log)")
+        with_log_tail(lambda: wait_until(display_number, 20, "Xvfb to report its display"),
+                      os.path.join(self.artifacts, "xvfb.log"))
+        number = display_number()
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
         self.env.update(DISPLAY=":" + number, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -274,16 +303,26 @@ class Session:
             return wm
         window_manager = [start_openbox()]
 
+        last_answer = [b""]
+
         def managed():
-            if self.x(["wmctrl", "-m"], check=False).returncode == 0:
+            answer = self.x(["wmctrl", "-m"], check=False)
+            if answer.returncode == 0:
                 return True
+            last_answer[0] = answer.stderr
             # Once seen on a loaded machine: openbox could not open the
             # display it was given, and exited. It is started again; its log
             # keeps what each try said.
             if window_manager[0].poll() is not None:
                 window_manager[0] = start_openbox()
             return False
-        wait_until(managed, 20, "openbox to manage the display (see openbox.log)")
+        try:
+            with_log_tail(lambda: wait_until(managed, 20, "openbox to manage the display"),
+                          os.path.join(self.artifacts, "openbox.log"))
+        except Failure as failure:
+            said = last_answer[0].decode(errors="replace").strip()
+            raise Failure(f"{failure}\nwmctrl -m said: {said}\n"
+                          + log_tail(os.path.join(self.artifacts, "xvfb.log"))) from None
 
     def x(self, args, timeout=10, check=True):
         return run(args, timeout=timeout, check=check, env=self.env)
