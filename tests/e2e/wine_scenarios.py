@@ -15,7 +15,7 @@ import struct
 import subprocess
 import time
 
-from expected_transcript import REGISTRY, Server, banner, line
+from expected_transcript import REGISTRY, Server, banner, line, lookup
 import session
 from session import fail, run, wait_until
 
@@ -207,6 +207,51 @@ def scenario_keyboard_files(s, r, chain, run_lookup):
     s.screenshot("saved-in-cyrillic-folder")
 
 
+def box_ink_by_row(s, control):
+    """Dark pixels in each pixel row of a control, as the screen shows it."""
+    raw = s.x(["import", "-window", s.window, "-colorspace", "gray", "-depth", "8", "gray:-"],
+              timeout=30).stdout
+    if len(raw) != s.width * s.height:
+        fail(f"the window's picture has {len(raw)} bytes for {s.width}x{s.height} pixels")
+    x, y, w, h = s.controls[control]
+    units_x, units_y = s.dialog_size
+    left, right = round(x * s.width / units_x), round((x + w) * s.width / units_x)
+    top, bottom = round(y * s.height / units_y), round((y + h) * s.height / units_y)
+    return [sum(1 for pixel in raw[row * s.width + left:row * s.width + right] if pixel < 128)
+            for row in range(top, bottom)]
+
+
+def scenario_long_line(s, r):
+    """A reply line of 3,000 characters is painted when it arrives: once the
+    lookup is over (no "Finished!" box covers the window: RDAP cannot be
+    reached), the box shows the same as after the whole window is made to
+    repaint (minimised and restored)."""
+    long_line = bytes(ord("A") + n % 26 for n in range(3000))
+    servers = {"whois.iana.org": Server(b"short\n" + long_line + b"\nend\n")}
+    outcome = lookup(servers, "example.com")
+    if outcome.finished:
+        fail("the lookup must end without the \"Finished!\" box, which would repaint the window")
+    s.serve(servers)
+    s.start_tarnby()
+    s.ask("example.com")
+    # Copy reads the box's text, which no paint needs.
+    s.expect_transcript(outcome.transcript, seconds=20)
+    time.sleep(0.3)  # nothing to wait for: the check is what the screen shows
+    first = box_ink_by_row(s, "output")
+    s.screenshot("long-line-first-paint")
+    s.x(["xdotool", "windowminimize", "--sync", s.window])
+    s.activate()
+    time.sleep(0.5)  # as above, once Wine has repainted the restored window
+    repainted = box_ink_by_row(s, "output")
+    s.screenshot("long-line-repainted")
+    if sum(repainted) == 0:
+        fail("the output box shows nothing even after a repaint")
+    changed = [row for row, (a, b) in enumerate(zip(first, repainted)) if a != b]
+    if changed:
+        fail(f"the box's first paint differs from a repaint in {len(changed)} pixel rows, "
+             f"the first {changed[:10]}")
+
+
 def scenarios(base, real_chain, run_lookup):
     """The Windows program's scenarios, named wine_*, from the Linux ones
     where the user's actions are the same."""
@@ -223,6 +268,7 @@ def scenarios(base, real_chain, run_lookup):
         scenario_keyboard_files(s, r, real_chain, run_lookup)
 
     return {
+        "wine_long_line": with_wine(scenario_long_line),
         "wine_keyboard_files": keyboard_files,
         "wine_chain": with_wine(base["chain"]),
         "wine_stop": with_wine(base["stop"]),
