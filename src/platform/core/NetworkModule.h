@@ -39,15 +39,15 @@ using NetworkModuleEntryFunction = const NetworkModuleCalls* (*)();
 struct NetworkModuleLoad {
     const NetworkModuleCalls* calls = nullptr;  // null when it could not be loaded
     // Why not, as the transcript says it: `where` lacks `what`
-    // ("/usr/lib/tarnby/tarnby-network.so" lacks "libcurl-gnutls.so.4",
-    // "this installation" lacks "/usr/lib/tarnby/tarnby-network.so").
+    // ("/usr/lib/tarnby/modules/tarnby-network.so" lacks "libcurl-gnutls.so.4",
+    // "this installation" lacks "/usr/lib/tarnby/modules/tarnby-network.so").
     std::string where;
     std::string what;
 };
 
 // Where the module is looked for, in turn, for the program file given: the
 // program's private library folder beside its bin folder (an installed
-// program: /usr/bin/tarnby, /usr/lib/tarnby/), then the bare name, which the
+// program: /usr/bin/tarnby, /usr/lib/tarnby/modules/), then the bare name, which the
 // loader finds through the program's run path (the build tree's programs).
 std::vector<std::string> NetworkModuleFiles(const std::string& programFile);
 

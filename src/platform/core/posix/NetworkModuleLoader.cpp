@@ -46,12 +46,13 @@ std::string WhatDlopenLacks(const std::string& file, const char* error) {
 
 std::vector<std::string> NetworkModuleFiles(const std::string& programFile) {
     std::vector<std::string> files;
-    const std::size_t slash = programFile.rfind('/');
-    if (slash != std::string::npos) {
-        const std::string bin = programFile.substr(0, slash);
+    // Only from an absolute name: a path relative to the working folder
+    // would load whatever module that folder holds.
+    if (programFile.starts_with('/')) {
+        const std::string bin = programFile.substr(0, programFile.rfind('/'));
         const std::size_t up = bin.rfind('/');
-        const std::string prefix = up == std::string::npos ? "." : bin.substr(0, up);
-        files.push_back(prefix + "/lib/tarnby/" + kNetworkModuleFileName);
+        const std::string prefix = up == std::string::npos ? "" : bin.substr(0, up);
+        files.push_back(prefix + "/lib/tarnby/modules/" + kNetworkModuleFileName);
     }
     files.push_back(kNetworkModuleFileName);
     return files;
