@@ -83,23 +83,30 @@ TEST(NetworkModuleLoad, TheFirstFileThereIsTheOneLoaded) {
     EXPECT_NE(load.calls, nullptr) << load.where << " lacks " << load.what;
 }
 
-TEST(NetworkModuleFiles, ThePrivateFolderBesideBinThenTheRunPath) {
+TEST(NetworkModuleFiles, ThePrivateFolderBesideBinThenTheSearchFolders) {
     struct Case {
         std::string program;
+        std::vector<std::string> searchFolders;
         std::vector<std::string> files;
     };
+    const std::string kModule = "/tarnby-network.so";
     const Case cases[] = {
-        {"/usr/bin/tarnby", {"/usr/lib/tarnby/modules/tarnby-network.so", "tarnby-network.so"}},
+        {"/usr/bin/tarnby", {}, {"/usr/lib/tarnby/modules" + kModule}},
         {"/opt/tarnby/bin/tarnby",
-         {"/opt/tarnby/lib/tarnby/modules/tarnby-network.so", "tarnby-network.so"}},
-        {"/tarnby", {"/lib/tarnby/modules/tarnby-network.so", "tarnby-network.so"}},
-        {"/bin/tarnby", {"/lib/tarnby/modules/tarnby-network.so", "tarnby-network.so"}},
-        // Never a folder relative to the working one; /proc/self/exe
-        // unreadable: only the run path is left.
-        {"bin/tarnby", {"tarnby-network.so"}},
-        {"", {"tarnby-network.so"}},
+         {"/build/lib/tarnby/modules", "/usr/lib/x86_64-linux-gnu/"},
+         {"/opt/tarnby/lib/tarnby/modules" + kModule, "/build/lib/tarnby/modules" + kModule,
+          "/usr/lib/x86_64-linux-gnu" + kModule}},
+        {"/tarnby", {}, {"/lib/tarnby/modules" + kModule}},
+        {"/bin/tarnby", {}, {"/lib/tarnby/modules" + kModule}},
+        // Never a folder relative to the working one: not from a relative
+        // program name, an empty run-path entry or a relative one;
+        // /proc/self/exe unreadable: only the search folders are left.
+        {"bin/tarnby", {"", ".", "lib", "/usr/lib"}, {"/usr/lib" + kModule}},
+        {"", {"/usr/lib"}, {"/usr/lib" + kModule}},
     };
-    for (const Case& c : cases) EXPECT_EQ(NetworkModuleFiles(c.program), c.files) << c.program;
+    for (const Case& c : cases) {
+        EXPECT_EQ(NetworkModuleFiles(c.program, c.searchFolders), c.files) << c.program;
+    }
 }
 
 // This process has no module: each call gives its caller's own failure, and

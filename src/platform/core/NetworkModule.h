@@ -46,12 +46,20 @@ struct NetworkModuleLoad {
 };
 
 // Where the module is looked for, in turn, for the program file given: the
-// program's private library folder beside its bin folder (an installed
-// program: /usr/bin/tarnby, /usr/lib/tarnby/modules/), then the bare name, which the
-// loader finds through the program's run path (the build tree's programs).
-std::vector<std::string> NetworkModuleFiles(const std::string& programFile);
+// program's private folder beside its bin folder (an installed program:
+// /usr/bin/tarnby, /usr/lib/tarnby/modules/), then each of the folders the
+// system's loader would search for a library of the program (its run path,
+// which leads the build tree's programs to the build tree's module, then
+// LD_LIBRARY_PATH and the system's folders). Always by a full path, which a
+// sanitizer's stand-in for dlopen cannot lead elsewhere; only absolute
+// folders count, never one relative to the working folder.
+std::vector<std::string> NetworkModuleFiles(const std::string& programFile,
+                                            const std::vector<std::string>& searchFolders);
 
-// Loads the first of the files that is there; a file that is there but cannot
+// The folders the system's loader searches for a library the program loads.
+std::vector<std::string> ProgramSearchFolders();
+
+// Loads the first of the files (full paths) that is there; a file that is there but cannot
 // be loaded ends the search, so a broken installed module is reported as
 // broken rather than passed over. Never unloaded.
 NetworkModuleLoad LoadNetworkModule(const std::vector<std::string>& files);

@@ -44,35 +44,55 @@ std::string WhatDlopenLacks(const std::string& file, const char* error) {
 
 }  // namespace
 
-std::vector<std::string> NetworkModuleFiles(const std::string& programFile) {
+std::vector<std::string> NetworkModuleFiles(const std::string& programFile,
+                                            const std::vector<std::string>& searchFolders) {
     std::vector<std::string> files;
-    // Only from an absolute name: a path relative to the working folder
-    // would load whatever module that folder holds.
     if (programFile.starts_with('/')) {
         const std::string bin = programFile.substr(0, programFile.rfind('/'));
         const std::size_t up = bin.rfind('/');
         const std::string prefix = up == std::string::npos ? "" : bin.substr(0, up);
         files.push_back(prefix + "/lib/tarnby/modules/" + kNetworkModuleFileName);
     }
-    files.push_back(kNetworkModuleFileName);
+    for (const std::string& folder : searchFolders) {
+        if (!folder.starts_with('/')) continue;
+        const bool endsInSlash = folder.ends_with('/');
+        files.push_back(folder + (endsInSlash ? "" : "/") + kNetworkModuleFileName);
+    }
     return files;
+}
+
+std::vector<std::string> ProgramSearchFolders() {
+    std::vector<std::string> folders;
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    if (program == nullptr) return folders;
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+        // dlinfo fills in the list and the names it points at in one block.
+        std::vector<Dl_serinfo> block(size.dls_size / sizeof(Dl_serinfo) + 1);
+        Dl_serinfo* info = block.data();
+        info->dls_size = size.dls_size;
+        info->dls_cnt = size.dls_cnt;
+        if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 &&
+            dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+            for (unsigned int i = 0; i < info->dls_cnt; ++i) {
+                folders.emplace_back(info->dls_serpath[i].dls_name);
+            }
+        }
+    }
+    dlclose(program);
+    return folders;
 }
 
 NetworkModuleLoad LoadNetworkModule(const std::vector<std::string>& files) {
     NetworkModuleLoad load;
     for (const std::string& file : files) {
-        const bool byPath = file.find('/') != std::string::npos;
-        if (byPath && !IsThere(file)) continue;
+        if (!IsThere(file)) continue;
         // RTLD_NOW: a library the module needs that lacks a function is found
         // here, not at the first call.
         void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
-            const char* error = dlerror();
-            // A bare name the run path does not lead to: not there either.
-            const std::string text = error != nullptr ? error : "";
-            if (!byPath && text.starts_with(file + ": cannot open shared object file")) continue;
             load.where = file;
-            load.what = WhatDlopenLacks(file, error);
+            load.what = WhatDlopenLacks(file, dlerror());
             return load;
         }
         const auto entry =
@@ -94,7 +114,8 @@ NetworkModuleLoad LoadNetworkModule(const std::vector<std::string>& files) {
 }
 
 const NetworkModuleLoad& NetworkModule() {
-    static const NetworkModuleLoad load = LoadNetworkModule(NetworkModuleFiles(ProgramFile()));
+    static const NetworkModuleLoad load =
+        LoadNetworkModule(NetworkModuleFiles(ProgramFile(), ProgramSearchFolders()));
     return load;
 }
 
