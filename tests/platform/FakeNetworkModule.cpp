@@ -24,6 +24,15 @@ extern "C" __attribute__((visibility("default"))) const NetworkModuleCalls* Tarn
         TarnbyGoneLibraryCall(), sizeof(NetworkModuleCalls), nullptr, nullptr, nullptr, nullptr};
     return &calls;
 }
+#elif defined(TARNBY_FAKE_MODULE_LACKS_FUNCTION)
+// A module whose libraries lack a function it calls: as a libcurl older
+// than the one it was built with. Found when the module is loaded.
+extern "C" int TarnbyFunctionNobodyHas();
+extern "C" __attribute__((visibility("default"))) const NetworkModuleCalls* TarnbyNetworkModule() {
+    static const NetworkModuleCalls calls = {
+        TarnbyFunctionNobodyHas(), sizeof(NetworkModuleCalls), nullptr, nullptr, nullptr, nullptr};
+    return &calls;
+}
 #elif defined(TARNBY_FAKE_GONE_LIBRARY)
 __attribute__((visibility("default"))) int TarnbyGoneLibraryCall() {
     return 0;

@@ -51,6 +51,7 @@ const std::string kNotALibrary = TARNBY_TEST_DATA_DIR "/public_suffix_list_pinne
 const std::string kNoEntry = kFakeFolder + "/tarnby_fake_module_no_entry.so";
 const std::string kOtherVersion = kFakeFolder + "/tarnby_fake_module_other_version.so";
 const std::string kNeedsLibrary = kFakeFolder + "/tarnby_fake_module_needs_library.so";
+const std::string kLacksFunction = kFakeFolder + "/tarnby_fake_module_lacks_function.so";
 const std::string kVersionEntry =
     std::string(kNetworkModuleEntry) + " of version " + std::to_string(kNetworkModuleVersion);
 
@@ -70,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {kNeedsLibrary},
                     kNeedsLibrary,
                     "libtarnby_fake_gone_library.so"},
+        // Found at load, not at the first call that needs it.
+        RefusedCase{
+            "AFunctionIsMissing", {kLacksFunction}, kLacksFunction, "TarnbyFunctionNobodyHas"},
         // A broken module where it is installed is reported, not passed over
         // for a stray copy found elsewhere.
         RefusedCase{"BrokenBeforeAGoodOne",

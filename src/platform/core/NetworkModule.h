@@ -39,7 +39,7 @@ using NetworkModuleEntryFunction = const NetworkModuleCalls* (*)();
 struct NetworkModuleLoad {
     const NetworkModuleCalls* calls = nullptr;  // null when it could not be loaded
     // Why not, as the transcript says it: `where` lacks `what`
-    // ("/usr/lib/tarnby/modules/tarnby-network.so" lacks "libcurl-gnutls.so.4",
+    // ("/usr/lib/tarnby/modules/tarnby-network.so" lacks "libcurl.so.4",
     // "this installation" lacks "/usr/lib/tarnby/modules/tarnby-network.so").
     std::string where;
     std::string what;

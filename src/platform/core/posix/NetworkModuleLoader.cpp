@@ -27,14 +27,22 @@ std::string ProgramFile() {
 }
 
 // dlerror's text, as what the module lacks: the library it needs where one
-// is missing ("libcurl-gnutls.so.4: cannot open shared object file: ..."),
-// else the reason after the module's own name ("invalid ELF header").
+// is missing ("libcurl.so.4: cannot open shared object file: ..."), the
+// function where a library lacks one ("...: undefined symbol: curl_x,
+// version CURL_4"), else the reason after the module's own name ("invalid
+// ELF header").
 std::string WhatDlopenLacks(const std::string& file, const char* error) {
     const std::string text = error != nullptr ? error : "an error the loader did not name";
     const std::string kMissing = ": cannot open shared object file";
     const std::size_t missing = text.find(kMissing);
     if (missing != std::string::npos && text.compare(0, missing, file) != 0) {
         return text.substr(0, missing);
+    }
+    const std::string kUndefined = "undefined symbol: ";
+    const std::size_t undefined = text.find(kUndefined);
+    if (undefined != std::string::npos) {
+        const std::size_t name = undefined + kUndefined.size();
+        return text.substr(name, text.find(',', name) - name);
     }
     if (text.compare(0, file.size(), file) == 0 && text.compare(file.size(), 2, ": ") == 0) {
         return text.substr(file.size() + 2);
