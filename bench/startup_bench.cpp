@@ -1,10 +1,16 @@
 // Start-up: the time from a program's start to the first mapping of its
 // window (X11 MapNotify), and its peak resident memory once the window is up,
 // for the program and for a bare dialog of the toolkit built with the same
-// flags (bare_dialog.cpp), in turns, in the same run.
+// flags (bare_dialog.cpp), in turns, in the same run. The same dialog holding
+// a line of text and a text box runs in the turns too: a bare dialog never
+// sets up the toolkit's fonts, which any window with words in it does, so
+// the ratio against it says how much of the rest is the program's own.
 //
 // Usage (an X server without a window manager, e.g. under xvfb-run):
-//   tarnby_bench_startup PROGRAM BARE_DIALOG [rounds]   (default 20)
+//   tarnby_bench_startup PROGRAM BARE_DIALOG [rounds [OTHER_PROGRAM...]]
+// rounds defaults to 20. Other programs (an earlier build of the program, to
+// set before and after side by side) take the same turns, each with its
+// ratio against the bare dialog.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,9 +47,9 @@ long PeakKiB(pid_t pid) {
 
 // Starts the program and waits, up to 30 s, for a window to be mapped on the
 // root: the program's, since nothing else runs on this display.
-Start TimeStart(xcb_connection_t* x, const char* program) {
+Start TimeStart(xcb_connection_t* x, const char* program, const char* option = nullptr) {
     Start result;
-    char* const argv[] = {const_cast<char*>(program), nullptr};
+    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
     const Clock::time_point begin = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return result;
@@ -80,7 +86,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE_DIALOG [rounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM BARE_DIALOG [rounds [OTHER_PROGRAM...]]\n",
+                     argv[0]);
         return 2;
     }
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
@@ -94,16 +101,26 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
 
-    std::vector<double> program, bare, programPeak, barePeak;
+    struct Row {
+        const char* name;
+        const char* program;
+        const char* option;
+        std::vector<double> seconds, peakKiB;
+    };
+    std::vector<Row> rows = {{"program", argv[1], nullptr, {}, {}},
+                             {"bare dialog", argv[2], nullptr, {}, {}},
+                             {"dialog with text", argv[2], "--text", {}, {}}};
+    for (int other = 4; other < argc; ++other)
+        rows.push_back({argv[other], argv[other], nullptr, {}, {}});
     bool ok = true;
-    TimeStart(x, argv[1]);  // warm-up: the libraries into the page cache
-    TimeStart(x, argv[2]);
+    // Warm-up: the libraries into the page cache.
+    for (const Row& row : rows) TimeStart(x, row.program, row.option);
     for (int round = 0; round < rounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            const Start start = TimeStart(x, argv[1 + which]);
+        for (Row& row : rows) {
+            const Start start = TimeStart(x, row.program, row.option);
             ok = ok && start.seconds >= 0;
-            (which == 0 ? program : bare).push_back(start.seconds);
-            (which == 0 ? programPeak : barePeak).push_back(static_cast<double>(start.peakKiB));
+            row.seconds.push_back(start.seconds);
+            row.peakKiB.push_back(static_cast<double>(start.peakKiB));
         }
     }
     xcb_disconnect(x);
@@ -112,10 +129,24 @@ int main(int argc, char** argv) {
         "%d rounds, in turns\n\n| | to first mapping, median ms | peak RSS, median KiB |\n"
         "|---|---|---|\n",
         rounds);
-    std::printf("| program | %.1f | %.0f |\n", Median(program) * 1000, Median(programPeak));
-    std::printf("| bare dialog | %.1f | %.0f |\n", Median(bare) * 1000, Median(barePeak));
+    for (const Row& row : rows) {
+        std::printf("| %s | %.1f | %.0f |\n", row.name, Median(row.seconds) * 1000,
+                    Median(row.peakKiB));
+    }
+    const Row& program = rows[0];
+    const Row& bare = rows[1];
+    const Row& withText = rows[2];
     std::printf("\nratio start-up: %.3f (goal <= 1.3)\nratio peak RSS: %.3f (goal <= 1.3)\n",
-                Median(program) / Median(bare), Median(programPeak) / Median(barePeak));
+                Median(program.seconds) / Median(bare.seconds),
+                Median(program.peakKiB) / Median(bare.peakKiB));
+    std::printf("against the dialog with text: start-up %.3f, peak RSS %.3f\n",
+                Median(program.seconds) / Median(withText.seconds),
+                Median(program.peakKiB) / Median(withText.peakKiB));
+    for (std::size_t other = 3; other < rows.size(); ++other) {
+        std::printf("%s against the bare dialog: start-up %.3f, peak RSS %.3f\n", rows[other].name,
+                    Median(rows[other].seconds) / Median(bare.seconds),
+                    Median(rows[other].peakKiB) / Median(bare.peakKiB));
+    }
     if (!ok) std::printf("ERROR: a start showed no window\n");
     return ok ? 0 : 1;
 }

@@ -251,5 +251,54 @@ def scenario_rdap_cache(s, r):
         fail(f"files left in the cache folder: {leftovers!r}")
 
 
+def scenario_no_network_module(s, r):
+    """The program's network module gone (a build whose module was removed):
+    whois still works, and RDAP and an internationalized name each end with
+    one line naming the missing file, the program still running."""
+    # The build tree's module, hidden under an empty folder in the
+    # scenario's own mount namespace.
+    tarnby = os.path.realpath(s.tarnby_path)
+    modules = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(tarnby))),
+                           "lib", "tarnby", "modules")
+    if not os.path.exists(os.path.join(modules, "tarnby-network.so")):
+        fail(f"no network module in {modules}")
+    run(["mount", "-t", "tmpfs", "tmpfs", modules])
+    # The place an installed program keeps it, beside its bin folder, is the
+    # one the line names.
+    missing = os.path.join(os.path.dirname(os.path.dirname(tarnby)),
+                           "lib", "tarnby", "modules", "tarnby-network.so")
+    lacks = "this installation lacks " + missing
+    s.serve({"whois.iana.org": Server(r["iana"]), REGISTRY: Server(r["verisign"]),
+             "whois.markmonitor.com": Server(r["markmonitor"])})
+    s.start_tarnby()
+    s.click("autoclear")
+
+    print("--- whois without the module")
+    text = finished_transcript(s, "google.com")
+    if text != (banner("whois.iana.org") + rendered(r["iana"]) + banner(REGISTRY)
+                + rendered(r["verisign"]) + banner("whois.markmonitor.com")
+                + rendered(r["markmonitor"])):
+        fail("the whois chain's transcript is not the servers' replies")
+
+    print("--- RDAP without the module")
+    s.serve({"whois.iana.org": Server(behaviour="refused"), REGISTRY: Server(r["verisign"])})
+    s.ask("google.com")
+    failure = line("RDAP is not available on this system: " + lacks)
+    s.wait_for_in_transcript(failure, seconds=15)
+    text = (s.copy_transcript() or b"").decode("utf-8")
+    in_order(text, [banner("whois.iana.org") + line("Error socket!"), failure])
+    if text.count("RDAP is not available") != 1:
+        fail("the missing module is told more than once")
+    s.screenshot("no-network-module-rdap")
+
+    print("--- an internationalized name without the module")
+    paste_query(s, "bücher.example")
+    s.wait_for_in_transcript(
+        line("Cannot convert bücher.example to an ASCII name: " + lacks), seconds=15)
+    if not s.alive():
+        fail("the program ended")
+    s.screenshot("no-network-module-idn")
+
+
 SCENARIOS = {"rdap": scenario_rdap, "rdap_registrar": scenario_rdap_registrar,
-             "rdap_cache": scenario_rdap_cache}
+             "rdap_cache": scenario_rdap_cache, "no_network_module": scenario_no_network_module}

@@ -28,6 +28,10 @@ while read -r path; do
     [[ -e $path ]] || fail "$path is missing after the install"
 done <"$paths"
 [[ $(command -v tarnby) == /usr/bin/tarnby ]] || fail "tarnby is not on PATH"
+# Every library the network module needs came with the package's Depends.
+ldd /usr/lib/tarnby/modules/tarnby-network.so >/tmp/module-ldd.txt 2>&1 ||
+    { cat /tmp/module-ldd.txt >&2; fail "ldd cannot read the network module"; }
+grep "not found" /tmp/module-ldd.txt >&2 && fail "the network module lacks libraries"
 
 echo "start /usr/bin/tarnby"
 start_xvfb 1024x768x24 /tmp || fail "Xvfb did not start"

@@ -49,6 +49,11 @@ control_cases=(
     "Depends|(.*, )?xdg-utils(,.*)?"
     "Depends|(.*, )?libqt6widgets6( \\([^)]*\\))?(,.*)?"
     "Depends|(.*, )?libc6( \\([^)]*\\))?(,.*)?"
+    # The network module's libraries: dpkg-shlibdeps read the module too.
+    "Depends|(.*, )?libcurl(4|3-gnutls)( \\([^)]*\\))?(,.*)?"
+    "Depends|(.*, )?libproxy1v5( \\([^)]*\\))?(,.*)?"
+    "Depends|(.*, )?libidn2-0( \\([^)]*\\))?(,.*)?"
+    "Depends|(.*, )?libpsl5( \\([^)]*\\))?(,.*)?"
     "Homepage|https?://.+"
     "Description|graphical whois client"
 )
@@ -67,6 +72,7 @@ echo "--- contents"
 hicolor=/usr/share/icons/hicolor
 expected_files=(
     "-rwxr-xr-x /usr/bin/tarnby"
+    "-rw-r--r-- /usr/lib/tarnby/modules/tarnby-network.so"
     "-rw-r--r-- /usr/share/applications/$app_id.desktop"
     "-rw-r--r-- /usr/share/metainfo/$app_id.metainfo.xml"
     "-rw-r--r-- $hicolor/16x16/apps/tarnby.png"
@@ -91,6 +97,15 @@ awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print }' "$work/listing" | grep . >&2 && 
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 [[ $(file -b "$root/usr/bin/tarnby") == *", stripped"* ]] || fail "the program is not stripped"
+[[ $(file -b "$root/usr/lib/tarnby/modules/tarnby-network.so") == *", stripped"* ]] ||
+    fail "the network module is not stripped"
+# The program links only the toolkit and the C++ runtime; what the network
+# needs waits in the module, and nothing points the loader at a build tree.
+needed=$(readelf -d "$root/usr/bin/tarnby")
+for library in libcurl libproxy libidn2 libpsl; do
+    [[ $needed == *"[$library."* ]] && fail "the program links $library itself"
+done
+[[ $needed == *"(RUNPATH)"* || $needed == *"(RPATH)"* ]] && fail "the program has a run path"
 for size in 16 32 48 64 128 256; do
     png="$root$hicolor/${size}x$size/apps/tarnby.png"
     [[ $(file -b "$png") == "PNG image data, $size x $size, "* ]] ||
