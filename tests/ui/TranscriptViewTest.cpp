@@ -264,29 +264,39 @@ TEST_F(TranscriptViewTest, PaintsTheLinesAndTheSelection) {
 // with the box's font, its tab stops.
 TEST_F(TranscriptViewTest, CharactersStandWhereTheDocumentBoxPutThem) {
     ASSERT_TRUE(dlg->SetFixedPitchFont(kOutput));
-    const std::wstring lines = L"ab\tc\r\n\tx\r\nabcdefghij\tk";
-    Append(lines);
+    std::wstring kept = L"ab\tc\r\n\tx\r\nabcdefghij\tk";
+    for (int line = 0; line < 40; ++line) kept += L"\r\nmore";
+    Append(kept);
+    QString shown = QString::fromStdWString(kept);
+    shown.replace("\r\n", "\n");
     QPlainTextEdit document;
     document.setFont(view->font());
     document.setLineWrapMode(QPlainTextEdit::NoWrap);
+    document.setFrameShape(view->frameShape());
+    document.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     document.resize(view->size());
-    document.setPlainText(QString::fromStdWString(L"ab\tc\n\tx\nabcdefghij\tk"));
+    document.setPlainText(shown);
     const QTextLayout* first = document.document()->firstBlock().layout();
     ASSERT_NE(first, nullptr);
     ASSERT_GT(first->lineCount(), 0);
     EXPECT_EQ(view->LineHeight(), static_cast<int>(std::ceil(first->lineAt(0).height())));
     // Kept offsets and the same places in the document, whose breaks are
-    // one character.
+    // one character; at the top, then with both scrolled down a few lines.
     const std::pair<std::size_t, int> places[] = {{0, 0}, {2, 2},  {3, 3},   {4, 4},  {6, 5},
                                                   {7, 6}, {10, 8}, {20, 18}, {21, 19}};
-    for (const auto& [wide, position] : places) {
-        SCOPED_TRACE(::testing::Message() << "position " << wide);
-        QTextCursor cursor(document.document());
-        cursor.setPosition(position);
-        const QRect there = document.cursorRect(cursor);
-        const QRect here = view->CharacterRect(view->Text().UnitOffset(wide));
-        EXPECT_EQ(here.left(), there.left());
-        EXPECT_EQ(here.top(), there.top());
+    for (const int scrolled : {0, 2}) {
+        document.verticalScrollBar()->setValue(scrolled);
+        view->verticalScrollBar()->setValue(scrolled);
+        ASSERT_EQ(document.verticalScrollBar()->value(), scrolled);
+        for (const auto& [wide, position] : places) {
+            SCOPED_TRACE(::testing::Message() << "position " << wide << ", scrolled " << scrolled);
+            QTextCursor cursor(document.document());
+            cursor.setPosition(position);
+            const QRect there = document.cursorRect(cursor);
+            const QRect here = view->CharacterRect(view->Text().UnitOffset(wide));
+            EXPECT_EQ(here.left(), there.left());
+            EXPECT_EQ(here.top(), there.top());
+        }
     }
 }
 

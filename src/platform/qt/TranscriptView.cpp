@@ -188,7 +188,7 @@ void TranscriptView::paintEvent(QPaintEvent* event) {
     const std::size_t first = ToSize(verticalScrollBar()->value());
     qreal widest = 0;
     for (std::size_t line = first; line < m_text.LineCount(); ++line) {
-        const int top = kMargin + ToInt(line - first) * m_lineHeight;
+        const int top = LineTop(line);
         if (top >= dirty.bottom() + 1) break;
         if (top + m_lineHeight <= dirty.top()) continue;
         QTextLayout layout(ToQt(m_text.ShownLine(line)), font(), viewport());
@@ -233,14 +233,22 @@ QRect TranscriptView::CharacterRect(std::size_t unit) const {
     const qreal next = column < layout.text().size()
                            ? shown.cursorToX(column + 1)
                            : x + QFontMetricsF(font()).horizontalAdvance(u' ');
-    const int top = kMargin + (ToInt(line) - verticalScrollBar()->value()) * m_lineHeight;
+    const int top = LineTop(line);
     const int left = kMargin - horizontalScrollBar()->value();
     return QRect(left + static_cast<int>(x), top, std::max(1, static_cast<int>(next - x)),
                  m_lineHeight);
 }
 
+int TranscriptView::LineTop(std::size_t line) const {
+    // The margin above the first line scrolls away with it, as in a
+    // document box.
+    const int first = verticalScrollBar()->value();
+    return (first == 0 ? kMargin : 0) + (ToInt(line) - first) * m_lineHeight;
+}
+
 std::size_t TranscriptView::PositionAt(QPoint point) const {
-    const int row = (point.y() - kMargin) / m_lineHeight - (point.y() < kMargin ? 1 : 0);
+    const int y = point.y() - LineTop(ToSize(verticalScrollBar()->value()));
+    const int row = y >= 0 ? y / m_lineHeight : -1;
     const long long wanted = static_cast<long long>(verticalScrollBar()->value()) + row;
     if (wanted < 0) return 0;
     if (static_cast<unsigned long long>(wanted) >= m_text.LineCount()) return m_text.Units();

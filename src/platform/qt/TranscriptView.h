@@ -79,6 +79,8 @@ class TranscriptView : public QAbstractScrollArea {
     void UpdateMetrics();
     void UpdateScrollBars();
     int PageLines() const;
+    // Where a line's top stands in the viewport, the view as it is scrolled.
+    int LineTop(std::size_t line) const;
     // Lays out one line as the box shows it, at the layout's origin.
     void LayOutLine(QTextLayout& layout) const;
     // Widens the horizontal range to take a line seen at this width.
