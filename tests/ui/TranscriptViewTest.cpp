@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,28 @@ TEST_F(TranscriptViewTest, MouseDragAndDoubleClickSelect) {
     EXPECT_EQ(view->SelectedText(), "delta");
 }
 
+// A drag that leaves the box below goes on selecting and scrolling while
+// the button is held, the pointer still.
+TEST_F(TranscriptViewTest, DragBelowTheBoxScrollsOn) {
+    for (int line = 0; line < 200; ++line) Append(L"line\r\n");
+    view->verticalScrollBar()->setValue(0);
+    const QPoint below(20, view->viewport()->height() + 30);
+    Mouse(QEvent::MouseButtonPress, Before(0), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, below, Qt::LeftButton);
+    const int reached = view->verticalScrollBar()->value();
+    EXPECT_TRUE(WaitFor("the view to scroll on",
+                        [&] { return view->verticalScrollBar()->value() > reached + 2; }));
+    Mouse(QEvent::MouseButtonRelease, below, Qt::NoButton);
+    const int stopped = view->verticalScrollBar()->value();
+    std::size_t start = 0;
+    std::size_t end = 0;
+    ASSERT_TRUE(dlg->GetEditSelection(kOutput, start, end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_GT(end, static_cast<std::size_t>(stopped) * 6);
+    QTest::qWait(200);
+    EXPECT_EQ(view->verticalScrollBar()->value(), stopped) << "the release ends it";
+}
+
 // The selection is painted in the highlight colour on its own line only,
 // and the text itself is painted.
 TEST_F(TranscriptViewTest, PaintsTheLinesAndTheSelection) {
@@ -314,6 +337,55 @@ TEST_F(TranscriptViewTest, LongLineScrollsAcrossToTheSelection) {
     EXPECT_LE(end.left(), view->viewport()->width());
     Press(Qt::Key_Home);
     EXPECT_EQ(across->value(), 0);
+}
+
+// The wheel scrolls lines as the desktop sets; with Ctrl it makes the text
+// larger or smaller, and the lines stand apart by the new height.
+TEST_F(TranscriptViewTest, WheelScrollsAndCtrlWheelZooms) {
+    ASSERT_TRUE(dlg->SetFixedPitchFont(kOutput));
+    for (int line = 0; line < 100; ++line) Append(L"line\r\n");
+    view->verticalScrollBar()->setValue(10);
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = view->viewport()->rect().center();
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(-1, {});
+    EXPECT_EQ(view->verticalScrollBar()->value(), 10 + QApplication::wheelScrollLines());
+
+    const int height = view->LineHeight();
+    const qreal points = view->font().pointSizeF();
+    wheel(3, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), points + 3);
+    EXPECT_GT(view->LineHeight(), height);
+    const std::size_t second = view->Text().LineStart(11);
+    const std::size_t first = view->Text().LineStart(10);
+    EXPECT_EQ(view->CharacterRect(second).top() - view->CharacterRect(first).top(),
+              view->LineHeight());
+    wheel(-3, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), points);
+    EXPECT_EQ(view->LineHeight(), height);
+}
+
+// A long line is kept laid out between paints; the last line growing, or
+// a new transcript, must not leave the old layout in use.
+TEST_F(TranscriptViewTest, LongLineThatGrowsIsLaidOutAgain) {
+    ASSERT_TRUE(dlg->SetFixedPitchFont(kOutput));
+    const std::size_t longLine = 5000;
+    Append(std::wstring(longLine, L'a'));
+    const int before = view->CharacterRect(longLine).left();
+    view->viewport()->grab();
+    Append(L"bbbb");
+    const int after = view->CharacterRect(longLine + 4).left();
+    EXPECT_GT(after, before);
+    EXPECT_EQ(view->CharacterRect(longLine).left(), before);
+
+    ASSERT_TRUE(dlg->SetDlgItemText(kOutput, std::wstring(longLine + 4, L'W') + L"\r\nx"));
+    view->viewport()->grab();
+    EXPECT_EQ(view->CharacterRect(longLine + 4).left(), after) << "fixed pitch: as wide";
+    ASSERT_TRUE(dlg->SetDlgItemText(kOutput, std::wstring(longLine + 4, L'\t')));
+    EXPECT_GT(view->CharacterRect(longLine + 4).left(), after) << "tabs are wider";
 }
 
 // A screen reader reads the shown text, the selection the find box made,

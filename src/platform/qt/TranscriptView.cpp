@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimerEvent>
+#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +53,7 @@ TranscriptView::TranscriptView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TranscriptView::Assign(std::wstring_view text) {
+    m_longLines.clear();
     m_text.Assign(text);
     m_anchor = m_position = 0;
     m_widest = 0;
@@ -115,19 +118,20 @@ void TranscriptView::UpdateMetrics() {
     // laid out to paint.
     QTextLayout probe(QStringLiteral("X"), font());
     LayOutLine(probe);
+    m_longLines.clear();
     m_lineHeight = std::max(1, static_cast<int>(std::ceil(probe.lineAt(0).height())));
     horizontalScrollBar()->setSingleStep(std::max(1, QFontMetrics(font()).averageCharWidth()));
     m_widest = 0;
     UpdateScrollBars();
 }
 
-void TranscriptView::LayOutLine(QTextLayout& layout) const {
+void TranscriptView::LayOutLine(QTextLayout& layout, bool keep) const {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     // The stop every tab went to in the document box before.
     option.setTabStopDistance(80);
     layout.setTextOption(option);
-    layout.setCacheEnabled(false);
+    layout.setCacheEnabled(keep);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
@@ -136,6 +140,30 @@ void TranscriptView::LayOutLine(QTextLayout& layout) const {
         line.setPosition(QPointF(0, 0));
     }
     layout.endLayout();
+}
+
+std::shared_ptr<const QTextLayout> TranscriptView::LaidOut(std::size_t line) const {
+    constexpr std::size_t kLongLine = 4096;
+    constexpr std::size_t kLongLinesKept = 4;
+    const std::size_t start = m_text.LineStart(line);
+    const std::size_t end = m_text.LineEnd(line);
+    const bool isLong = end - start >= kLongLine;
+    if (isLong) {
+        // The last line may have grown since: it is the same only with the
+        // same end.
+        for (auto kept = m_longLines.begin(); kept != m_longLines.end(); ++kept) {
+            if (kept->start != start || kept->end != end) continue;
+            std::rotate(kept, kept + 1, m_longLines.end());
+            return m_longLines.back().layout;
+        }
+    }
+    auto layout = std::make_shared<QTextLayout>(ToQt(m_text.ShownLine(line)), font(), viewport());
+    LayOutLine(*layout, isLong);
+    if (isLong) {
+        if (m_longLines.size() == kLongLinesKept) m_longLines.erase(m_longLines.begin());
+        m_longLines.push_back({start, end, layout});
+    }
+    return layout;
 }
 
 int TranscriptView::PageLines() const {
@@ -191,8 +219,7 @@ void TranscriptView::paintEvent(QPaintEvent* event) {
         const int top = LineTop(line);
         if (top >= dirty.bottom() + 1) break;
         if (top + m_lineHeight <= dirty.top()) continue;
-        QTextLayout layout(ToQt(m_text.ShownLine(line)), font(), viewport());
-        LayOutLine(layout);
+        const std::shared_ptr<const QTextLayout> layout = LaidOut(line);
         const std::size_t lineStart = m_text.LineStart(line);
         const std::size_t lineEnd = m_text.LineEnd(line);
         QList<QTextLayout::FormatRange> selected;
@@ -208,8 +235,8 @@ void TranscriptView::paintEvent(QPaintEvent* event) {
                 selected.append(range);
             }
         }
-        const QTextLine shown = layout.lineAt(0);
-        layout.draw(&painter, QPointF(left, top), selected);
+        const QTextLine shown = layout->lineAt(0);
+        layout->draw(&painter, QPointF(left, top), selected);
         // A selected line break shows as a space's width after the line.
         if (end > lineEnd && start <= lineEnd && line + 1 < m_text.LineCount()) {
             const qreal after = left + shown.naturalTextWidth();
@@ -225,12 +252,11 @@ void TranscriptView::paintEvent(QPaintEvent* event) {
 QRect TranscriptView::CharacterRect(std::size_t unit) const {
     unit = std::min(unit, m_text.Units());
     const std::size_t line = m_text.LineOf(unit);
-    QTextLayout layout(ToQt(m_text.ShownLine(line)), font());
-    LayOutLine(layout);
-    const QTextLine shown = layout.lineAt(0);
+    const std::shared_ptr<const QTextLayout> layout = LaidOut(line);
+    const QTextLine shown = layout->lineAt(0);
     const int column = ToInt(m_text.ColumnOf(line, unit));
     const qreal x = shown.cursorToX(column);
-    const qreal next = column < layout.text().size()
+    const qreal next = column < layout->text().size()
                            ? shown.cursorToX(column + 1)
                            : x + QFontMetricsF(font()).horizontalAdvance(u' ');
     const int top = LineTop(line);
@@ -253,10 +279,8 @@ std::size_t TranscriptView::PositionAt(QPoint point) const {
     if (wanted < 0) return 0;
     if (static_cast<unsigned long long>(wanted) >= m_text.LineCount()) return m_text.Units();
     const auto line = static_cast<std::size_t>(wanted);
-    QTextLayout layout(ToQt(m_text.ShownLine(line)), font());
-    LayOutLine(layout);
     const qreal x = point.x() - (kMargin - horizontalScrollBar()->value());
-    const int column = layout.lineAt(0).xToCursor(x);
+    const int column = LaidOut(line)->lineAt(0).xToCursor(x);
     return m_text.Boundary(m_text.UnitAtColumn(line, ToSize(column)));
 }
 
@@ -399,7 +423,14 @@ void TranscriptView::mousePressEvent(QMouseEvent* event) {
 
 void TranscriptView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_dragging || !(event->buttons() & Qt::LeftButton)) return;
-    const std::size_t at = PositionAt(event->position().toPoint());
+    const QPoint where = event->position().toPoint();
+    m_dragPoint = where;
+    if (viewport()->rect().contains(where)) {
+        m_dragScroll.stop();
+    } else if (!m_dragScroll.isActive()) {
+        m_dragScroll.start(50, this);
+    }
+    const std::size_t at = PositionAt(where);
     if (at == m_position) return;
     Select(m_anchor, at);
     ScrollTo(at);
@@ -408,6 +439,7 @@ void TranscriptView::mouseMoveEvent(QMouseEvent* event) {
 void TranscriptView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_dragging) return;
     m_dragging = false;
+    m_dragScroll.stop();
     // The desktop's selection takes what the mouse selected, as in any
     // text box there.
     QClipboard* clipboard = QApplication::clipboard();
@@ -451,6 +483,39 @@ void TranscriptView::contextMenuEvent(QContextMenuEvent* event) {
         menu.addAction(tr("Select All"), QKeySequence::SelectAll, this, [this] { SelectAll(); });
     all->setEnabled(m_text.Units() != 0);
     menu.exec(event->globalPos());
+}
+
+void TranscriptView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_dragScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    // The press grabbed the mouse: the release comes here, wherever it is.
+    if (!m_dragging) {
+        m_dragScroll.stop();
+        return;
+    }
+    const std::size_t at = PositionAt(m_dragPoint);
+    Select(m_anchor, at);
+    ScrollTo(at);
+}
+
+void TranscriptView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Ctrl and the wheel make the text larger or smaller, a point a notch,
+    // as in the document box before.
+    const qreal notches = event->angleDelta().y() / 120.0;
+    QFont zoomed = font();
+    if (zoomed.pointSizeF() > 0) {
+        zoomed.setPointSizeF(std::max<qreal>(1, zoomed.pointSizeF() + notches));
+    } else if (zoomed.pixelSize() > 0) {
+        zoomed.setPixelSize(std::max(1, zoomed.pixelSize() + static_cast<int>(notches)));
+    }
+    setFont(zoomed);
+    event->accept();
 }
 
 void TranscriptView::focusInEvent(QFocusEvent* event) {

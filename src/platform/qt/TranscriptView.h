@@ -9,10 +9,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/qt/MultiLineText.h"
 
@@ -57,6 +60,8 @@ class TranscriptView : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -82,7 +87,11 @@ class TranscriptView : public QAbstractScrollArea {
     // Where a line's top stands in the viewport, the view as it is scrolled.
     int LineTop(std::size_t line) const;
     // Lays out one line as the box shows it, at the layout's origin.
-    void LayOutLine(QTextLayout& layout) const;
+    void LayOutLine(QTextLayout& layout, bool keep = false) const;
+    // Line `line` laid out as painted. A short line is laid out anew each
+    // time; the last few long ones are kept, since a line of a megabyte
+    // takes a quarter of a second to lay out, at every paint.
+    std::shared_ptr<const QTextLayout> LaidOut(std::size_t line) const;
     // Widens the horizontal range to take a line seen at this width.
     void SeeWidth(qreal width);
     std::size_t Moved(std::size_t from, Move move) const;
@@ -97,4 +106,14 @@ class TranscriptView : public QAbstractScrollArea {
     // comes would lay out the whole transcript.
     int m_widest = 0;
     bool m_dragging = false;
+    // While a drag holds the pointer outside the lines, the view scrolls
+    // on towards it.
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;  // where the pointer was last seen, in the viewport
+    struct LongLine {
+        std::size_t start;
+        std::size_t end;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+    mutable std::vector<LongLine> m_longLines;  // the most recent last
 };
