@@ -143,7 +143,7 @@ class TranscriptKeysTest : public TranscriptViewTest,
 // From the start of the text, as the user presses the keys in the box.
 TEST_P(TranscriptKeysTest, KeysSelect) {
     Append(L"alpha beta\r\n");
-    Append(L"gam\rma\r\n");  // the lone carriage return takes no column
+    Append(L"gam\rma\r\r\n");  // lone carriage returns take no column
     Append(L"delta");
     Focus(*dlg, kOutput);
     for (const auto& [key, modifiers] : GetParam().keys) Press(key, modifiers);
@@ -171,6 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {Qt::Key_Right, {}},
                   {Qt::Key_Right, kShift}},
                  "m"},
+        KeysCase{"ShiftRightBeforeAHiddenReturnCrossesTheBreak",
+                 {{Qt::Key_Down, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, {}},
+                  {Qt::Key_Right, kShift}},
+                 "\n"},
         KeysCase{"ShiftUpFromTheEnd",
                  {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Up, kShift}},
                  "\ndelta"},

@@ -116,7 +116,7 @@ void TranscriptView::SelectionChanged() {
 void TranscriptView::UpdateMetrics() {
     // The height a laid-out line takes with this font, as each line will be
     // laid out to paint.
-    QTextLayout probe(QStringLiteral("X"), font());
+    QTextLayout probe(QStringLiteral("X"), font(), viewport());
     LayOutLine(probe);
     m_longLines.clear();
     m_lineHeight = std::max(1, static_cast<int>(std::ceil(probe.lineAt(0).height())));
@@ -320,6 +320,11 @@ std::size_t TranscriptView::Moved(std::size_t from, Move move) const {
             std::size_t next = m_text.UnitAtColumn(line, column + 1);
             // The second half of a pair is no place to stop.
             if (m_text.Boundary(next) != next) next = m_text.UnitAtColumn(line, column + 2);
+            // Only characters that show as nothing were left: the step
+            // crosses the break, as the eye expects.
+            if (m_text.ColumnOf(line, next) == column && line + 1 < lines) {
+                return m_text.LineStart(line + 1);
+            }
             return next;
         }
         case Move::PreviousChar:
