@@ -190,6 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
             "ArrowWithoutShiftDropsTheSelection", {{Qt::Key_End, kShift}, {Qt::Key_Left, {}}}, ""}),
     CaseName{});
 
+// The dialog's move of the focus to the box selects all of it, as into
+// any field; a click in it only takes the focus.
+TEST_F(TranscriptViewTest, FocusFromTheDialogSelectsAll) {
+    Append(L"one\r\ntwo");
+    Focus(*dlg, kEdit);
+    ASSERT_TRUE(dlg->GotoDlgCtrl(kOutput));
+    EXPECT_EQ(dlg->GetFocusId(), kOutput);
+    EXPECT_EQ(view->SelectedText(), "one\ntwo");
+    Focus(*dlg, kEdit);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Before(5));
+    EXPECT_EQ(dlg->GetFocusId(), kOutput);
+    EXPECT_EQ(view->SelectedText(), "");
+}
+
 // Page keys move the selection and the view a page of lines at a time.
 TEST_F(TranscriptViewTest, PageDownSelectsAPageAndScrolls) {
     for (int line = 0; line < 100; ++line) Append(L"line\r\n");
