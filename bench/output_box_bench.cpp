@@ -12,6 +12,10 @@
 // - the whois reply into a box that already holds 2 MB, over the same into an
 //   empty box (the cost of a line must not grow with the transcript).
 //
+// Beside them, on Linux, the resident memory that 20 such whois replies add
+// to the box, as a multiple of their bytes, and what is left after Clear;
+// measured first, in a process that has not yet held a larger box.
+//
 // Usage: tarnby_bench_output_box [rounds]   (default 5)
 // Qt: offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 // Win32: under Wine, the system's edit control.
@@ -40,6 +44,12 @@
 #include <QWidget>
 
 #include "platform/qt/DialogWidgets.h"
+#endif
+
+#if defined(__linux__)
+#include <unistd.h>
+
+#include <fstream>
 #endif
 
 namespace {
@@ -186,6 +196,57 @@ Timing TimeRound(const Reply& reply, const std::wstring& before, bool& ok) {
     return timing;
 }
 
+#if defined(__linux__)
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Memory {
+    long start = 0;         // KiB, the box empty after one reply and Clear
+    long full = 0;          // KiB, after the replies
+    long cleared = 0;       // KiB, after Clear
+    std::size_t bytes = 0;  // the replies' bytes
+};
+
+// In one window: a reply and Clear first (fonts, the first paint), then
+// `lookups` replies on the lookup's path, each painted, then Clear. Clear
+// is the program's own: the dialog sets the box to nothing.
+Memory MeasureMemory(const Reply& reply, int lookups) {
+    CTarnbyDlg dlg;
+    Memory memory;
+    std::thread driver([&] {
+        while (!dlg.IsWindowAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        dlg.RunOnWindowThread([] {});
+        const auto lookup = [&] {
+            const auto session = std::make_shared<LookupSession>(dlg, 0u);
+            HandOver(reply, *session);
+            session->ShowFinished();
+            dlg.RunOnWindowThread([&] { PaintBoxNow(dlg); });
+        };
+        const auto clear = [&] {
+            dlg.SetDlgItemText(IDC_EDIT_RESULT, L"");
+            dlg.RunOnWindowThread([&] { PaintBoxNow(dlg); });
+        };
+        lookup();
+        clear();
+        memory.start = ResidentKiB();
+        for (int n = 0; n < lookups; ++n) lookup();
+        memory.full = ResidentKiB();
+        memory.bytes = reply.whoisText.size() * static_cast<std::size_t>(lookups);
+        clear();
+        memory.cleared = ResidentKiB();
+        dlg.RunOnWindowThread([&] { dlg.EndDialog(IDOK); });
+    });
+    dlg.DoModal();
+    driver.join();
+    return memory;
+}
+#endif
+
 void Report(const char* what, const std::vector<Timing>& rounds, const char* goal) {
     std::vector<double> program;
     std::vector<double> floor;
@@ -220,6 +281,10 @@ int main(int argc, char** argv) {
     const std::optional<RdapReply> rdapLines = RenderRdapReply(rdap.rdapBody);
 
     bool ok = rdapLines.has_value();
+#if defined(__linux__)
+    constexpr int kMemoryLookups = 20;
+    const Memory memory = MeasureMemory(whois, kMemoryLookups);
+#endif
     std::vector<Timing> whoisRounds;
     std::vector<Timing> rdapRounds;
     std::vector<Timing> fullRounds;
@@ -259,6 +324,17 @@ int main(int argc, char** argv) {
         "ratio 130 KB / 65 KB, lookup's path: %.3f (2 grows with the text, 4 with its "
         "square)\n",
         Median(doubled) / Median(empty));
+#if defined(__linux__)
+    std::printf(
+        "memory: %d whois replies add %ld KiB, %.2f times their %zu bytes (goal <= 4); "
+        "after Clear %+.1f %% of the %ld KiB before them (goal within 10 %%)\n",
+        kMemoryLookups, memory.full - memory.start,
+        static_cast<double>(memory.full - memory.start) * 1024 / static_cast<double>(memory.bytes),
+        memory.bytes,
+        100.0 * static_cast<double>(memory.cleared - memory.start) /
+            static_cast<double>(memory.start),
+        memory.start);
+#endif
     if (!ok) std::printf("ERROR: the box lost or gained lines\n");
     return ok ? 0 : 1;
 }

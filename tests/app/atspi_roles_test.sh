@@ -2,8 +2,9 @@
 # What a screen reader on the Linux desktop hears: the real program runs on a
 # private X server, with a session bus and the accessibility bus of its own
 # (at-spi2-core's bus launcher), its accessibility bridge forced on; a walk
-# of that bus checks the role each query kind and "Recuse" are announced
-# with, and, after Ctrl+F, the names of the find box's field and buttons.
+# of that bus checks the role each query kind, "Recuse" and the output box
+# are announced with, and, after Ctrl+F, the names of the find box's field
+# and buttons.
 #
 # usage: atspi_roles_test.sh TARNBY_BINARY
 set -euo pipefail
@@ -44,7 +45,8 @@ launcher_pid=\$!
 tarnby_pid=\$!
 "$python" "$here/atspi_walk.py" Tarnby \
     Domain="radio button" Registrar="radio button" "Name Server"="radio button" \
-    IP="radio button" Raw="radio button" Recuse="check box" Whois="push button"
+    IP="radio button" Raw="radio button" Recuse="check box" Whois="push button" \
+    "Lookup results"="text"
 status=\$?
 # Ctrl+F, typed as a user types it: the find box's field, option and
 # buttons come onto the bus with their names.

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTextDocument>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "GuiTest.h"
 #include "TestDialog.h"
 #include "platform/qt/MultiLineText.h"
+#include "platform/qt/TranscriptView.h"
 #include "res/resource.h"
 #include "ui/TarnbyDlg.h"
 
@@ -26,8 +25,14 @@ namespace {
 
 class DialogFrameworkTest : public DialogTest<TestDlg> {
   protected:
-    QPlainTextEdit* Output() const {
-        return qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, kOutput));
+    TranscriptView* Output() const {
+        return dynamic_cast<TranscriptView*>(DialogItemWidget(*dlg, kOutput));
+    }
+    // What the box shows, line breaks as "\n".
+    std::wstring Shown() const {
+        const KeptText& text = Output()->Text();
+        const std::u16string shown = text.Shown(0, text.Units());
+        return std::wstring(shown.begin(), shown.end());
     }
 };
 
@@ -93,7 +98,7 @@ TEST_P(MultiLineTextTest, KeepsWhatWasAppendedAndShowsLineBreaks) {
         kept += piece;
     }
     EXPECT_EQ(dlg->GetDlgItemText(kOutput), kept);
-    EXPECT_EQ(Output()->toPlainText().toStdWString(), GetParam().shown);
+    EXPECT_EQ(Shown(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,32 +122,34 @@ TEST_F(DialogFrameworkTest, SetTextReplacesTheKeptTextAndAppendsFollowIt) {
     ASSERT_TRUE(dlg->SetDlgItemText(kOutput, L"new\r\r\n"));
     ASSERT_TRUE(dlg->AppendText(kOutput, L"\n"));  // no CR before it now
     EXPECT_EQ(dlg->GetDlgItemText(kOutput), L"new\r\r\n\n");
-    EXPECT_EQ(Output()->toPlainText().toStdWString(), L"new\n");
+    EXPECT_EQ(Shown(), L"new\n");
     ASSERT_TRUE(dlg->SetDlgItemText(kOutput, L""));
     EXPECT_EQ(dlg->GetDlgItemText(kOutput), L"");
-    EXPECT_TRUE(Output()->toPlainText().isEmpty());
+    EXPECT_EQ(Shown(), L"");
 }
 
-TEST_F(DialogFrameworkTest, AppendAddsAtTheEndWithoutRewritingAndScrollsThere) {
+TEST_F(DialogFrameworkTest, AppendAddsAtTheEndKeepsTheSelectionAndScrollsThere) {
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(dlg->AppendText(kOutput, L"line\r\n"));
-    QPlainTextEdit* output = Output();
+    TranscriptView* output = Output();
+    ASSERT_NE(output, nullptr);
     // The user scrolled up and selected a word.
     output->verticalScrollBar()->setValue(0);
-    QTextCursor selection(output->document());
-    selection.setPosition(5);
-    selection.setPosition(9, QTextCursor::KeepAnchor);
-    output->setTextCursor(selection);
+    ASSERT_TRUE(dlg->SetEditSelection(kOutput, 6, 10));
+    output->verticalScrollBar()->setValue(0);
 
-    const int before = output->document()->characterCount();
-    QSignalSpy changes(output->document(), &QTextDocument::contentsChange);
     ASSERT_TRUE(dlg->AppendText(kOutput, L"last\r\n"));
 
-    ASSERT_EQ(changes.size(), 1);
-    EXPECT_EQ(changes[0][0].toInt(), before - 1);  // at the end
-    EXPECT_EQ(changes[0][1].toInt(), 0);           // nothing removed
-    EXPECT_EQ(output->textCursor().selectedText(), "line");
+    EXPECT_EQ(output->SelectedText(), "line");
+    std::size_t start = 0;
+    std::size_t end = 0;
+    ASSERT_TRUE(dlg->GetEditSelection(kOutput, start, end));
+    EXPECT_EQ(start, 6u);
+    EXPECT_EQ(end, 10u);
     EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
     EXPECT_GT(output->verticalScrollBar()->maximum(), 0);
+    // The last line is the one at the bottom of the view: one line per step.
+    EXPECT_EQ(output->verticalScrollBar()->maximum() + output->verticalScrollBar()->pageStep(),
+              202);
 }
 
 // --- keyboard

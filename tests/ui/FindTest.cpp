@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include "CaseName.h"
 #include "LookupFixture.h"
 #include "platform/dialog/FindBox.h"
+#include "platform/qt/TranscriptView.h"
 #include "ui/FindText.h"
 
 namespace {
@@ -75,8 +75,8 @@ class FindTest : public LookupTest {
         LookupTest::TearDown();
     }
 
-    QPlainTextEdit* Box() const {
-        return qobject_cast<QPlainTextEdit*>(DialogItemWidget(*dlg, IDC_EDIT_RESULT));
+    TranscriptView* Box() const {
+        return dynamic_cast<TranscriptView*>(DialogItemWidget(*dlg, IDC_EDIT_RESULT));
     }
     QDialog* FindBox() const { return DialogWindowWidget(*dlg)->findChild<QDialog*>("findBox"); }
     template <typename Widget>
@@ -135,7 +135,7 @@ TEST_F(FindTest, KeyboardFindsNextAndPreviousMatches) {
     EXPECT_EQ(Selection().first, text.rfind(L"example")) << "back round the start";
     EXPECT_EQ(Selected(), L"example");
     // The match is on screen and is the box's own selection.
-    EXPECT_EQ(Box()->textCursor().selectedText(), QString("example"));
+    EXPECT_EQ(Box()->SelectedText(), QString("example"));
     EXPECT_TRUE(shownBoxes.empty());
 }
 

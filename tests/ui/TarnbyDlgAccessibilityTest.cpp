@@ -2,7 +2,6 @@
 // fixed-width font.
 #include <QAccessible>
 #include <QFontInfo>
-#include <QPlainTextEdit>
 #include <string>
 
 #include "CaseName.h"

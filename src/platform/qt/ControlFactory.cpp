@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "platform/qt/TranscriptView.h"
+
 namespace {
 
 bool Has(const DialogItemTemplate& item, std::uint32_t style) {
@@ -58,6 +60,18 @@ QWidget* CreateStatic(const DialogItemTemplate& item, const QString& text, QWidg
 }
 
 QWidget* CreateEdit(const DialogItemTemplate& item, const QString& text, QWidget* parent) {
+    if (Has(item, DialogStyle::MultiLine) && Has(item, DialogStyle::ReadOnly) &&
+        Has(item, DialogStyle::AutoHScroll)) {
+        // A box nobody types in, as long as its text (the transcript): the
+        // text once, only the lines in view laid out.
+        auto* view = new TranscriptView(parent);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Has(item, DialogStyle::VScroll) ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAlwaysOff);
+        view->setFrameShape(Has(item, DialogStyle::Border) ? QFrame::StyledPanel : QFrame::NoFrame);
+        view->Assign(text.toStdWString());
+        return view;
+    }
     if (Has(item, DialogStyle::MultiLine)) {
         auto* edit = new QPlainTextEdit(parent);
         edit->setReadOnly(Has(item, DialogStyle::ReadOnly));

@@ -17,6 +17,7 @@
 #include "platform/qt/DialogImpl.h"
 #include "platform/qt/DialogWidgets.h"
 #include "platform/qt/MultiLineText.h"
+#include "platform/qt/TranscriptView.h"
 
 namespace {
 
@@ -28,13 +29,19 @@ QString ToQt(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+TranscriptView* Transcript(const ControlRecord* control) {
+    return control ? dynamic_cast<TranscriptView*>(control->widget) : nullptr;
+}
+
 }  // namespace
 
 bool backend::GetControlText(const DialogImpl& dialog, int id, std::wstring& text) {
     const ControlRecord* control = dialog.Find(id);
     if (!control) return false;
     QWidget* widget = control->widget;
-    if (qobject_cast<QPlainTextEdit*>(widget)) {
+    if (const TranscriptView* view = Transcript(control)) {
+        text = view->Text().Whole();
+    } else if (qobject_cast<QPlainTextEdit*>(widget)) {
         text = control->keptText.Whole();
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         text = ToWide(line->text());
@@ -56,7 +63,15 @@ bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text)
     ControlRecord* control = dialog.Find(id);
     if (!control) return false;
     QWidget* widget = control->widget;
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (TranscriptView* view = Transcript(control)) {
+        view->Assign(text);
+#ifdef __GLIBC__
+        // The transcript's room is now free inside the heap, between blocks
+        // that stay; handed back, the process is as small as before the
+        // lookups rather than as large as their peak.
+        if (text.empty()) malloc_trim(0);
+#endif
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         control->keptText.Assign(text);
         edit->setPlainText(ToQt(ShownText(text, false)));
 #ifdef __GLIBC__
@@ -91,6 +106,10 @@ bool backend::SetControlText(DialogImpl& dialog, int id, std::wstring_view text)
 bool backend::AppendToEditBox(DialogImpl& dialog, int id, std::wstring_view text) {
     ControlRecord* control = dialog.Find(id);
     if (!control) return false;
+    if (TranscriptView* view = Transcript(control)) {
+        view->Append(text, control->keepViewOnAppend);
+        return true;
+    }
     auto* edit = qobject_cast<QPlainTextEdit*>(control->widget);
     if (!edit) return false;
     const std::wstring shown = ShownText(text, control->keptText.EndsWithCarriageReturn());
@@ -155,6 +174,11 @@ QPlainTextEdit* MultiLineEdit(const ControlRecord* control) {
 bool backend::GetEditSelection(const DialogImpl& dialog, int id, std::size_t& start,
                                std::size_t& end) {
     const ControlRecord* control = dialog.Find(id);
+    if (const TranscriptView* view = Transcript(control)) {
+        start = view->Text().WideOffset(view->SelectionStart());
+        end = view->Text().WideOffset(view->SelectionEnd());
+        return true;
+    }
     QPlainTextEdit* edit = MultiLineEdit(control);
     if (!edit) return false;
     const std::wstring kept = control->keptText.Whole();
@@ -166,6 +190,13 @@ bool backend::GetEditSelection(const DialogImpl& dialog, int id, std::size_t& st
 
 bool backend::SetEditSelection(DialogImpl& dialog, int id, std::size_t start, std::size_t end) {
     ControlRecord* control = dialog.Find(id);
+    if (TranscriptView* view = Transcript(control)) {
+        const KeptText& kept = view->Text();
+        if (start > end || end > kept.Size()) return false;
+        view->Select(kept.UnitOffset(start), kept.UnitOffset(end));
+        view->ScrollTo(view->SelectionEnd());
+        return true;
+    }
     QPlainTextEdit* edit = MultiLineEdit(control);
     if (!edit || start > end) return false;
     const std::wstring kept = control->keptText.Whole();
@@ -180,7 +211,7 @@ bool backend::SetEditSelection(DialogImpl& dialog, int id, std::size_t start, st
 
 bool backend::SetKeepViewOnAppend(DialogImpl& dialog, int id, bool keep) {
     ControlRecord* control = dialog.Find(id);
-    if (!MultiLineEdit(control)) return false;
+    if (!MultiLineEdit(control) && !Transcript(control)) return false;
     control->keepViewOnAppend = keep;
     return true;
 }

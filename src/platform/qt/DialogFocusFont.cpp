@@ -7,6 +7,7 @@
 
 #include "platform/dialog/BackendControls.h"
 #include "platform/qt/DialogImpl.h"
+#include "platform/qt/TranscriptView.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ bool backend::FocusControl(DialogImpl& dialog, int id) {
         if (combo->lineEdit()) combo->lineEdit()->selectAll();
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         edit->selectAll();
+    } else if (auto* view = dynamic_cast<TranscriptView*>(widget)) {
+        view->SelectAll();
     }
     return true;
 }

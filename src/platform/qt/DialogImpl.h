@@ -22,8 +22,9 @@ struct ControlRecord {
     int id;
     std::uint32_t style;
     QWidget* widget;
-    // A multi-line edit keeps its text exactly as given; the widget shows it
-    // with the line breaks rendered.
+    // A multi-line edit the user may type in keeps its text exactly as
+    // given; the widget shows it with the line breaks rendered. The
+    // read-only box keeps its own (TranscriptView).
     KeptText keptText;
     // Appends leave the view where it is (SetKeepViewOnAppend).
     bool keepViewOnAppend = false;
