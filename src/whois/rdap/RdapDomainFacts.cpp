@@ -7,6 +7,7 @@
 #include "whois/rdap/RdapEntityFacts.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapModel.h"
 
 namespace {
 
@@ -69,17 +70,11 @@ void ReadRegistrar(const RdapJson& object, DomainFacts& facts) {
     if (entities == nullptr || !entities->is_array()) {
         return;
     }
-    std::vector<std::size_t> registrars;
-    for (std::size_t i = 0; i < entities->size(); ++i) {
-        if ((*entities)[i].is_object() && rdaprender::HasRole((*entities)[i], "registrar")) {
-            registrars.push_back(i);
-        }
-    }
-    if (registrars.empty()) {
+    const rdaprender::KeyEntities key = rdaprender::ReadKeyEntities(object, *entities, "entities");
+    if (!key.registrar) {
         return;
     }
-    const RdapJson& registrar =
-        (*entities)[rdaprender::ActingRegistrar(object, *entities, registrars)];
+    const RdapJson& registrar = (*entities)[*key.registrar];
     facts.registrarName = rdaprender::EntityName(registrar);
     if (const RdapJson* ids = Member(registrar, "publicIds"); ids != nullptr && ids->is_array()) {
         for (const RdapJson& id : *ids) {

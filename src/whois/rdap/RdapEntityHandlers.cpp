@@ -66,42 +66,42 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
 // An entity's own networks and AS numbers (ARIN's "networks" and
 // "autnums"): how many, then each by its handle, range and name.
 bool Renderer::OwnNetworks(const MemberView& m) {
-    return OwnResources(m, "Network");
+    return OwnResources(m, RdapKind::Network);
 }
 bool Renderer::OwnAutnums(const MemberView& m) {
-    return OwnResources(m, "Autnum");
+    return OwnResources(m, RdapKind::Autnum);
 }
-bool Renderer::OwnResources(const MemberView& m, std::string_view noun) {
+bool Renderer::OwnResources(const MemberView& m, RdapKind kind) {
     if (!m.value.is_array()) {
         return false;
     }
-    const std::string label = Join(m.scope.plainNoun, noun);
+    const std::string label = Join(m.scope.plainNoun, KindRowOf(kind).noun);
     m_out.Field(label + "s", std::to_string(m.value.size()));
-    return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string&) {
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        if (!m.value[i].is_object()) {
+            m_out.Other(MemberPath(m.path, i), m.value[i]);
+        }
+    }
+    for (const ResourceFacts& resource : ReadResources(m.value, kind)) {
         std::string record;
         const auto add = [&](const std::optional<std::string>& text) {
             if (text && !text->empty()) {
                 record += (record.empty() ? "" : ", ") + *text;
             }
         };
-        const auto text = [&](std::string_view member) -> std::optional<std::string> {
-            const RdapJson* value = Member(item, member);
-            return value == nullptr ? std::nullopt : ScalarText(*value);
-        };
-        add(text("handle"));
-        const std::optional<std::string> start =
-            text(noun == "Network" ? "startAddress" : "startAutnum");
-        const std::optional<std::string> end = text(noun == "Network" ? "endAddress" : "endAutnum");
-        const std::string prefix = noun == "Network" ? "" : "AS";
-        const std::optional<std::string> handle = text("handle");
-        if (start && end && *start != *end) {
-            add(prefix + *start + " - " + prefix + *end);
-        } else if (start && (!handle || !EqualsIgnoringAsciiCase(*handle, prefix + *start))) {
-            add(prefix + *start);  // "AS393996" once, where it is the handle too
+        add(resource.handle);
+        const std::optional<std::string>& first = resource.first;
+        const std::optional<std::string>& last = resource.last;
+        if (first && last && *first != *last) {
+            add(*first + " - " + *last);
+        } else if (first &&
+                   (!resource.handle || !EqualsIgnoringAsciiCase(*resource.handle, *first))) {
+            add(first);  // "AS393996" once, where it is the handle too
         }
-        add(text("name"));
+        add(resource.name);
         m_out.Field(label, record);
-    });
+    }
+    return true;
 }
 bool Renderer::Contacts(const MemberView& m) {
     if (!m.value.is_array()) {

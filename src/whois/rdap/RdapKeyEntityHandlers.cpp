@@ -36,27 +36,9 @@ bool Renderer::AbuseContact(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    // The network's own abuse contact, else the one of its registrant
-    // or other contacts, as ARIN nests it.
-    const RdapJson* abuse = nullptr;
-    std::string path;
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
-            abuse = &m.value[i];
-            path = MemberPath(m.path, i);
-        }
-    }
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        const RdapJson* nested = Member(m.value[i], "entities");
-        for (std::size_t k = 0;
-             nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
-             ++k) {
-            if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
-                abuse = &(*nested)[k];
-                path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
-            }
-        }
-    }
+    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    const RdapJson* abuse = key.abuse;
+    const std::string& path = key.abusePath;
     if (abuse != nullptr) {
         const Scope scope = KeyEntityScope("Abuse Contact", path);
         Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
@@ -105,31 +87,27 @@ bool Renderer::Registrar(const MemberView& m) {
 // site, RDAP service and abuse contact; any other registrar follows on a
 // line with its status, its details with the contacts.
 void Renderer::Registrars(const MemberView& m) {
-    std::vector<std::size_t> registrars;
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "registrar")) {
-            registrars.push_back(i);
-        }
-    }
-    if (registrars.empty()) {
+    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    if (!key.registrar) {
         return;
     }
-    const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
-    const RdapJson& entity = m.value[acting];
+    const RdapJson& entity = m.value[*key.registrar];
     // A name server listed in a domain names its registrar after itself.
     const std::string noun = Join(m.scope.contactsNoun, "Registrar");
     const Scope scope =
-        KeyEntityScope(noun, MemberPath(m.path, acting),
+        KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
-    TopLevelAbuse(m, entity, noun);
+    if (key.registrarAbuse && !m_summarized.contains(&m.value[*key.registrarAbuse])) {
+        Summarize(
+            m.value[*key.registrarAbuse],
+            KeyEntityScope(Join(noun, "Abuse Contact"), MemberPath(m.path, *key.registrarAbuse)),
+            kVcardNames | kVcardReach, kAbuseSummary);
+    }
     if (IsRetired(entity)) {
         m_out.Field(Join(noun, "Status"), StatusWords(entity));
     }
-    for (const std::size_t i : registrars) {
-        if (i == acting) {
-            continue;
-        }
+    for (const std::size_t i : key.otherRegistrars) {
         m_otherRegistrars.insert(&m.value[i]);
         const std::string status = StatusWords(m.value[i]);
         m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
@@ -138,58 +116,19 @@ void Renderer::Registrars(const MemberView& m) {
     }
 }
 
-// Some registrars put their abuse contact beside themselves instead of
-// inside (namecheap): it is still the registrar's. One inside wins.
-void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
-                             const std::string& registrarNoun) {
-    if (const RdapJson* nested = Member(registrar, "entities");
-        nested != nullptr && nested->is_array() &&
-        std::any_of(nested->begin(), nested->end(),
-                    [](const RdapJson& e) { return e.is_object() && HasRole(e, "abuse"); })) {
-        return;
-    }
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (entity.is_object() && HasRole(entity, "abuse") && !HasRole(entity, "registrar") &&
-            !m_summarized.contains(&entity)) {
-            Summarize(entity,
-                      KeyEntityScope(Join(registrarNoun, "Abuse Contact"), MemberPath(m.path, i)),
-                      kVcardNames | kVcardReach, kAbuseSummary);
-            return;
-        }
-    }
-}
-
 // Who holds the object: its registrant's organization, or name where it
 // has none, where it is, its kind where kindPart asks for it (a network's
 // holder: an organization or a person) and the web form that reaches it; a holder known only by a
 // handle by that handle. Fields the server says it withheld are named as withheld.
 void Renderer::Holder(const MemberView& m, unsigned kindPart) {
-    // The organization among several registrants (RIPE lists its
-    // maintainers with that role too); never a maintainer.
-    std::optional<std::size_t> holder;
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || !HasRole(entity, "registrant") || IsMaintainer(entity)) {
-            continue;
-        }
-        if (!holder) {
-            holder = i;
-        }
-        const std::optional<std::string> kind = CardText(entity, "kind");
-        if (kind && EqualsIgnoringAsciiCase(*kind, "org")) {
-            holder = i;
-            break;
-        }
-    }
-    for (std::size_t i = holder.value_or(m.value.size()); i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
+    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    if (key.holder) {
+        const RdapJson& entity = m.value[*key.holder];
         unsigned parts = kVcardWhere | kVcardForm;
         parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
         parts |= kindPart;
-        const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, i));
+        const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, *key.holder));
         Summarize(entity, scope, parts, kHolderSummary);
-        break;
     }
     HolderRedactions(m.object);
 }

@@ -17,6 +17,7 @@
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLines.h"
+#include "whois/rdap/RdapModel.h"
 #include "whois/rdap/RdapReply.h"
 #include "whois/rdap/RdapScope.h"
 #include "whois/rdap/RdapVcard.h"
@@ -146,9 +147,7 @@ class Renderer {
     bool Contacts(const MemberView& m);
     bool OwnNetworks(const MemberView& m);
     bool OwnAutnums(const MemberView& m);
-    bool OwnResources(const MemberView& m, std::string_view noun);
-    void TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
-                       const std::string& registrarNoun);
+    bool OwnResources(const MemberView& m, RdapKind kind);
     void Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
                    std::span<const MemberHandler> table);
     void ShowEntity(const RdapJson& entity, const Scope& scope);

@@ -66,29 +66,6 @@ std::string Shown(const std::string& text) {
     return reason ? RedactedValue(*reason) : text;
 }
 
-// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
-// without the scheme, which one server sends and another does not, and with
-// its extension in words ("+1.5555550100 ext. 12").
-std::string TelephoneNumber(std::string_view value) {
-    // Namecheap writes a fax number as "fax:+51.17057182".
-    for (const std::string_view scheme : {std::string_view("tel:"), std::string_view("fax:")}) {
-        if (value.size() >= scheme.size() &&
-            EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme)) {
-            value.remove_prefix(scheme.size());
-        }
-    }
-    std::string number(value);
-    constexpr std::string_view kExtension = ";ext=";
-    for (std::size_t at = 0; at + kExtension.size() <= number.size(); ++at) {
-        if (EqualsIgnoringAsciiCase(std::string_view(number).substr(at, kExtension.size()),
-                                    kExtension)) {
-            number.replace(at, kExtension.size(), " ext. ");
-            break;
-        }
-    }
-    return number;
-}
-
 unsigned PartOf(std::string_view name) {
     if (EqualsIgnoringAsciiCase(name, "fn")) {
         return kVcardName;
@@ -154,7 +131,7 @@ class CardRenderer {
         } else if (EqualsIgnoringAsciiCase(name, "email")) {
             Field(Join(m_noun, "Email"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
-            Telephone(params, Shown(TelephoneNumber(*text)));
+            Telephone(params, Shown(VcardTelephoneNumber(*text)));
         } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
             Field(Join(m_noun, "Contact Form"), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "n")) {
@@ -325,4 +302,27 @@ bool RenderVcard(const RdapJson& card, const std::string& path, const std::strin
         }
     }
     return true;
+}
+
+// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
+// without the scheme, which one server sends and another does not, and with
+// its extension in words ("+1.5555550100 ext. 12").
+std::string VcardTelephoneNumber(std::string_view value) {
+    // Namecheap writes a fax number as "fax:+51.17057182".
+    for (const std::string_view scheme : {std::string_view("tel:"), std::string_view("fax:")}) {
+        if (value.size() >= scheme.size() &&
+            EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme)) {
+            value.remove_prefix(scheme.size());
+        }
+    }
+    std::string number(value);
+    constexpr std::string_view kExtension = ";ext=";
+    for (std::size_t at = 0; at + kExtension.size() <= number.size(); ++at) {
+        if (EqualsIgnoringAsciiCase(std::string_view(number).substr(at, kExtension.size()),
+                                    kExtension)) {
+            number.replace(at, kExtension.size(), " ext. ");
+            break;
+        }
+    }
+    return number;
 }

@@ -40,3 +40,7 @@ std::optional<std::string> VcardText(const RdapJson& card, std::string_view prop
 
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
                  CardRole role, unsigned parts, RdapLines& out);
+
+// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
+// without the scheme and with its extension in words ("+1.5555550100 ext. 12").
+std::string VcardTelephoneNumber(std::string_view value);
