@@ -55,7 +55,7 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     }
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
-        if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
+        if (entity.is_object() && HasRole(entity, "abuse")) {
             Summarize(entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
         }
@@ -107,11 +107,15 @@ bool Renderer::Contacts(const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
+    // The shares of the key facts this object's entities took, decided
+    // from the object alone: what of each the contacts still show.
+    const EntityShares shares =
+        SharesOf(m.object, m.scope.kind, m.scope.shares, m.scope.sharesAround);
     std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (!m.value[i].is_object()) {
             m_out.Other(MemberPath(m.path, i), m.value[i]);
-        } else if (!m_shown.contains(&m.value[i])) {
+        } else {
             order.emplace_back(ContactRank(m.value[i]), i);
         }
     }
@@ -124,8 +128,9 @@ bool Renderer::Contacts(const MemberView& m) {
             m_out.EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope, MemberPath(m.path, i),
-                                       m_otherRegistrars.contains(&entity)));
+        Scope scope = EntityScope(entity, m.scope, MemberPath(m.path, i), shares.Of(entity));
+        scope.sharesAround = &shares;
+        ShowEntity(entity, scope);
         if (blocks) {
             m_out.EndBlock();
         }
@@ -136,17 +141,12 @@ bool Renderer::Contacts(const MemberView& m) {
 // the contacts.
 void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
                          std::span<const MemberHandler> table) {
-    const bool ids = std::any_of(table.begin(), table.end(), [](const MemberHandler& entry) {
-        return entry.member == "publicIds";
-    });
-    m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
     Scope summary = scope;
     summary.summaryParts = vcardParts;
     Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
 }
 void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
-    m_shown.insert(&entity);
-    if (m_summarized.contains(&entity)) {
+    if ((scope.shares & kSummarized) != 0) {
         Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
     } else {
         Walk(entity, scope, {kEntitySummary, kEntityDetails});
@@ -157,8 +157,7 @@ bool Renderer::VcardSummary(const MemberView& m) {
     return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, m_out);
 }
 bool Renderer::VcardRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    const unsigned shown = summarized == m_summarized.end() ? kVcardNames : summarized->second;
+    const unsigned shown = CardPartsShown(m.object, m.scope.shares);
     return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, m_out);
 }
 
@@ -167,7 +166,6 @@ bool Renderer::HandleAsName(const MemberView& m) {
     const std::string* handle = AsString(m.value);
     if (handle != nullptr && !CardText(m.object, "fn") && !CardText(m.object, "org")) {
         m_out.Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label), OneLine(*handle));
-        m_handleShown.insert(&m.object);
     }
     return handle != nullptr;
 }
@@ -178,7 +176,7 @@ bool Renderer::EntityHandle(const MemberView& m) {
     if (handle == nullptr) {
         return Scalar(m);
     }
-    if (m_handleShown.contains(&m.object)) {
+    if (HandleShownAsName(m.object, m.scope.shares)) {
         return true;
     }
     for (const char* property : {"fn", "org"}) {
@@ -208,8 +206,8 @@ bool Renderer::ContactFormSummary(const MemberView& m) {
     return form != nullptr;
 }
 bool Renderer::ContactFormRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    if (summarized != m_summarized.end() && (summarized->second & kVcardForm) != 0) {
+    if ((m.scope.shares & kSummarized) != 0 &&
+        (CardPartsShown(m.object, m.scope.shares) & kVcardForm) != 0) {
         return m.value.is_string();
     }
     return ContactFormSummary(m);
@@ -243,10 +241,7 @@ bool Renderer::AboutLinks(const MemberView& m) {
 // "Registrar IANA ID: 292"; members beside the type and the identifier
 // are listed at the end.
 bool Renderer::PublicIdsRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    return (summarized != m_summarized.end() && (summarized->second & kIdsShown) != 0)
-               ? m.value.is_array()
-               : PublicIds(m);
+    return IdsShown(m.scope.shares) ? m.value.is_array() : PublicIds(m);
 }
 bool Renderer::PublicIds(const MemberView& m) {
     return EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
@@ -284,7 +279,8 @@ bool Renderer::Redactions(const MemberView& m) {
                     m_out.Other(MemberPath(path, key), member);
                 }
             }
-            if (!m_shownRedactions.contains(&redaction)) {
+            // The holder's withheld fields stand beside it among the key facts.
+            if (!HolderRedactionShown(m.object, m.scope.kind, redaction)) {
                 const RedactionWords words = WordsOf(redaction);
                 m_out.Field(words.name, RedactedValue(words.reason));
             }

@@ -57,19 +57,13 @@ void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
     }
     for (const RdapJson& remark : *remarks) {
         const std::string* title = StringMember(remark, "title");
-        const RdapJson* description = Member(remark, "description");
-        const bool oneLine =
-            description != nullptr && description->is_array() && description->size() == 1 &&
-            (*description)[0].is_string() &&
-            (*description)[0].get_ref<const std::string&>().find('\n') == std::string::npos;
         if (title == nullptr || !remark.is_object()) {
             continue;
         }
         std::string line = Join(scope.plainNoun, "Remark") + ": " + OneLine(*title);
-        const bool whole = oneLine && remark.size() == 2;  // nothing but the two
-        if (whole) {
-            line += " - " + OneLine((*description)[0].get_ref<const std::string&>());
-            m_shownRemarks.insert(&remark);
+        if (RemarkShownWhole(remark)) {
+            line +=
+                " - " + OneLine((*Member(remark, "description"))[0].get_ref<const std::string&>());
         }
         m_out.Line(std::move(line));
     }
@@ -98,7 +92,7 @@ void Renderer::Registrars(const MemberView& m) {
         KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
     Summarize(entity, scope, kVcardNames, kRegistrarSummary);
-    if (key.registrarAbuse && !m_summarized.contains(&m.value[*key.registrarAbuse])) {
+    if (key.registrarAbuse) {
         Summarize(
             m.value[*key.registrarAbuse],
             KeyEntityScope(Join(noun, "Abuse Contact"), MemberPath(m.path, *key.registrarAbuse)),
@@ -108,7 +102,6 @@ void Renderer::Registrars(const MemberView& m) {
         m_out.Field(Join(noun, "Status"), StatusWords(entity));
     }
     for (const std::size_t i : key.otherRegistrars) {
-        m_otherRegistrars.insert(&m.value[i]);
         const std::string status = StatusWords(m.value[i]);
         m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
                     EntityName(m.value[i]).value_or("(no name)") +
@@ -138,15 +131,11 @@ void Renderer::HolderRedactions(const RdapJson& object) {
         return;
     }
     for (const RdapJson& redaction : *redacted) {
-        const RedactionWords words = WordsOf(redaction);
-        for (const char* field : {"Registrant Organization", "Registrant Name",
-                                  "Registrant State/Province", "Registrant Country"}) {
-            if (redaction.is_object() && EqualsIgnoringAsciiCase(words.name, field)) {
-                m_out.Field(words.name,
-                            "redacted" +
-                                (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
-                m_shownRedactions.insert(&redaction);
-            }
+        if (IsHolderRedaction(redaction)) {
+            const RedactionWords words = WordsOf(redaction);
+            m_out.Field(
+                words.name,
+                "redacted" + (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
         }
     }
 }

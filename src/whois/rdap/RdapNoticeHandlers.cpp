@@ -130,13 +130,19 @@ bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const s
     return true;
 }
 
+// An abuse contact's remarks of one line are shown whole among the key
+// facts, and not again.
 bool Renderer::Remarks(const MemberView& m) {
-    return RemarkBlocks(m, "Remark");
+    const bool abuseContact = (m.scope.shares & kAbuseContact) != 0;
+    return RemarkBlocks(m, "Remark", [&](const RdapJson& remark) {
+        return abuseContact && RemarkShownWhole(remark);
+    });
 }
 bool Renderer::Notices(const MemberView& m) {
-    return RemarkBlocks(m, "Notice");
+    return RemarkBlocks(m, "Notice", [](const RdapJson&) { return false; });
 }
-bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
+template <typename Skip>
+bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind, Skip skip) {
     // One notice sent as an object instead of a list of them.
     if (m.value.is_object()) {
         if (m.scope.topLevel) {
@@ -149,7 +155,7 @@ bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
         return true;
     }
     return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
-        if (m_shownRemarks.contains(&remark)) {
+        if (skip(remark)) {
             return;  // in full among the key facts
         }
         if (m.scope.topLevel) {

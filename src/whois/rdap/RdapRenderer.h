@@ -125,7 +125,9 @@ class Renderer {
                    bool relatedOnly);
     bool Remarks(const MemberView& m);
     bool Notices(const MemberView& m);
-    bool RemarkBlocks(const MemberView& m, std::string_view kind);
+    // Skip(remark): whether a remark was shown whole among the key facts.
+    template <typename Skip>
+    bool RemarkBlocks(const MemberView& m, std::string_view kind, Skip skip);
     void Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
                 std::string_view kind);
     bool Description(const MemberView& m);
@@ -203,19 +205,6 @@ class Renderer {
     RdapLines m_out;
     std::function<bool()> m_isStopped;
     bool m_stopped = false;
-    // Entities already rendered in an earlier share of their array.
-    std::unordered_set<const RdapJson*> m_shown;
-    // Entities whose key facts are shown, with the parts of their card
-    // shown (and kIdsShown): the rest of them is still to come.
-    std::unordered_map<const RdapJson*, unsigned> m_summarized;
-    static constexpr unsigned kIdsShown = 1u << 16;
-    // Entities whose handle stood for their name among the key facts.
-    std::unordered_set<const RdapJson*> m_handleShown;
-    // Registrars listed as "Other Registrar" among the key facts.
-    std::unordered_set<const RdapJson*> m_otherRegistrars;
-    // Remarks and redactions already shown among the key facts.
-    std::unordered_set<const RdapJson*> m_shownRemarks;
-    std::unordered_set<const RdapJson*> m_shownRedactions;
     // The reply comes from a domain registry, whose statuses are EPP's.
     bool m_eppStatus = false;
 };
