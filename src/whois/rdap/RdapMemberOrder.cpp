@@ -54,24 +54,22 @@ const std::array<std::pair<KeyFact, MemberHandler>, 31> Renderer::kKeyFactHandle
     {KeyFact::Network, {"network", &R::Network}},
 }};
 
-// The handlers of a kind's key facts, in its row's order, looked up once.
+// The handlers of a kind's key facts, in its row's order, looked up once
+// for every row of the kinds table.
 std::span<const MemberHandler> Renderer::KeyFactsOf(RdapKind kind) {
-    constexpr std::array kKinds{RdapKind::Other,   RdapKind::Domain, RdapKind::NameServer,
-                                RdapKind::Network, RdapKind::Autnum, RdapKind::Entity};
-    static const std::array<std::vector<MemberHandler>, kKinds.size()> tables = [&] {
-        std::array<std::vector<MemberHandler>, kKinds.size()> built;
-        for (std::size_t k = 0; k < kKinds.size(); ++k) {
-            for (const KeyFact fact : KindRowOf(kKinds[k]).keyFacts) {
-                built[k].push_back(
-                    std::find_if(kKeyFactHandlers.begin(), kKeyFactHandlers.end(),
-                                 [&](const auto& entry) { return entry.first == fact; })
-                        ->second);
+    static const std::vector<std::vector<MemberHandler>> tables = [] {
+        std::vector<std::vector<MemberHandler>> built;
+        for (const KindRow& row : KindRows()) {
+            std::vector<MemberHandler>& table = built.emplace_back();
+            for (const KeyFact fact : row.keyFacts) {
+                table.push_back(std::find_if(kKeyFactHandlers.begin(), kKeyFactHandlers.end(),
+                                             [&](const auto& entry) { return entry.first == fact; })
+                                    ->second);
             }
         }
         return built;
     }();
-    const auto at = std::find(kKinds.begin(), kKinds.end(), kind);
-    return tables[static_cast<std::size_t>(at - kKinds.begin())];
+    return tables[static_cast<std::size_t>(&KindRowOf(kind) - KindRows().data())];
 }
 
 // After the key facts of every kind but entities: the contacts by role,

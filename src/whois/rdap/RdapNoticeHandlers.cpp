@@ -84,7 +84,8 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
             (key == "eventActor" && member.is_string())) {
             continue;
         }
-        if (key != "links" || !LinkLines(member, MemberPath(path, key), scope.plainNoun, true)) {
+        if (key != "links" ||
+            !LinkLines(member, MemberPath(path, key), scope.plainNoun, LinksShown::Related)) {
             m_out.Other(MemberPath(path, key), member);
         }
     }
@@ -96,13 +97,13 @@ bool Renderer::Links(const MemberView& m) {
     if (m.scope.topLevel) {
         m_out.EndBlock();  // a block of their own, if any is shown
     }
-    return LinkLines(m.value, m.path, m.scope.plainNoun, true);
+    return LinkLines(m.value, m.path, m.scope.plainNoun, LinksShown::Related);
 }
 
 // One line per link: "Link (rel): target - title". A link with no target
 // we can show is listed at the end.
 bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
-                         bool relatedOnly) {
+                         LinksShown shown) {
     if (!value.is_array()) {
         return false;
     }
@@ -113,7 +114,7 @@ bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const s
             m_out.Other(MemberPath(path, i), link);
             continue;
         }
-        if (IsRel(link, "self") || (relatedOnly && !IsRel(link, "related"))) {
+        if (IsRel(link, "self") || (shown == LinksShown::Related && !IsRel(link, "related"))) {
             continue;
         }
         const std::optional<std::string> target = AbsoluteLinkTarget(link);
@@ -219,8 +220,8 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
         folded ||
         (description != nullptr && Descriptions(*description, MemberPath(path, "description")));
     const RdapJson* links = Member(remark, "links");
-    const bool linksShown =
-        links != nullptr && LinkLines(*links, MemberPath(path, "links"), "", false);
+    const bool linksShown = links != nullptr && LinkLines(*links, MemberPath(path, "links"), "",
+                                                          LinksShown::AllButSelf);
     for (const auto& [key, member] : remark.items()) {
         const bool shown = (key == "title" || key == "type") ? member.is_string()
                            : key == "description"            ? descriptionShown

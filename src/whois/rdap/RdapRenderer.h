@@ -121,8 +121,11 @@ class Renderer {
     void Event(const RdapJson& event, const std::string& path, const Scope& scope,
                std::string_view note);
     bool Links(const MemberView& m);
+    // Which links a list shows: an object's own, only those to related
+    // records; a remark's, every one but to itself.
+    enum class LinksShown { Related, AllButSelf };
     bool LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
-                   bool relatedOnly);
+                   LinksShown shown);
     bool Remarks(const MemberView& m);
     bool Notices(const MemberView& m);
     // Skip(remark): whether a remark was shown whole among the key facts.
