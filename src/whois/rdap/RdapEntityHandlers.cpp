@@ -9,8 +9,11 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapEntityFacts.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapModel.h"
+#include "whois/rdap/RdapVcard.h"
 
 namespace {
 
@@ -35,18 +38,25 @@ std::size_t ContactRank(const RdapJson& entity) {
 
 namespace rdaprender {
 
-bool Renderer::Roles(const MemberView& m) {
+namespace {
+
+bool OwnResources(Walker& w, const MemberView& m, RdapKind kind);
+void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope);
+
+}  // namespace
+
+bool Roles(Walker& /*w*/, const MemberView& m) {
     return m.scope.kind == RdapKind::Entity && m.value.is_array();
 }
 // Shown by an earlier walk over the same object.
-bool Renderer::ShownBefore(const MemberView& m) {
+bool ShownBefore(Walker& /*w*/, const MemberView& m) {
     return m.value.is_array();
 }
 
 // A registrar's abuse contact is one of its key facts: how to reach it.
 // The rest of it, and any other entity's abuse contact, comes with the
 // contacts.
-bool Renderer::NestedAbuseEntities(const MemberView& m) {
+bool NestedAbuseEntities(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -56,7 +66,7 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && HasRole(entity, "abuse")) {
-            Summarize(entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
+            Summarize(w, entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
                       kVcardNames | kVcardReach, kAbuseSummary);
         }
     }
@@ -65,21 +75,22 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
 
 // An entity's own networks and AS numbers (ARIN's "networks" and
 // "autnums"): how many, then each by its handle, range and name.
-bool Renderer::OwnNetworks(const MemberView& m) {
-    return OwnResources(m, RdapKind::Network);
+bool OwnNetworks(Walker& w, const MemberView& m) {
+    return OwnResources(w, m, RdapKind::Network);
 }
-bool Renderer::OwnAutnums(const MemberView& m) {
-    return OwnResources(m, RdapKind::Autnum);
+bool OwnAutnums(Walker& w, const MemberView& m) {
+    return OwnResources(w, m, RdapKind::Autnum);
 }
-bool Renderer::OwnResources(const MemberView& m, RdapKind kind) {
+namespace {
+bool OwnResources(Walker& w, const MemberView& m, RdapKind kind) {
     if (!m.value.is_array()) {
         return false;
     }
     const std::string label = Join(m.scope.plainNoun, KindRowOf(kind).noun);
-    m_out.Field(label + "s", std::to_string(m.value.size()));
+    w.Out().Field(label + "s", std::to_string(m.value.size()));
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (!m.value[i].is_object()) {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         }
     }
     for (const ResourceFacts& resource : ReadResources(m.value, kind)) {
@@ -99,11 +110,12 @@ bool Renderer::OwnResources(const MemberView& m, RdapKind kind) {
             add(first);  // "AS393996" once, where it is the handle too
         }
         add(resource.name);
-        m_out.Field(label, record);
+        w.Out().Field(label, record);
     }
     return true;
 }
-bool Renderer::Contacts(const MemberView& m) {
+}  // namespace
+bool Contacts(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -114,7 +126,7 @@ bool Renderer::Contacts(const MemberView& m) {
     std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (!m.value[i].is_object()) {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         } else {
             order.emplace_back(ContactRank(m.value[i]), i);
         }
@@ -125,56 +137,59 @@ bool Renderer::Contacts(const MemberView& m) {
     const bool blocks = m.scope.kind != RdapKind::Entity || m.scope.topLevel;
     for (const auto& [rank, i] : order) {
         if (blocks) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
         const RdapJson& entity = m.value[i];
         Scope scope = EntityScope(entity, m.scope, MemberPath(m.path, i), shares.Of(entity));
         scope.sharesAround = &shares;
-        ShowEntity(entity, scope);
+        ShowEntity(w, entity, scope);
         if (blocks) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
     }
     return true;
 }
 // An entity's key facts, among the object's; the rest of it comes with
 // the contacts.
-void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
-                         std::span<const MemberHandler> table) {
+void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, unsigned vcardParts,
+               std::span<const MemberHandler> table) {
     Scope summary = scope;
     summary.summaryParts = vcardParts;
-    Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
+    w.Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
 }
-void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
+namespace {
+void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope) {
     if ((scope.shares & kSummarized) != 0) {
-        Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
+        w.Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
     } else {
-        Walk(entity, scope, {kEntitySummary, kEntityDetails});
+        w.Walk(entity, scope, {kEntitySummary, kEntityDetails});
     }
 }
+}  // namespace
 
-bool Renderer::VcardSummary(const MemberView& m) {
-    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, m_out);
+bool VcardSummary(Walker& w, const MemberView& m) {
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, w.Out());
 }
-bool Renderer::VcardRest(const MemberView& m) {
+bool VcardRest(Walker& w, const MemberView& m) {
     const unsigned shown = CardPartsShown(m.object, m.scope.shares);
-    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, m_out);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, w.Out());
 }
 
 // A registrar known only by its handle is named by it; a holder shows it.
-bool Renderer::HandleAsName(const MemberView& m) {
+bool HandleAsName(Walker& w, const MemberView& m) {
     const std::string* handle = AsString(m.value);
     if (handle != nullptr && !CardText(m.object, "fn") && !CardText(m.object, "org")) {
-        m_out.Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label), OneLine(*handle));
+        w.Out().Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label),
+                      OneLine(*handle));
     }
     return handle != nullptr;
 }
 // A handle that repeats what is shown already (the name it stood for, the
 // IANA ID, as Verisign gives registrars) is left out.
-bool Renderer::EntityHandle(const MemberView& m) {
+bool EntityHandle(Walker& w, const MemberView& m) {
     const std::string* handle = AsString(m.value);
     if (handle == nullptr) {
-        return Scalar(m);
+        return Scalar(w, m);
     }
     if (HandleShownAsName(m.object, m.scope.shares)) {
         return true;
@@ -193,29 +208,29 @@ bool Renderer::EntityHandle(const MemberView& m) {
             }
         }
     }
-    return Scalar(m);
+    return Scalar(w, m);
 }
 
 // MarkMonitor's "contact_URI": the web form that reaches a contact whose
 // e-mail is withheld, as the vCard's contact-uri is.
-bool Renderer::ContactFormSummary(const MemberView& m) {
+bool ContactFormSummary(Walker& w, const MemberView& m) {
     const std::string* form = AsString(m.value);
     if (form != nullptr) {
-        m_out.Field(Join(m.scope.noun, "Contact Form"), OneLine(*form));
+        w.Out().Field(Join(m.scope.noun, "Contact Form"), OneLine(*form));
     }
     return form != nullptr;
 }
-bool Renderer::ContactFormRest(const MemberView& m) {
+bool ContactFormRest(Walker& w, const MemberView& m) {
     if ((m.scope.shares & kSummarized) != 0 &&
         (CardPartsShown(m.object, m.scope.shares) & kVcardForm) != 0) {
         return m.value.is_string();
     }
-    return ContactFormSummary(m);
+    return ContactFormSummary(w, m);
 }
 
 // A registrar's "about" link (ICANN's RDAP response profile): its target is
 // the registrar's web site, its value the registrar's RDAP service.
-bool Renderer::AboutLinks(const MemberView& m) {
+bool AboutLinks(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -228,10 +243,10 @@ bool Renderer::AboutLinks(const MemberView& m) {
         if (rel == nullptr || href == nullptr || !EqualsIgnoringAsciiCase(*rel, "about")) {
             continue;
         }
-        m_out.Field(Join(m.scope.noun, "URL"), OneLine(*href));
+        w.Out().Field(Join(m.scope.noun, "URL"), OneLine(*href));
         const std::string* value = StringMember(link, "value");
         if (value != nullptr && *value != *href) {
-            m_out.Field(Join(m.scope.noun, "RDAP Service"), OneLine(*value));
+            w.Out().Field(Join(m.scope.noun, "RDAP Service"), OneLine(*value));
         }
         break;
     }
@@ -240,22 +255,23 @@ bool Renderer::AboutLinks(const MemberView& m) {
 
 // "Registrar IANA ID: 292"; members beside the type and the identifier
 // are listed at the end.
-bool Renderer::PublicIdsRest(const MemberView& m) {
-    return IdsShown(m.scope.shares) ? m.value.is_array() : PublicIds(m);
+bool PublicIdsRest(Walker& w, const MemberView& m) {
+    return IdsShown(m.scope.shares) ? m.value.is_array() : PublicIds(w, m);
 }
-bool Renderer::PublicIds(const MemberView& m) {
-    return EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
+bool PublicIds(Walker& w, const MemberView& m) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
         const std::string* type = StringMember(id, "type");
         const std::string* identifier = StringMember(id, "identifier");
         if (type == nullptr || identifier == nullptr) {
-            m_out.Other(path, id);
+            w.Out().Other(path, id);
             return;
         }
         const bool ianaId = EqualsIgnoringAsciiCase(*type, "IANA Registrar ID");
-        m_out.Field(Join(m.scope.noun, ianaId ? "IANA ID" : OneLine(*type)), OneLine(*identifier));
+        w.Out().Field(Join(m.scope.noun, ianaId ? "IANA ID" : OneLine(*type)),
+                      OneLine(*identifier));
         for (const auto& [key, member] : id.items()) {
             if (key != "type" && key != "identifier") {
-                m_out.Other(MemberPath(path, key), member);
+                w.Out().Other(MemberPath(path, key), member);
             }
         }
     });
@@ -263,12 +279,12 @@ bool Renderer::PublicIds(const MemberView& m) {
 
 // RFC 9537: "Registrant Phone: redacted (Server policy)". The paths say
 // where in the JSON the value was; a reader has no use for them.
-bool Renderer::Redactions(const MemberView& m) {
+bool Redactions(Walker& w, const MemberView& m) {
     if (m.scope.topLevel) {
-        m_out.EndBlock();
+        w.Out().EndBlock();
     }
     const bool shown =
-        EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
+        w.EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
             for (const auto& [key, member] : redaction.items()) {
                 const bool text = key == "name" || key == "reason";
                 const bool readable = text && (StringMember(member, "description") != nullptr ||
@@ -276,17 +292,17 @@ bool Renderer::Redactions(const MemberView& m) {
                 if (!readable && (text || !member.is_string() ||
                                   (key != "method" && key != "prePath" && key != "postPath" &&
                                    key != "replacementPath" && key != "pathLang"))) {
-                    m_out.Other(MemberPath(path, key), member);
+                    w.Out().Other(MemberPath(path, key), member);
                 }
             }
             // The holder's withheld fields stand beside it among the key facts.
             if (!HolderRedactionShown(m.object, m.scope.kind, redaction)) {
                 const RedactionWords words = WordsOf(redaction);
-                m_out.Field(words.name, RedactedValue(words.reason));
+                w.Out().Field(words.name, RedactedValue(words.reason));
             }
         });
     if (m.scope.topLevel) {
-        m_out.EndBlock();
+        w.Out().EndBlock();
     }
     return shown;
 }

@@ -8,31 +8,44 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapEntityFacts.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapModel.h"
+#include "whois/rdap/RdapVcard.h"
 
 namespace rdaprender {
+
+namespace {
+
+void Registrars(Walker& w, const MemberView& m);
+// kindPart: kVcardKind where the holder's kind is among the key facts.
+void Holder(Walker& w, const MemberView& m, unsigned kindPart);
+void HolderRedactions(Walker& w, const RdapJson& object);
+void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope);
+
+}  // namespace
 
 // The entities of an object are rendered in shares: a network's holder and
 // abuse contact, a domain's registrar and holder among the key facts (as
 // its kind's row places them), the rest as contacts by role. Each is
 // rendered once.
-bool Renderer::ResourceHolder(const MemberView& m) {
+bool ResourceHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(m, kVcardKind);
+    Holder(w, m, kVcardKind);
     return true;
 }
-bool Renderer::DomainHolder(const MemberView& m) {
+bool DomainHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(m, 0);
+    Holder(w, m, 0);
     return true;
 }
 
-bool Renderer::AbuseContact(const MemberView& m) {
+bool AbuseContact(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -41,16 +54,17 @@ bool Renderer::AbuseContact(const MemberView& m) {
     const std::string& path = key.abusePath;
     if (abuse != nullptr) {
         const Scope scope = KeyEntityScope("Abuse Contact", path);
-        Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
-        AbuseRemarks(*abuse, scope);
+        Summarize(w, *abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
+        AbuseRemarks(w, *abuse, scope);
     }
     return true;
 }
 
+namespace {
 // An abuse contact's remarks beside its address ("Unvalidated POC"): those
 // of one line in full, longer ones by their title, in full with the rest
 // of the contact.
-void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
+void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope) {
     const RdapJson* remarks = Member(abuse, "remarks");
     if (remarks == nullptr || !remarks->is_array()) {
         return;
@@ -65,22 +79,24 @@ void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
             line +=
                 " - " + OneLine((*Member(remark, "description"))[0].get_ref<const std::string&>());
         }
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
 }
+}  // namespace
 
-bool Renderer::Registrar(const MemberView& m) {
+bool Registrar(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Registrars(m);
+    Registrars(w, m);
     return true;
 }
 
+namespace {
 // The registrar acting for the object is "Registrar:" with its IANA ID, web
 // site, RDAP service and abuse contact; any other registrar follows on a
 // line with its status, its details with the contacts.
-void Renderer::Registrars(const MemberView& m) {
+void Registrars(Walker& w, const MemberView& m) {
     const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
     if (!key.registrar) {
         return;
@@ -91,29 +107,31 @@ void Renderer::Registrars(const MemberView& m) {
     const Scope scope =
         KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
-    Summarize(entity, scope, kVcardNames, kRegistrarSummary);
+    Summarize(w, entity, scope, kVcardNames, kRegistrarSummary);
     if (key.registrarAbuse) {
         Summarize(
-            m.value[*key.registrarAbuse],
+            w, m.value[*key.registrarAbuse],
             KeyEntityScope(Join(noun, "Abuse Contact"), MemberPath(m.path, *key.registrarAbuse)),
             kVcardNames | kVcardReach, kAbuseSummary);
     }
     if (IsRetired(entity)) {
-        m_out.Field(Join(noun, "Status"), StatusWords(entity));
+        w.Out().Field(Join(noun, "Status"), StatusWords(entity));
     }
     for (const std::size_t i : key.otherRegistrars) {
         const std::string status = StatusWords(m.value[i]);
-        m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
-                    EntityName(m.value[i]).value_or("(no name)") +
-                        (status.empty() ? "" : " (" + status + ")"));
+        w.Out().Field(Join(m.scope.contactsNoun, "Other Registrar"),
+                      EntityName(m.value[i]).value_or("(no name)") +
+                          (status.empty() ? "" : " (" + status + ")"));
     }
 }
+}  // namespace
 
+namespace {
 // Who holds the object: its registrant's organization, or name where it
 // has none, where it is, its kind where kindPart asks for it (a network's
 // holder: an organization or a person) and the web form that reaches it; a holder known only by a
 // handle by that handle. Fields the server says it withheld are named as withheld.
-void Renderer::Holder(const MemberView& m, unsigned kindPart) {
+void Holder(Walker& w, const MemberView& m, unsigned kindPart) {
     const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
     if (key.holder) {
         const RdapJson& entity = m.value[*key.holder];
@@ -121,11 +139,13 @@ void Renderer::Holder(const MemberView& m, unsigned kindPart) {
         parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
         parts |= kindPart;
         const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, *key.holder));
-        Summarize(entity, scope, parts, kHolderSummary);
+        Summarize(w, entity, scope, parts, kHolderSummary);
     }
-    HolderRedactions(m.object);
+    HolderRedactions(w, m.object);
 }
-void Renderer::HolderRedactions(const RdapJson& object) {
+}  // namespace
+namespace {
+void HolderRedactions(Walker& w, const RdapJson& object) {
     const RdapJson* redacted = Member(object, "redacted");
     if (redacted == nullptr || !redacted->is_array()) {
         return;
@@ -133,11 +153,12 @@ void Renderer::HolderRedactions(const RdapJson& object) {
     for (const RdapJson& redaction : *redacted) {
         if (IsHolderRedaction(redaction)) {
             const RedactionWords words = WordsOf(redaction);
-            m_out.Field(
+            w.Out().Field(
                 words.name,
                 "redacted" + (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
         }
     }
 }
+}  // namespace
 
 }  // namespace rdaprender

@@ -9,9 +9,10 @@
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapClock.h"
 #include "whois/rdap/RdapDate.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
-#include "whois/rdap/RdapRenderer.h"
 
 namespace {
 
@@ -24,9 +25,22 @@ bool IsRel(const RdapJson& link, std::string_view rel) {
 
 namespace rdaprender {
 
+namespace {
+
+void Event(Walker& w, const RdapJson& event, const std::string& path, const Scope& scope,
+           std::string_view note);
+// Skip(remark): whether a remark was shown whole among the key facts.
+template <typename Skip>
+bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip);
+void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Scope& scope,
+            std::string_view kind);
+bool Descriptions(Walker& w, const RdapJson& value, const std::string& path);
+
+}  // namespace
+
 // The key dates first, the others after them in the reply's order; the
 // time of the server's database at the end of the record.
-bool Renderer::Events(const MemberView& m) {
+bool Events(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -35,19 +49,20 @@ bool Renderer::Events(const MemberView& m) {
         const std::string* action = StringMember(m.value[i], "eventAction");
         const std::string* date = StringMember(m.value[i], "eventDate");
         if (action == nullptr || date == nullptr) {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         } else {
             order.emplace_back(EventRank(*action), i);
         }
     }
     std::stable_sort(order.begin(), order.end());
     for (const auto& [rank, i] : order) {
-        Event(m.value[i], MemberPath(m.path, i), m.scope, m.label);
+        Event(w, m.value[i], MemberPath(m.path, i), m.scope, m.label);
     }
     return true;
 }
-void Renderer::Event(const RdapJson& event, const std::string& path, const Scope& scope,
-                     std::string_view note) {
+namespace {
+void Event(Walker& w, const RdapJson& event, const std::string& path, const Scope& scope,
+           std::string_view note) {
     const std::string& action = *StringMember(event, "eventAction");
     const std::string& date = *StringMember(event, "eventDate");
     // The time a contact's or a name server's row was last written says
@@ -75,9 +90,9 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
         line += note;
     }
     if (scope.topLevel && IsDatabaseUpdate(action)) {
-        m_out.Closing(std::move(line));
+        w.Out().Closing(std::move(line));
     } else {
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
     for (const auto& [key, member] : event.items()) {
         if (key == "eventAction" || key == "eventDate" ||
@@ -85,25 +100,26 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
             continue;
         }
         if (key != "links" ||
-            !LinkLines(member, MemberPath(path, key), scope.plainNoun, LinksShown::Related)) {
-            m_out.Other(MemberPath(path, key), member);
+            !LinkLines(w, member, MemberPath(path, key), scope.plainNoun, LinksShown::Related)) {
+            w.Out().Other(MemberPath(path, key), member);
         }
     }
 }
+}  // namespace
 
 // An object's own links: only those to related records help a reader;
 // its self link and the alternate forms are noise.
-bool Renderer::Links(const MemberView& m) {
+bool Links(Walker& w, const MemberView& m) {
     if (m.scope.topLevel) {
-        m_out.EndBlock();  // a block of their own, if any is shown
+        w.Out().EndBlock();  // a block of their own, if any is shown
     }
-    return LinkLines(m.value, m.path, m.scope.plainNoun, LinksShown::Related);
+    return LinkLines(w, m.value, m.path, m.scope.plainNoun, LinksShown::Related);
 }
 
 // One line per link: "Link (rel): target - title". A link with no target
 // we can show is listed at the end.
-bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
-                         LinksShown shown) {
+bool LinkLines(Walker& w, const RdapJson& value, const std::string& path, const std::string& noun,
+               LinksShown shown) {
     if (!value.is_array()) {
         return false;
     }
@@ -111,7 +127,7 @@ bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const s
         const RdapJson& link = value[i];
         const std::string* href = StringMember(link, "href");
         if (href == nullptr) {
-            m_out.Other(MemberPath(path, i), link);
+            w.Out().Other(MemberPath(path, i), link);
             continue;
         }
         if (IsRel(link, "self") || (shown == LinksShown::Related && !IsRel(link, "related"))) {
@@ -126,50 +142,53 @@ bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const s
         if (const std::string* title = StringMember(link, "title")) {
             line += " - " + OneLine(*title);
         }
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
     return true;
 }
 
 // An abuse contact's remarks of one line are shown whole among the key
 // facts, and not again.
-bool Renderer::Remarks(const MemberView& m) {
+bool Remarks(Walker& w, const MemberView& m) {
     const bool abuseContact = (m.scope.shares & kAbuseContact) != 0;
-    return RemarkBlocks(m, "Remark", [&](const RdapJson& remark) {
+    return RemarkBlocks(w, m, "Remark", [&](const RdapJson& remark) {
         return abuseContact && RemarkShownWhole(remark);
     });
 }
-bool Renderer::Notices(const MemberView& m) {
-    return RemarkBlocks(m, "Notice", [](const RdapJson&) { return false; });
+bool Notices(Walker& w, const MemberView& m) {
+    return RemarkBlocks(w, m, "Notice", [](const RdapJson&) { return false; });
 }
+namespace {
 template <typename Skip>
-bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind, Skip skip) {
+bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip) {
     // One notice sent as an object instead of a list of them.
     if (m.value.is_object()) {
         if (m.scope.topLevel) {
-            m_out.BeginBlock();
+            w.Out().BeginBlock();
         }
-        Remark(m.value, m.path, m.scope, kind);
+        Remark(w, m.value, m.path, m.scope, kind);
         if (m.scope.topLevel) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
         return true;
     }
-    return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
         if (skip(remark)) {
             return;  // in full among the key facts
         }
         if (m.scope.topLevel) {
-            m_out.BeginBlock();
+            w.Out().BeginBlock();
         }
-        Remark(remark, path, m.scope, kind);
+        Remark(w, remark, path, m.scope, kind);
         if (m.scope.topLevel) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
     });
 }
-void Renderer::Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
-                      std::string_view kind) {
+}  // namespace
+namespace {
+void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Scope& scope,
+            std::string_view kind) {
     const std::string* title = StringMember(remark, "title");
     const std::string* type = StringMember(remark, "type");
     // Older servers say "REDACTED FOR PRIVACY" in a remark where they
@@ -213,14 +232,14 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
         heading += " " + OneLine(*word);
     }
     if (!heading.empty()) {
-        m_out.Line(std::move(heading));
+        w.Out().Line(std::move(heading));
     }
     // The words, then where to read more, whatever the server's order.
     const bool descriptionShown =
         folded ||
-        (description != nullptr && Descriptions(*description, MemberPath(path, "description")));
+        (description != nullptr && Descriptions(w, *description, MemberPath(path, "description")));
     const RdapJson* links = Member(remark, "links");
-    const bool linksShown = links != nullptr && LinkLines(*links, MemberPath(path, "links"), "",
+    const bool linksShown = links != nullptr && LinkLines(w, *links, MemberPath(path, "links"), "",
                                                           LinksShown::AllButSelf);
     for (const auto& [key, member] : remark.items()) {
         const bool shown = (key == "title" || key == "type") ? member.is_string()
@@ -228,16 +247,18 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
                            : key == "links"                  ? linksShown
                                                              : false;
         if (!shown) {
-            m_out.Other(MemberPath(path, key), member);
+            w.Out().Other(MemberPath(path, key), member);
         }
     }
 }
+}  // namespace
 
-bool Renderer::Description(const MemberView& m) {
-    return m.scope.topLevel && Descriptions(m.value, m.path);
+bool Description(Walker& w, const MemberView& m) {
+    return m.scope.topLevel && Descriptions(w, m.value, m.path);
 }
-bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
-    return EachStringRaw(value, path, [&](const std::string& text) {
+namespace {
+bool Descriptions(Walker& w, const RdapJson& value, const std::string& path) {
+    return w.EachStringRaw(value, path, [&](const std::string& text) {
         // A description may hold several lines of its own.
         std::size_t start = 0;
         for (;;) {
@@ -246,7 +267,7 @@ bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
             if (!piece.empty() && piece.back() == '\r') {
                 piece.pop_back();
             }
-            m_out.Line(OneLine(piece));
+            w.Out().Line(OneLine(piece));
             if (end == std::string::npos) {
                 break;
             }
@@ -254,5 +275,6 @@ bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
         }
     });
 }
+}  // namespace
 
 }  // namespace rdaprender
