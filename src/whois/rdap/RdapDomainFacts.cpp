@@ -19,14 +19,12 @@ std::string Lower(std::string text) {
 // The date of the first event of this action, where it names its zone.
 std::optional<std::int64_t> EventDate(const RdapJson& object, bool (*is)(std::string_view)) {
     const RdapJson* events = Member(object, "events");
-    if (events == nullptr || !events->is_array()) {
+    if (events == nullptr) {
         return std::nullopt;
     }
-    for (const RdapJson& event : *events) {
-        const std::string* action = StringMember(event, "eventAction");
-        const std::string* date = StringMember(event, "eventDate");
-        if (action != nullptr && date != nullptr && is(*action) && RdapDateHasZone(*date)) {
-            return ParseRdapDate(*date);
+    for (const rdaprender::EventFacts& event : rdaprender::ReadEvents(*events)) {
+        if (is(event.action) && event.hasZone) {
+            return ParseRdapDate(event.date);
         }
     }
     return std::nullopt;
@@ -54,8 +52,8 @@ std::optional<std::set<std::string>> NameServers(const RdapJson& object) {
     }
     std::set<std::string> names;
     for (const RdapJson& item : *list) {
-        if (const std::string* name = StringMember(item, "ldhName")) {
-            std::string shown = Lower(OneLine(*name));
+        if (const std::optional<std::string> name = rdaprender::ReadNameServer(item).ldhName) {
+            std::string shown = Lower(*name);
             if (!shown.empty() && shown.back() == '.') {
                 shown.pop_back();
             }
