@@ -122,7 +122,7 @@ bool NameserverDetails(Walker& w, const MemberView& m) {
         // domain's: their lines say so.
         scope.contactsNoun = scope.noun;
         w.Out().EndBlock();
-        w.Walk(item, scope, {KeyFactsOf(scope.kind), kObjectRest});
+        WalkObject(w, item, scope, {KeyFactsOf(scope.kind), kObjectRest});
         w.Out().EndBlock();
     }
     return true;

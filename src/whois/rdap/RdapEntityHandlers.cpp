@@ -121,8 +121,7 @@ bool Contacts(Walker& w, const MemberView& m) {
     }
     // The shares of the key facts this object's entities took, decided
     // from the object alone: what of each the contacts still show.
-    const EntityShares shares =
-        SharesOf(m.object, m.scope.kind, m.scope.shares, m.scope.sharesAround);
+    const EntityShares& shares = ObjectShares(m);
     std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (!m.value[i].is_object()) {
@@ -160,9 +159,9 @@ void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, unsigned v
 namespace {
 void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope) {
     if ((scope.shares & kSummarized) != 0) {
-        w.Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
+        WalkObject(w, entity, scope, {kEntityShownBefore, kEntityDetails});
     } else {
-        w.Walk(entity, scope, {kEntitySummary, kEntityDetails});
+        WalkObject(w, entity, scope, {kEntitySummary, kEntityDetails});
     }
 }
 }  // namespace

@@ -31,8 +31,13 @@ extern const std::span<const MemberHandler> kHolderSummary;
 extern const std::span<const MemberHandler> kAbuseSummary;
 extern const std::span<const MemberHandler> kEntityShownBefore;
 extern const std::span<const MemberHandler> kEntityDetails;
-// The walk over every member of an object, in its kind's tables.
+// The walk over every member of an object in these tables, the shares of
+// its entities among its key facts decided before its first line.
+void WalkObject(Walker& w, const RdapJson& object, Scope scope, Tables tables);
+// The same in its kind's tables.
 void WalkAll(Walker& w, const RdapJson& object, const Scope& scope);
+// The shares of the object's entities, as its walk decided them.
+const EntityShares& ObjectShares(const MemberView& m);
 
 // Any object (RdapObjectHandlers.cpp).
 bool Silent(Walker& w, const MemberView& m);

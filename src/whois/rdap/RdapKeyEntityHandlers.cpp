@@ -49,7 +49,7 @@ bool AbuseContact(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    const KeyEntities& key = ObjectShares(m).key;
     const RdapJson* abuse = key.abuse;
     const std::string& path = key.abusePath;
     if (abuse != nullptr) {
@@ -97,7 +97,7 @@ namespace {
 // site, RDAP service and abuse contact; any other registrar follows on a
 // line with its status, its details with the contacts.
 void Registrars(Walker& w, const MemberView& m) {
-    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    const KeyEntities& key = ObjectShares(m).key;
     if (!key.registrar) {
         return;
     }
@@ -132,7 +132,7 @@ namespace {
 // holder: an organization or a person) and the web form that reaches it; a holder known only by a
 // handle by that handle. Fields the server says it withheld are named as withheld.
 void Holder(Walker& w, const MemberView& m, unsigned kindPart) {
-    const KeyEntities key = ReadKeyEntities(m.object, m.value, m.path);
+    const KeyEntities& key = ObjectShares(m).key;
     if (key.holder) {
         const RdapJson& entity = m.value[*key.holder];
         unsigned parts = kVcardWhere | kVcardForm;

@@ -31,7 +31,7 @@ unsigned EntityShares::Of(const RdapJson& entity) const {
 }
 
 EntityShares SharesOf(const RdapJson& object, RdapKind kind, unsigned ownShares,
-                      const EntityShares* outer) {
+                      const EntityShares* outer, const std::string& entitiesPath) {
     EntityShares result;
     result.outer = outer;
     const RdapJson* entities = Member(object, "entities");
@@ -55,7 +55,8 @@ EntityShares SharesOf(const RdapJson& object, RdapKind kind, unsigned ownShares,
         }
         return result;
     }
-    const KeyEntities key = ReadKeyEntities(object, *entities, "");
+    result.key = ReadKeyEntities(object, *entities, entitiesPath);
+    const KeyEntities& key = result.key;
     if (RowHas(kind, KeyFact::Registrar) && key.registrar) {
         add((*entities)[*key.registrar], kActingRegistrar);
         for (const std::size_t i : key.otherRegistrars) {

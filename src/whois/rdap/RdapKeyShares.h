@@ -10,6 +10,7 @@
 
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapKinds.h"
+#include "whois/rdap/RdapModel.h"
 
 namespace rdaprender {
 
@@ -33,16 +34,20 @@ inline constexpr unsigned kSummarized =
 struct EntityShares {
     std::vector<std::pair<const RdapJson*, unsigned>> shares;
     const EntityShares* outer = nullptr;
+    // Which entities take them, for the key-fact handlers (none inside an
+    // entity).
+    KeyEntities key;
 
     unsigned Of(const RdapJson& entity) const;
 };
 
-// The shares of an object's entities, by the key facts of its kind's row.
-// For an entity (kind RdapKind::Entity, taking `ownShares` of the object
-// around), the abuse contacts inside it when it is a registrar whose abuse
-// contact its key facts show.
+// The shares of an object's entities, by the key facts of its kind's row;
+// `entitiesPath` is where its entities sit. For an entity (kind
+// RdapKind::Entity, taking `ownShares` of the object around), the abuse
+// contacts inside it when it is a registrar whose abuse contact its key
+// facts show.
 EntityShares SharesOf(const RdapJson& object, RdapKind kind, unsigned ownShares,
-                      const EntityShares* outer);
+                      const EntityShares* outer, const std::string& entitiesPath = "");
 
 // The parts of an entity's card (RdapVcard.h) its shares show among the
 // key facts; the names alone for an entity none of whose shares do, whose

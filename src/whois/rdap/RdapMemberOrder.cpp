@@ -174,12 +174,25 @@ const std::span<const MemberHandler> kEntityShownBefore = kEntityShownBeforeRows
 const std::span<const MemberHandler> kAbuseSummary = kAbuseSummaryRows;
 const std::span<const MemberHandler> kEntityDetails = kEntityDetailsRows;
 
+void WalkObject(Walker& w, const RdapJson& object, Scope scope, Tables tables) {
+    const EntityShares shares = SharesOf(object, scope.kind, scope.shares, scope.sharesAround,
+                                         MemberPath(scope.path, "entities"));
+    scope.objectShares = &shares;
+    w.Walk(object, scope, tables);
+}
+
 void WalkAll(Walker& w, const RdapJson& object, const Scope& scope) {
     if (scope.kind == RdapKind::Entity) {
-        w.Walk(object, scope, {kEntitySummary, kEntityDetails});
+        WalkObject(w, object, scope, {kEntitySummary, kEntityDetails});
     } else {
-        w.Walk(object, scope, {KeyFactsOf(scope.kind), kObjectRest});
+        WalkObject(w, object, scope, {KeyFactsOf(scope.kind), kObjectRest});
     }
+}
+
+const EntityShares& ObjectShares(const MemberView& m) {
+    // Every walk that renders key facts or contacts is a WalkObject.
+    static const EntityShares kNone;
+    return m.scope.objectShares != nullptr ? *m.scope.objectShares : kNone;
 }
 
 }  // namespace rdaprender

@@ -90,8 +90,8 @@ bool Network(Walker& w, const MemberView& m) {
         return false;
     }
     w.Out().BeginBlock();
-    w.Walk(m.value, ObjectScope(RdapKind::Network, m.path),
-           {KeyFactsOf(RdapKind::Network), kObjectRest});
+    WalkObject(w, m.value, ObjectScope(RdapKind::Network, m.path),
+               {KeyFactsOf(RdapKind::Network), kObjectRest});
     w.Out().EndBlock();
     return true;
 }

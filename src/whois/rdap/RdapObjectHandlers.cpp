@@ -82,8 +82,8 @@ bool ExtensionObject(Walker& w, const MemberView& m) {
         return false;
     }
     w.Out().EndBlock();
-    w.Walk(m.value, ObjectScope(std::string(m.label), m.path),
-           {KeyFactsOf(RdapKind::Other), kObjectRest});
+    WalkObject(w, m.value, ObjectScope(std::string(m.label), m.path),
+               {KeyFactsOf(RdapKind::Other), kObjectRest});
     w.Out().EndBlock();
     return true;
 }

@@ -40,6 +40,9 @@ struct Scope {
     // the entity's own contacts may take part in.
     unsigned shares = kNoShare;
     const EntityShares* sharesAround = nullptr;
+    // The shares of the object's own entities, decided when its walk
+    // began (WalkObject).
+    const EntityShares* objectShares = nullptr;
 };
 
 // The scope of a domain, name server, network or AS number, or of an object
