@@ -16,12 +16,12 @@ namespace {
 
 std::string NameLabel(const rdaprender::Scope& scope) {
     if (scope.kind == RdapKind::Domain) {
-        return "Domain Name";
+        return std::string(rdaplabel::kDomainName);
     }
     if (scope.kind == RdapKind::NameServer) {
-        return "Name Server";
+        return std::string(rdaplabel::kNameServer);
     }
-    return Join(scope.noun, "Name");
+    return Join(scope.noun, rdaplabel::kName);
 }
 
 // Whether a name server says more than its name and addresses: its status,
@@ -134,7 +134,7 @@ bool SecureDns(Walker& w, const MemberView& m) {
     if (!m.value.is_object()) {
         return false;
     }
-    const std::string label = Join(m.scope.plainNoun, "DNSSEC");
+    const std::string label = Join(m.scope.plainNoun, rdaplabel::kDnssec);
     std::vector<const RdapJson*> placed;
     const auto shown = [&](std::string_view key, const auto& show) {
         const RdapJson* member = Member(m.value, key);
@@ -212,7 +212,8 @@ bool IpAddresses(Walker& w, const MemberView& m) {
     for (const char* version : {"v4", "v6"}) {
         const RdapJson* member = Member(m.value, version);
         const std::string memberPath = MemberPath(m.path, version);
-        const std::string label = Join(m.scope.noun, version[1] == '4' ? "IPv4" : "IPv6");
+        const std::string label =
+            Join(m.scope.noun, version[1] == '4' ? rdaplabel::kIpv4 : rdaplabel::kIpv6);
         if (member != nullptr &&
             !w.EachString(*member, memberPath,
                           [&](const std::string& address) { w.Out().Field(label, address); })) {

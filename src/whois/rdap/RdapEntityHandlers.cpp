@@ -215,7 +215,7 @@ bool EntityHandle(Walker& w, const MemberView& m) {
 bool ContactFormSummary(Walker& w, const MemberView& m) {
     const std::string* form = AsString(m.value);
     if (form != nullptr) {
-        w.Out().Field(Join(m.scope.noun, "Contact Form"), OneLine(*form));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kContactForm), OneLine(*form));
     }
     return form != nullptr;
 }
@@ -242,10 +242,10 @@ bool AboutLinks(Walker& w, const MemberView& m) {
         if (rel == nullptr || href == nullptr || !EqualsIgnoringAsciiCase(*rel, "about")) {
             continue;
         }
-        w.Out().Field(Join(m.scope.noun, "URL"), OneLine(*href));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kUrl), OneLine(*href));
         const std::string* value = StringMember(link, "value");
         if (value != nullptr && *value != *href) {
-            w.Out().Field(Join(m.scope.noun, "RDAP Service"), OneLine(*value));
+            w.Out().Field(Join(m.scope.noun, rdaplabel::kRdapService), OneLine(*value));
         }
         break;
     }
@@ -266,7 +266,7 @@ bool PublicIds(Walker& w, const MemberView& m) {
             return;
         }
         const bool ianaId = EqualsIgnoringAsciiCase(*type, "IANA Registrar ID");
-        w.Out().Field(Join(m.scope.noun, ianaId ? "IANA ID" : OneLine(*type)),
+        w.Out().Field(Join(m.scope.noun, ianaId ? std::string(rdaplabel::kIanaId) : OneLine(*type)),
                       OneLine(*identifier));
         for (const auto& [key, member] : id.items()) {
             if (key != "type" && key != "identifier") {

@@ -53,7 +53,7 @@ bool AbuseContact(Walker& w, const MemberView& m) {
     const RdapJson* abuse = key.abuse;
     const std::string& path = key.abusePath;
     if (abuse != nullptr) {
-        const Scope scope = KeyEntityScope("Abuse Contact", path);
+        const Scope scope = KeyEntityScope(std::string(rdaplabel::kAbuseContact), path);
         Summarize(w, *abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
         AbuseRemarks(w, *abuse, scope);
     }
@@ -74,7 +74,7 @@ void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope) {
         if (title == nullptr || !remark.is_object()) {
             continue;
         }
-        std::string line = Join(scope.plainNoun, "Remark") + ": " + OneLine(*title);
+        std::string line = Join(scope.plainNoun, rdaplabel::kRemark) + ": " + OneLine(*title);
         if (RemarkShownWhole(remark)) {
             line +=
                 " - " + OneLine((*Member(remark, "description"))[0].get_ref<const std::string&>());
@@ -103,23 +103,23 @@ void Registrars(Walker& w, const MemberView& m) {
     }
     const RdapJson& entity = m.value[*key.registrar];
     // A name server listed in a domain names its registrar after itself.
-    const std::string noun = Join(m.scope.contactsNoun, "Registrar");
+    const std::string noun = Join(m.scope.contactsNoun, rdaplabel::kRegistrar);
     const Scope scope =
         KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
     Summarize(w, entity, scope, kVcardNames, kRegistrarSummary);
     if (key.registrarAbuse) {
-        Summarize(
-            w, m.value[*key.registrarAbuse],
-            KeyEntityScope(Join(noun, "Abuse Contact"), MemberPath(m.path, *key.registrarAbuse)),
-            kVcardNames | kVcardReach, kAbuseSummary);
+        Summarize(w, m.value[*key.registrarAbuse],
+                  KeyEntityScope(Join(noun, rdaplabel::kAbuseContact),
+                                 MemberPath(m.path, *key.registrarAbuse)),
+                  kVcardNames | kVcardReach, kAbuseSummary);
     }
     if (IsRetired(entity)) {
-        w.Out().Field(Join(noun, "Status"), StatusWords(entity));
+        w.Out().Field(Join(noun, rdaplabel::kStatus), StatusWords(entity));
     }
     for (const std::size_t i : key.otherRegistrars) {
         const std::string status = StatusWords(m.value[i]);
-        w.Out().Field(Join(m.scope.contactsNoun, "Other Registrar"),
+        w.Out().Field(Join(m.scope.contactsNoun, rdaplabel::kOtherRegistrar),
                       EntityName(m.value[i]).value_or("(no name)") +
                           (status.empty() ? "" : " (" + status + ")"));
     }
@@ -138,7 +138,8 @@ void Holder(Walker& w, const MemberView& m, unsigned kindPart) {
         unsigned parts = kVcardWhere | kVcardForm;
         parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
         parts |= kindPart;
-        const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, *key.holder));
+        const Scope scope =
+            KeyEntityScope(std::string(rdaplabel::kRegistrant), MemberPath(m.path, *key.holder));
         Summarize(w, entity, scope, parts, kHolderSummary);
     }
     HolderRedactions(w, m.object);

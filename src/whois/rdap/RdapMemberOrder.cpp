@@ -12,6 +12,7 @@
 
 #include "whois/rdap/RdapHandlers.h"
 #include "whois/rdap/RdapKinds.h"
+#include "whois/rdap/RdapLabels.h"
 
 namespace rdaprender {
 
@@ -21,36 +22,36 @@ namespace {
 // autonomous system numbers and error bodies; their kinds' rows
 // (RdapKinds.cpp) say which and in what order.
 constexpr auto kKeyFactHandlers = std::to_array<std::pair<KeyFact, MemberHandler>>({
-    {KeyFact::ErrorCode, {"errorCode", &TopLevelScalar, "Error Code"}},
-    {KeyFact::ErrorTitle, {"title", &TopLevelScalar, "Title"}},
+    {KeyFact::ErrorCode, {"errorCode", &TopLevelScalar, rdaplabel::kErrorCode}},
+    {KeyFact::ErrorTitle, {"title", &TopLevelScalar, rdaplabel::kTitle}},
     {KeyFact::ErrorDescription, {"description", &Description}},
     {KeyFact::LdhName, {"ldhName", &LdhName}},
     {KeyFact::UnicodeName, {"unicodeName", &UnicodeName}},
-    {KeyFact::AutnumHandle, {"handle", &Scalar, "Handle"}},
+    {KeyFact::AutnumHandle, {"handle", &Scalar, rdaplabel::kHandle}},
     {KeyFact::StartAddress, {"startAddress", &StartAddress}},
     {KeyFact::EndAddress, {"endAddress", &EndAddress}},
     {KeyFact::Cidrs, {"cidr0_cidrs", &Cidrs}},
-    {KeyFact::Name, {"name", &Scalar, "Name"}},
+    {KeyFact::Name, {"name", &Scalar, rdaplabel::kName}},
     {KeyFact::StartAutnum, {"startAutnum", &AutnumRange}},
     {KeyFact::EndAutnum, {"endAutnum", &AutnumEnd}},
-    {KeyFact::Handle, {"handle", &Handle, "Handle"}},
-    {KeyFact::Type, {"type", &Scalar, "Type"}},
-    {KeyFact::Country, {"country", &Scalar, "Country"}},
-    {KeyFact::ParentHandle, {"parentHandle", &Scalar, "Parent Handle"}},
+    {KeyFact::Handle, {"handle", &Handle, rdaplabel::kHandle}},
+    {KeyFact::Type, {"type", &Scalar, rdaplabel::kType}},
+    {KeyFact::Country, {"country", &Scalar, rdaplabel::kCountry}},
+    {KeyFact::ParentHandle, {"parentHandle", &Scalar, rdaplabel::kParentHandle}},
     {KeyFact::OriginAutnums, {"arin_originas0_originautnums", &OriginAutnums}},
-    {KeyFact::IpVersion, {"ipVersion", &Scalar, "IP Version"}},
+    {KeyFact::IpVersion, {"ipVersion", &Scalar, rdaplabel::kIpVersion}},
     {KeyFact::Status, {"status", &Status}},
     {KeyFact::IpAddresses, {"ipAddresses", &IpAddresses}},
     {KeyFact::ResourceHolder, {"entities", &ResourceHolder}},
     {KeyFact::AbuseContact, {"entities", &AbuseContact}},
     {KeyFact::Events, {"events", &Events}},
-    {KeyFact::ActorEvents, {"asEventActor", &Events, "(as actor)"}},
+    {KeyFact::ActorEvents, {"asEventActor", &Events, rdaplabel::kAsActor}},
     {KeyFact::Registrar, {"entities", &Registrar}},
     {KeyFact::Holder, {"entities", &DomainHolder}},
     {KeyFact::NameServers, {"nameservers", &NameserverNames}},
     {KeyFact::SecureDns, {"secureDNS", &SecureDns}},
     {KeyFact::PublicIds, {"publicIds", &PublicIds}},
-    {KeyFact::WhoisServer, {"port43", &PlainScalar, "Whois Server"}},
+    {KeyFact::WhoisServer, {"port43", &PlainScalar, rdaplabel::kWhoisServer}},
     {KeyFact::Network, {"network", &Network}},
 });
 
@@ -82,8 +83,8 @@ namespace {
 constexpr auto kObjectRestRows = std::to_array<MemberHandler>({
     {"entities", &Contacts},
     {"nameservers", &NameserverDetails},
-    {"fred_nsset", &ExtensionObject, "Name Server Set"},
-    {"fred_keyset", &ExtensionObject, "Key Set"},
+    {"fred_nsset", &ExtensionObject, rdaplabel::kNameServerSet},
+    {"fred_keyset", &ExtensionObject, rdaplabel::kKeySet},
     {"redacted", &Redactions},
     {"domainSearchResults", &SearchResults},
     {"nameserverSearchResults", &SearchResults},
@@ -128,7 +129,7 @@ constexpr auto kRegistrarSummaryRows = std::to_array<MemberHandler>({
 constexpr auto kHolderSummaryRows = std::to_array<MemberHandler>({
     {"vcardArray", &VcardSummary},
     {"contact_URI", &ContactFormSummary},
-    {"handle", &HandleAsName, "Handle"},
+    {"handle", &HandleAsName, rdaplabel::kHandle},
 });
 constexpr auto kEntityShownBeforeRows = std::to_array<MemberHandler>({
     {"vcardArray", &ShownBefore},
@@ -140,17 +141,17 @@ constexpr auto kAbuseSummaryRows = std::to_array<MemberHandler>({
     {"vcardArray", &VcardSummary},
 });
 constexpr auto kEntityDetailsRows = std::to_array<MemberHandler>({
-    {"errorCode", &TopLevelScalar, "Error Code"},
-    {"title", &TopLevelScalar, "Title"},
+    {"errorCode", &TopLevelScalar, rdaplabel::kErrorCode},
+    {"title", &TopLevelScalar, rdaplabel::kTitle},
     {"description", &Description},
     {"vcardArray", &VcardRest},
     {"contact_URI", &ContactFormRest},
-    {"handle", &EntityHandle, "Handle"},
+    {"handle", &EntityHandle, rdaplabel::kHandle},
     {"roles", &Roles},
     {"status", &Status},
     {"events", &Events},
-    {"asEventActor", &Events, "(as actor)"},
-    {"port43", &PlainScalar, "Whois Server"},
+    {"asEventActor", &Events, rdaplabel::kAsActor},
+    {"port43", &PlainScalar, rdaplabel::kWhoisServer},
     {"networks", &OwnNetworks},
     {"autnums", &OwnAutnums},
     {"entities", &Contacts},

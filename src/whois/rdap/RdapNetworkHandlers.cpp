@@ -14,16 +14,17 @@ bool StartAddress(Walker& w, const MemberView& m) {
     const std::string* start = AsString(m.value);
     const std::string* end = StringMember(m.object, "endAddress");
     if (start != nullptr && end != nullptr) {
-        w.Out().Field(Join(m.scope.noun, "Range"), OneLine(*start) + " - " + OneLine(*end));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kRange),
+                      OneLine(*start) + " - " + OneLine(*end));
     } else if (start != nullptr) {
-        w.Out().Field(Join(m.scope.noun, "Start Address"), OneLine(*start));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kStartAddress), OneLine(*start));
     }
     return start != nullptr;
 }
 bool EndAddress(Walker& w, const MemberView& m) {
     const std::string* end = AsString(m.value);
     if (end != nullptr && StringMember(m.object, "startAddress") == nullptr) {
-        w.Out().Field(Join(m.scope.noun, "End Address"), OneLine(*end));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kEndAddress), OneLine(*end));
     }
     return end != nullptr;
 }
@@ -35,10 +36,10 @@ bool AutnumRange(Walker& w, const MemberView& m) {
     const std::optional<std::string> end =
         endValue == nullptr ? std::nullopt : ScalarText(*endValue);
     if (start && end) {
-        w.Out().Field(Join(m.scope.noun, "Range"),
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kRange),
                       *start == *end ? "AS" + *start : "AS" + *start + " - AS" + *end);
     } else if (start) {
-        w.Out().Field(Join(m.scope.noun, "Start"), *start);
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kStart), *start);
     }
     return start.has_value();
 }
@@ -46,7 +47,7 @@ bool AutnumEnd(Walker& w, const MemberView& m) {
     const std::optional<std::string> end = ScalarText(m.value);
     const RdapJson* startValue = Member(m.object, "startAutnum");
     if (end && (startValue == nullptr || !ScalarText(*startValue))) {
-        w.Out().Field(Join(m.scope.noun, "End"), *end);
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kEnd), *end);
     }
     return end.has_value();
 }
@@ -62,7 +63,8 @@ bool Cidrs(Walker& w, const MemberView& m) {
             w.Out().Other(itemPath, cidr);
             return;
         }
-        w.Out().Field(Join(m.scope.noun, "CIDR"), OneLine(*prefix) + "/" + length->dump());
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kCidr),
+                      OneLine(*prefix) + "/" + length->dump());
         for (const auto& [key, member] : cidr.items()) {
             if (key != "v4prefix" && key != "v6prefix" && key != "length") {
                 w.Out().Other(MemberPath(itemPath, key), member);
@@ -77,7 +79,7 @@ bool OriginAutnums(Walker& w, const MemberView& m) {
     }
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (m.value[i].is_number_unsigned()) {
-            w.Out().Field(Join(m.scope.noun, "Origin AS"), "AS" + m.value[i].dump());
+            w.Out().Field(Join(m.scope.noun, rdaplabel::kOriginAs), "AS" + m.value[i].dump());
         } else {
             w.Out().Other(MemberPath(m.path, i), m.value[i]);
         }

@@ -69,7 +69,7 @@ void Event(Walker& w, const RdapJson& event, const std::string& path, const Scop
     // nothing of it, and its sentence-like label reads glued to the noun.
     const std::string label = scope.topLevel || !IsDatabaseUpdate(action)
                                   ? EventLabel(action)
-                                  : std::string("RDAP Database Updated");
+                                  : std::string(rdaplabel::kDatabaseUpdated);
     std::string line = Join(scope.plainNoun, label) + ": " + ShownRdapDate(date);
     // How long it has left, by this machine's clock. The registrar's own
     // date for the domain counts too; an entity's "registrar expiration"
@@ -134,7 +134,7 @@ bool LinkLines(Walker& w, const RdapJson& value, const std::string& path, const 
             continue;
         }
         const std::optional<std::string> target = AbsoluteLinkTarget(link);
-        std::string line = Join(noun, "Link");
+        std::string line = Join(noun, rdaplabel::kLink);
         if (const std::string* rel = StringMember(link, "rel")) {
             line += " (" + OneLine(*rel) + ")";
         }
@@ -151,12 +151,12 @@ bool LinkLines(Walker& w, const RdapJson& value, const std::string& path, const 
 // facts, and not again.
 bool Remarks(Walker& w, const MemberView& m) {
     const bool abuseContact = (m.scope.shares & kAbuseContact) != 0;
-    return RemarkBlocks(w, m, "Remark", [&](const RdapJson& remark) {
+    return RemarkBlocks(w, m, rdaplabel::kRemark, [&](const RdapJson& remark) {
         return abuseContact && RemarkShownWhole(remark);
     });
 }
 bool Notices(Walker& w, const MemberView& m) {
-    return RemarkBlocks(w, m, "Notice", [](const RdapJson&) { return false; });
+    return RemarkBlocks(w, m, rdaplabel::kNotice, [](const RdapJson&) { return false; });
 }
 namespace {
 template <typename Skip>
@@ -207,8 +207,8 @@ void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Sc
             reason += (reason.empty() ? "" : "; ") + OneLine(*type);
         }
         const std::string& noun = scope.plainNoun.empty() ? scope.noun : scope.plainNoun;
-        heading = (noun.empty() ? std::string("Record") : noun) + ": some fields redacted" +
-                  (reason.empty() ? "" : " (" + reason + ")");
+        heading = (noun.empty() ? std::string(rdaplabel::kRecord) : noun) +
+                  ": some fields redacted" + (reason.empty() ? "" : " (" + reason + ")");
     } else {
         heading = Join(scope.plainNoun, kind) + ":";
         if (title != nullptr) {

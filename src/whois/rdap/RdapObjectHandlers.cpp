@@ -49,7 +49,7 @@ bool Status(Walker& w, const MemberView& m) {
     return w.EachString(m.value, m.path, [&](const std::string& status) {
         const std::optional<std::string_view> epp = eppRegistry ? EppStatus(status) : std::nullopt;
         const bool same = !epp || EqualsIgnoringAsciiCase(*epp, status);
-        w.Out().Field(Join(m.scope.noun, "Status"),
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kStatus),
                       same ? status : status + " (" + std::string(*epp) + ")");
     });
 }
@@ -95,7 +95,7 @@ bool Records(Walker& w, const MemberView& m) {
         w.Out().BeginBlock();
         const std::string* from = StringMember(record, "applicableFrom");
         const std::string* until = StringMember(record, "applicableUntil");
-        std::string line = "History Entry:";
+        std::string line = std::string(rdaplabel::kHistoryEntry) + ":";
         if (from != nullptr) {
             line += " from " + ShownRdapDate(*from);
         }

@@ -65,8 +65,8 @@ Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string&
             // record, they do not hold the resource.
             const bool maintainer =
                 EqualsIgnoringAsciiCase(*text, "registrant") && IsMaintainer(entity);
-            std::string word = registrar && otherRegistrar ? "Other Registrar"
-                               : maintainer                ? "Maintainer"
+            std::string word = registrar && otherRegistrar ? std::string(rdaplabel::kOtherRegistrar)
+                               : maintainer                ? std::string(rdaplabel::kMaintainer)
                                                            : RoleLabel(*text);
             if (std::find(words.begin(), words.end(), word) != words.end()) {
                 continue;
@@ -92,7 +92,7 @@ Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string&
         }
     }
     Scope scope;
-    scope.noun = Join(outerNoun, roles.empty() ? std::string("Contact") : roles);
+    scope.noun = Join(outerNoun, roles.empty() ? std::string(rdaplabel::kContact) : roles);
     scope.plainNoun = scope.noun;
     scope.path = path;
     scope.kind = RdapKind::Entity;

@@ -124,20 +124,20 @@ class CardRenderer {
         // A registrar known only by its organization is named by it.
         const bool registrar = m_role != CardRole::Contact;
         if (EqualsIgnoringAsciiCase(name, "fn")) {
-            Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
+            Field(registrar ? m_noun : Join(m_noun, rdaplabel::kName), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "org")) {
             const bool named = registrar && !m_hasName;
-            Field(named ? m_noun : Join(m_noun, "Organization"), Shown(*text));
+            Field(named ? m_noun : Join(m_noun, rdaplabel::kOrganization), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "email")) {
-            Field(Join(m_noun, "Email"), Shown(*text));
+            Field(Join(m_noun, rdaplabel::kEmail), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
             Telephone(params, Shown(VcardTelephoneNumber(*text)));
         } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
-            Field(Join(m_noun, "Contact Form"), Shown(*text));
+            Field(Join(m_noun, rdaplabel::kContactForm), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "n")) {
             // The structured name says again what "fn" says.
             if (!m_hasName) {
-                Field(Join(m_noun, "Name"), Shown(*text));
+                Field(Join(m_noun, rdaplabel::kName), Shown(*text));
             }
         } else {
             Field(Join(m_noun, VcardLabel(name)), Shown(*text));
@@ -182,7 +182,7 @@ class CardRenderer {
             const std::optional<std::string> text = ValueText(shown);
             types = text ? *text : UnplacedLines("type", shown).front().substr(6);
         }
-        std::string label = Join(m_noun, fax ? "Fax" : "Phone");
+        std::string label = Join(m_noun, fax ? rdaplabel::kFax : rdaplabel::kPhone);
         if (!types.empty()) {
             label += " (" + types + ")";
         }
@@ -199,19 +199,16 @@ class CardRenderer {
     bool Address(const RdapJson& params, const RdapJson& value, unsigned parts) {
         const bool where = (parts & kVcardWhere) != 0;
         const bool rest = (parts & kVcardOther) != 0;
-        const std::string label = Join(m_noun, "Address");
+        const std::string label = Join(m_noun, rdaplabel::kAddress);
         const std::string* cc = StringMember(params, "cc");
         const std::string* text = StringMember(params, "label");
-        static constexpr std::array<std::string_view, 7> kParts{
-            "PO Box",         "Extended Address", "Street", "City",
-            "State/Province", "Postal Code",      "Country"};
         const bool readable =
             value.is_array() && std::all_of(value.begin(), value.end(), [](const RdapJson& part) {
                 return ValueText(part).has_value();
             });
         // Seven components, as RFC 6350 has them; fewer or more do not say
         // which is which.
-        const bool components = readable && value.size() == kParts.size();
+        const bool components = readable && value.size() == rdaplabel::kAddressParts.size();
         if (!text && !readable && !ScalarText(value)) {
             return !rest;
         }
@@ -230,7 +227,8 @@ class CardRenderer {
                 for (std::size_t i = 0; i < value.size(); ++i) {
                     const bool isWhere = i == 4 || i == 6;
                     if (!isWhere || where) {
-                        Field(Join(m_noun, kParts[i]), Shown(*ValueText(value[i])));
+                        Field(Join(m_noun, rdaplabel::kAddressParts[i]),
+                              Shown(*ValueText(value[i])));
                     }
                 }
             } else if (readable) {
@@ -243,7 +241,7 @@ class CardRenderer {
             WhereOnly(components ? &value : nullptr, text, cc != nullptr);
         }
         if (cc != nullptr && where) {
-            Field(Join(m_noun, "Country Code"), OneLine(*cc));
+            Field(Join(m_noun, rdaplabel::kCountryCode), OneLine(*cc));
         }
         return true;
     }
@@ -251,7 +249,7 @@ class CardRenderer {
     void WhereOnly(const RdapJson* components, const std::string* text, bool hasCode) {
         std::string country;
         if (components != nullptr) {
-            Field(Join(m_noun, "State/Province"), Shown(*ValueText((*components)[4])));
+            Field(Join(m_noun, rdaplabel::kStateProvince), Shown(*ValueText((*components)[4])));
             country = *ValueText((*components)[6]);
         }
         if (country.empty() && !hasCode && text != nullptr) {
@@ -262,7 +260,7 @@ class CardRenderer {
                 country = last;
             }
         }
-        Field(Join(m_noun, "Country"), Shown(country));
+        Field(Join(m_noun, rdaplabel::kCountry), Shown(country));
     }
 
     const std::string& m_noun;
