@@ -81,6 +81,7 @@ bool OwnNetworks(Walker& w, const MemberView& m) {
 bool OwnAutnums(Walker& w, const MemberView& m) {
     return OwnResources(w, m, RdapKind::Autnum);
 }
+
 namespace {
 bool OwnResources(Walker& w, const MemberView& m, RdapKind kind) {
     if (!m.value.is_array()) {
@@ -115,6 +116,7 @@ bool OwnResources(Walker& w, const MemberView& m, RdapKind kind) {
     return true;
 }
 }  // namespace
+
 bool Contacts(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
@@ -156,6 +158,7 @@ void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, unsigned v
     summary.summaryParts = vcardParts;
     w.Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
 }
+
 namespace {
 void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope) {
     if ((scope.shares & kSummarized) != 0) {

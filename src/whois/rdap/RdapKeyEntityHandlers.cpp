@@ -145,6 +145,7 @@ void Holder(Walker& w, const MemberView& m, unsigned kindPart) {
     HolderRedactions(w, m.object);
 }
 }  // namespace
+
 namespace {
 void HolderRedactions(Walker& w, const RdapJson& object) {
     const RdapJson* redacted = Member(object, "redacted");

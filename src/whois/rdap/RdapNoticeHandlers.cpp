@@ -60,6 +60,7 @@ bool Events(Walker& w, const MemberView& m) {
     }
     return true;
 }
+
 namespace {
 void Event(Walker& w, const RdapJson& event, const std::string& path, const Scope& scope,
            std::string_view note) {
@@ -158,6 +159,7 @@ bool Remarks(Walker& w, const MemberView& m) {
 bool Notices(Walker& w, const MemberView& m) {
     return RemarkBlocks(w, m, rdaplabel::kNotice, [](const RdapJson&) { return false; });
 }
+
 namespace {
 template <typename Skip>
 bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip) {
@@ -186,6 +188,7 @@ bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip sk
     });
 }
 }  // namespace
+
 namespace {
 void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Scope& scope,
             std::string_view kind) {
@@ -256,6 +259,7 @@ void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Sc
 bool Description(Walker& w, const MemberView& m) {
     return m.scope.topLevel && Descriptions(w, m.value, m.path);
 }
+
 namespace {
 bool Descriptions(Walker& w, const RdapJson& value, const std::string& path) {
     return w.EachStringRaw(value, path, [&](const std::string& text) {
