@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "whois/AsciiText.h"
-#include "whois/rdap/CountryNames.h"
 #include "whois/rdap/RdapDate.h"
 #include "whois/rdap/RdapEntityFacts.h"
 #include "whois/rdap/RdapLines.h"
@@ -35,25 +34,6 @@ std::vector<std::string> Strings(const RdapJson* list) {
     return texts;
 }
 
-// A card's property value as text: a string, or the non-empty parts of a
-// structured value joined by ", ".
-std::optional<std::string> ValueText(const RdapJson& value) {
-    if (!value.is_array()) {
-        return ScalarText(value);
-    }
-    std::string joined;
-    for (const RdapJson& part : value) {
-        const std::optional<std::string> text = ValueText(part);
-        if (!text) {
-            return std::nullopt;
-        }
-        if (!text->empty()) {
-            joined += (joined.empty() ? "" : ", ") + *text;
-        }
-    }
-    return joined;
-}
-
 bool TypeSaysFax(const RdapJson& params) {
     const RdapJson* type = Member(params, "type");
     if (type == nullptr) {
@@ -70,7 +50,7 @@ bool TypeSaysFax(const RdapJson& params) {
 // a label whose last line (not its only one) names a country.
 std::optional<std::string> AddressCountry(const RdapJson& params, const RdapJson& value) {
     if (value.is_array() && value.size() == 7) {
-        const std::optional<std::string> country = ValueText(value[6]);
+        const std::optional<std::string> country = VcardValueText(value[6]);
         if (country && !country->empty()) {
             return OneLine(*country);
         }
@@ -78,16 +58,8 @@ std::optional<std::string> AddressCountry(const RdapJson& params, const RdapJson
     if (const std::string* cc = StringMember(params, "cc"); cc != nullptr && !cc->empty()) {
         return OneLine(*cc);
     }
-    if (const std::string* label = StringMember(params, "label")) {
-        const std::size_t lastBreak = label->find_last_of('\n');
-        if (lastBreak != std::string::npos) {
-            std::string last = OneLine(label->substr(lastBreak + 1));
-            if (IsCountryNameOrCode(last)) {
-                return last;
-            }
-        }
-    }
-    return std::nullopt;
+    const std::string* label = StringMember(params, "label");
+    return label == nullptr ? std::nullopt : CountryOfAddressLabel(*label);
 }
 
 void SetOnce(std::optional<std::string>& fact, const std::string& text) {
@@ -110,7 +82,7 @@ CardFacts ReadCard(const RdapJson& card) {
         }
         const std::string& name = property[0].get_ref<const std::string&>();
         const RdapJson& params = property[1];
-        const std::optional<std::string> text = ValueText(property[3]);
+        const std::optional<std::string> text = VcardValueText(property[3]);
         if (EqualsIgnoringAsciiCase(name, "adr")) {
             if (!facts.country) {
                 facts.country = AddressCountry(params, property[3]);

@@ -38,10 +38,8 @@ bool HasProperty(const RdapJson& card, std::string_view name) {
     });
 }
 
-// A vCard value as text: a string, or the non-empty parts of a structured
-// value joined by ", ".
 std::optional<std::string> ValueText(const RdapJson& value) {
-    return ValueTextOf(value);
+    return VcardValueText(value);
 }
 std::optional<std::string> ValueTextOf(const RdapJson& value) {
     if (!value.is_array()) {
@@ -253,12 +251,7 @@ class CardRenderer {
             country = *ValueText((*components)[6]);
         }
         if (country.empty() && !hasCode && text != nullptr) {
-            const std::size_t lastBreak = text->find_last_of('\n');
-            const std::string last =
-                OneLine(lastBreak == std::string::npos ? *text : text->substr(lastBreak + 1));
-            if (lastBreak != std::string::npos && IsCountryNameOrCode(last)) {
-                country = last;
-            }
+            country = CountryOfAddressLabel(*text).value_or("");
         }
         Field(Join(m_noun, rdaplabel::kCountry), Shown(country));
     }
@@ -323,4 +316,17 @@ std::string VcardTelephoneNumber(std::string_view value) {
         }
     }
     return number;
+}
+
+std::optional<std::string> VcardValueText(const RdapJson& value) {
+    return ValueTextOf(value);
+}
+
+std::optional<std::string> CountryOfAddressLabel(const std::string& label) {
+    const std::size_t lastBreak = label.find_last_of('\n');
+    if (lastBreak == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string last = OneLine(label.substr(lastBreak + 1));
+    return IsCountryNameOrCode(last) ? std::optional<std::string>(std::move(last)) : std::nullopt;
 }
