@@ -3,10 +3,13 @@
 // the entity's lines with the contacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CaseName.h"
+#include "whois/rdap/RdapHandlers.h"
 #include "whois/rdap/RdapJson.h"
 #include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapVcard.h"
@@ -157,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase{"TwoSharesShowBoth", kOrg, kActingRegistrar | kHolder,
                   kVcardNames | kVcardWhere | kVcardForm, true, false}),
     CaseName());
+
+// What the contacts leave out as shown is what each share's summary
+// table renders: its public IDs, its handle in place of a name.
+TEST(RdapKeyShares, SharesAgreeWithTheirSummaryTables) {
+    const RdapJson handleOnly = RdapJson::parse(kHandleOnly);
+    for (const KeyShare share : {kOtherRegistrar, kActingRegistrar, kRegistrarAbuse, kHolder,
+                                 kResourceHolder, kAbuseContact}) {
+        SCOPED_TRACE(share);
+        const std::span<const MemberHandler> table = SummaryOf(share);
+        const auto renders = [&](std::string_view member) {
+            return std::any_of(table.begin(), table.end(),
+                               [&](const MemberHandler& entry) { return entry.member == member; });
+        };
+        const bool summarized = (share & kSummarized) != 0;
+        EXPECT_EQ(summarized && renders("publicIds"), IdsShown(share));
+        EXPECT_EQ(summarized && renders("handle"), HandleShownAsName(handleOnly, share));
+        EXPECT_TRUE(renders("vcardArray"));
+    }
+}
 
 TEST(RdapKeyShares, RemarkShownWholeHasATitleAndOneLine) {
     struct Row {

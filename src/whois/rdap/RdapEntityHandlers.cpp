@@ -67,7 +67,7 @@ bool NestedAbuseEntities(Walker& w, const MemberView& m) {
         const RdapJson& entity = m.value[i];
         if (entity.is_object() && HasRole(entity, "abuse")) {
             Summarize(w, entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
-                      kVcardNames | kVcardReach, kAbuseSummary);
+                      kRegistrarAbuse);
         }
     }
     return true;
@@ -152,11 +152,10 @@ bool Contacts(Walker& w, const MemberView& m) {
 }
 // An entity's key facts, among the object's; the rest of it comes with
 // the contacts.
-void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, unsigned vcardParts,
-               std::span<const MemberHandler> table) {
+void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, KeyShare share) {
     Scope summary = scope;
-    summary.summaryParts = vcardParts;
-    w.Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
+    summary.summaryParts = CardPartsShown(entity, share);
+    w.Walk(entity, summary, {SummaryOf(share)}, Rest::LeftToAnotherWalk);
 }
 
 namespace {

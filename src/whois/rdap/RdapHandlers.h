@@ -31,6 +31,10 @@ extern const std::span<const MemberHandler> kHolderSummary;
 extern const std::span<const MemberHandler> kAbuseSummary;
 extern const std::span<const MemberHandler> kEntityShownBefore;
 extern const std::span<const MemberHandler> kEntityDetails;
+// The members an entity's summary renders for its share of the key facts
+// (one bit of KeyShare); for none, those that lead its lines with the
+// contacts.
+std::span<const MemberHandler> SummaryOf(KeyShare share);
 // The walk over every member of an object in these tables, the shares of
 // its entities among its key facts decided before its first line.
 void WalkObject(Walker& w, const RdapJson& object, Scope scope, Tables tables);
@@ -103,9 +107,9 @@ bool AboutLinks(Walker& w, const MemberView& m);
 bool PublicIds(Walker& w, const MemberView& m);
 bool PublicIdsRest(Walker& w, const MemberView& m);
 bool Redactions(Walker& w, const MemberView& m);
-// An entity's key facts, among the object's, with these parts of its
-// card; the rest of it comes with the contacts.
-void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, unsigned vcardParts,
-               std::span<const MemberHandler> table);
+// An entity's lines among the key facts for its share of them (one bit of
+// KeyShare): those of its summary's table, with the parts of its card the
+// share shows; the rest of it comes with the contacts.
+void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, KeyShare share);
 
 }  // namespace rdaprender

@@ -19,8 +19,9 @@ namespace rdaprender {
 namespace {
 
 void Registrars(Walker& w, const MemberView& m);
-// kindPart: kVcardKind where the holder's kind is among the key facts.
-void Holder(Walker& w, const MemberView& m, unsigned kindPart);
+// share: kHolder for a domain's, kResourceHolder for a network's or AS
+// number's, whose kind is among the key facts too.
+void Holder(Walker& w, const MemberView& m, KeyShare share);
 void HolderRedactions(Walker& w, const RdapJson& object);
 void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope);
 
@@ -34,14 +35,14 @@ bool ResourceHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(w, m, kVcardKind);
+    Holder(w, m, kResourceHolder);
     return true;
 }
 bool DomainHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(w, m, 0);
+    Holder(w, m, kHolder);
     return true;
 }
 
@@ -54,7 +55,7 @@ bool AbuseContact(Walker& w, const MemberView& m) {
     const std::string& path = key.abusePath;
     if (abuse != nullptr) {
         const Scope scope = KeyEntityScope(std::string(rdaplabel::kAbuseContact), path);
-        Summarize(w, *abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
+        Summarize(w, *abuse, scope, kAbuseContact);
         AbuseRemarks(w, *abuse, scope);
     }
     return true;
@@ -107,12 +108,12 @@ void Registrars(Walker& w, const MemberView& m) {
     const Scope scope =
         KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
-    Summarize(w, entity, scope, kVcardNames, kRegistrarSummary);
+    Summarize(w, entity, scope, kActingRegistrar);
     if (key.registrarAbuse) {
         Summarize(w, m.value[*key.registrarAbuse],
                   KeyEntityScope(Join(noun, rdaplabel::kAbuseContact),
                                  MemberPath(m.path, *key.registrarAbuse)),
-                  kVcardNames | kVcardReach, kAbuseSummary);
+                  kRegistrarAbuse);
     }
     if (IsRetired(entity)) {
         w.Out().Field(Join(noun, rdaplabel::kStatus), StatusWords(entity));
@@ -128,19 +129,16 @@ void Registrars(Walker& w, const MemberView& m) {
 
 namespace {
 // Who holds the object: its registrant's organization, or name where it
-// has none, where it is, its kind where kindPart asks for it (a network's
-// holder: an organization or a person) and the web form that reaches it; a holder known only by a
-// handle by that handle. Fields the server says it withheld are named as withheld.
-void Holder(Walker& w, const MemberView& m, unsigned kindPart) {
+// has none, where it is, for a network or AS number its kind (an
+// organization or a person), and the web form that reaches it; a holder
+// known only by a handle by that handle (CardPartsShown). Fields the
+// server says it withheld are named as withheld.
+void Holder(Walker& w, const MemberView& m, KeyShare share) {
     const KeyEntities& key = ObjectShares(m).key;
     if (key.holder) {
-        const RdapJson& entity = m.value[*key.holder];
-        unsigned parts = kVcardWhere | kVcardForm;
-        parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
-        parts |= kindPart;
         const Scope scope =
             KeyEntityScope(std::string(rdaplabel::kRegistrant), MemberPath(m.path, *key.holder));
-        Summarize(w, entity, scope, parts, kHolderSummary);
+        Summarize(w, m.value[*key.holder], scope, share);
     }
     HolderRedactions(w, m.object);
 }

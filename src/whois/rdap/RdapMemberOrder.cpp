@@ -190,6 +190,23 @@ void WalkAll(Walker& w, const RdapJson& object, const Scope& scope) {
     }
 }
 
+std::span<const MemberHandler> SummaryOf(KeyShare share) {
+    switch (share) {
+        case kActingRegistrar:
+            return kRegistrarSummary;
+        case kRegistrarAbuse:
+            return kAbuseSummary;
+        case kHolder:
+        case kResourceHolder:
+            return kHolderSummary;
+        case kAbuseContact:
+        case kOtherRegistrar:
+        case kNoShare:
+            break;
+    }
+    return kEntitySummary;
+}
+
 const EntityShares& ObjectShares(const MemberView& m) {
     // Every walk that renders key facts or contacts is a WalkObject.
     static const EntityShares kNone;
