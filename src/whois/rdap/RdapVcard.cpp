@@ -236,7 +236,7 @@ class CardRenderer {
             }
         }
         if (where && !(rest && (components || text != nullptr))) {
-            WhereOnly(components ? &value : nullptr, text, cc != nullptr);
+            WhereOnly(components ? &value : nullptr, text, cc);
         }
         if (cc != nullptr && where) {
             Field(Join(m_noun, rdaplabel::kCountryCode), OneLine(*cc));
@@ -244,13 +244,13 @@ class CardRenderer {
         return true;
     }
 
-    void WhereOnly(const RdapJson* components, const std::string* text, bool hasCode) {
+    void WhereOnly(const RdapJson* components, const std::string* text, const std::string* cc) {
         std::string country;
         if (components != nullptr) {
             Field(Join(m_noun, rdaplabel::kStateProvince), Shown(*ValueText((*components)[4])));
             country = *ValueText((*components)[6]);
         }
-        if (country.empty() && !hasCode && text != nullptr) {
+        if (country.empty() && cc == nullptr && text != nullptr) {
             country = CountryOfAddressLabel(*text).value_or("");
         }
         Field(Join(m_noun, rdaplabel::kCountry), Shown(country));
