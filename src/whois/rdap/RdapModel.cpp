@@ -162,32 +162,42 @@ NameServerFacts ReadNameServer(const RdapJson& nameserver) {
     return facts;
 }
 
+std::optional<EventFacts> ReadEvent(const RdapJson& event) {
+    const std::string* action = StringMember(event, "eventAction");
+    const std::string* date = StringMember(event, "eventDate");
+    if (action == nullptr || date == nullptr) {
+        return std::nullopt;
+    }
+    return EventFacts{*action, *date, Text(event, "eventActor"), RdapDateHasZone(*date)};
+}
+
 std::vector<EventFacts> ReadEvents(const RdapJson& list) {
     std::vector<EventFacts> events;
-    if (!list.is_array()) {
-        return events;
-    }
-    for (const RdapJson& event : list) {
-        const std::string* action = StringMember(event, "eventAction");
-        const std::string* date = StringMember(event, "eventDate");
-        if (action == nullptr || date == nullptr) {
-            continue;
+    if (list.is_array()) {
+        for (const RdapJson& item : list) {
+            if (std::optional<EventFacts> event = ReadEvent(item)) {
+                events.push_back(std::move(*event));
+            }
         }
-        events.push_back(
-            EventFacts{*action, *date, Text(event, "eventActor"), RdapDateHasZone(*date)});
     }
     return events;
 }
 
+std::optional<LinkFacts> ReadLink(const RdapJson& link) {
+    const std::string* href = StringMember(link, "href");
+    if (href == nullptr) {
+        return std::nullopt;
+    }
+    return LinkFacts{Text(link, "rel"), OneLine(*href), Text(link, "title"), Text(link, "value")};
+}
+
 std::vector<LinkFacts> ReadLinks(const RdapJson& list) {
     std::vector<LinkFacts> links;
-    if (!list.is_array()) {
-        return links;
-    }
-    for (const RdapJson& link : list) {
-        if (const std::string* href = StringMember(link, "href")) {
-            links.push_back(LinkFacts{Text(link, "rel"), OneLine(*href), Text(link, "title"),
-                                      Text(link, "value")});
+    if (list.is_array()) {
+        for (const RdapJson& item : list) {
+            if (std::optional<LinkFacts> link = ReadLink(item)) {
+                links.push_back(std::move(*link));
+            }
         }
     }
     return links;

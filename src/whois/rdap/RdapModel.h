@@ -68,6 +68,8 @@ struct EventFacts {
     std::optional<std::string> actor;
     bool hasZone = false;  // without its zone a date is no instant
 };
+// An event with an action and a date; nullopt for any other value.
+std::optional<EventFacts> ReadEvent(const RdapJson& event);
 // The events of the array that have an action and a date, in its order.
 std::vector<EventFacts> ReadEvents(const RdapJson& list);
 
@@ -77,6 +79,8 @@ struct LinkFacts {
     std::optional<std::string> title;
     std::optional<std::string> value;
 };
+// A link with a target; nullopt for any other value.
+std::optional<LinkFacts> ReadLink(const RdapJson& link);
 // The links of the array that have a target.
 std::vector<LinkFacts> ReadLinks(const RdapJson& list);
 

@@ -13,12 +13,12 @@
 #include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
+#include "whois/rdap/RdapModel.h"
 
 namespace {
 
-bool IsRel(const RdapJson& link, std::string_view rel) {
-    const std::string* text = StringMember(link, "rel");
-    return text != nullptr && EqualsIgnoringAsciiCase(*text, rel);
+bool IsRel(const rdaprender::LinkFacts& link, std::string_view rel) {
+    return link.rel && EqualsIgnoringAsciiCase(*link.rel, rel);
 }
 
 }  // namespace
@@ -27,8 +27,9 @@ namespace rdaprender {
 
 namespace {
 
-void Event(Walker& w, const RdapJson& event, const std::string& path, const Scope& scope,
-           std::string_view note);
+// The event's line from its facts; its other members listed.
+void Event(Walker& w, const EventFacts& facts, const RdapJson& event, const std::string& path,
+           const Scope& scope, std::string_view note);
 // Skip(remark): whether a remark was shown whole among the key facts.
 template <typename Skip>
 bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip);
@@ -44,28 +45,34 @@ bool Events(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
+    struct Ranked {
+        std::size_t rank;
+        std::size_t index;
+        EventFacts facts;
+    };
+    std::vector<Ranked> order;
     for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const std::string* action = StringMember(m.value[i], "eventAction");
-        const std::string* date = StringMember(m.value[i], "eventDate");
-        if (action == nullptr || date == nullptr) {
-            w.Out().Other(MemberPath(m.path, i), m.value[i]);
+        if (std::optional<EventFacts> event = ReadEvent(m.value[i])) {
+            const std::size_t rank = EventRank(event->action);
+            order.push_back(Ranked{rank, i, std::move(*event)});
         } else {
-            order.emplace_back(EventRank(*action), i);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         }
     }
-    std::stable_sort(order.begin(), order.end());
-    for (const auto& [rank, i] : order) {
-        Event(w, m.value[i], MemberPath(m.path, i), m.scope, m.label);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    for (const Ranked& event : order) {
+        Event(w, event.facts, m.value[event.index], MemberPath(m.path, event.index), m.scope,
+              m.label);
     }
     return true;
 }
 
 namespace {
-void Event(Walker& w, const RdapJson& event, const std::string& path, const Scope& scope,
-           std::string_view note) {
-    const std::string& action = *StringMember(event, "eventAction");
-    const std::string& date = *StringMember(event, "eventDate");
+void Event(Walker& w, const EventFacts& facts, const RdapJson& event, const std::string& path,
+           const Scope& scope, std::string_view note) {
+    const std::string& action = facts.action;
+    const std::string& date = facts.date;
     // The time a contact's or a name server's row was last written says
     // nothing of it, and its sentence-like label reads glued to the noun.
     const std::string label = scope.topLevel || !IsDatabaseUpdate(action)
@@ -78,13 +85,13 @@ void Event(Walker& w, const RdapJson& event, const std::string& path, const Scop
     // hours either way of what it says: too unsure to count.
     const bool expiry =
         IsExpiration(action) || (scope.kind != RdapKind::Entity && IsRegistrarExpiration(action));
-    if (expiry && RdapDateHasZone(date)) {
+    if (expiry && facts.hasZone) {
         if (const std::optional<std::int64_t> expires = ParseRdapDate(date)) {
             line += " (" + ExpiryNote(*expires, RdapNow()) + ")";
         }
     }
-    if (const std::string* actor = StringMember(event, "eventActor")) {
-        line += " by " + OneLine(*actor);
+    if (facts.actor) {
+        line += " by " + *facts.actor;
     }
     if (!note.empty()) {
         line += " ";
@@ -125,23 +132,22 @@ bool LinkLines(Walker& w, const RdapJson& value, const std::string& path, const 
         return false;
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const RdapJson& link = value[i];
-        const std::string* href = StringMember(link, "href");
-        if (href == nullptr) {
-            w.Out().Other(MemberPath(path, i), link);
+        const std::optional<LinkFacts> link = ReadLink(value[i]);
+        if (!link) {
+            w.Out().Other(MemberPath(path, i), value[i]);
             continue;
         }
-        if (IsRel(link, "self") || (shown == LinksShown::Related && !IsRel(link, "related"))) {
+        if (IsRel(*link, "self") || (shown == LinksShown::Related && !IsRel(*link, "related"))) {
             continue;
         }
-        const std::optional<std::string> target = AbsoluteLinkTarget(link);
+        const std::optional<std::string> target = AbsoluteLinkTarget(value[i]);
         std::string line = Join(noun, rdaplabel::kLink);
-        if (const std::string* rel = StringMember(link, "rel")) {
-            line += " (" + OneLine(*rel) + ")";
+        if (link->rel) {
+            line += " (" + *link->rel + ")";
         }
-        line += ": " + OneLine(target ? *target : *href);
-        if (const std::string* title = StringMember(link, "title")) {
-            line += " - " + OneLine(*title);
+        line += ": " + (target ? OneLine(*target) : link->href);
+        if (link->title) {
+            line += " - " + *link->title;
         }
         w.Out().Line(std::move(line));
     }
