@@ -5,6 +5,7 @@
 // that its lines with the contacts say the rest and nothing twice.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
