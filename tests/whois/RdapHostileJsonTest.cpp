@@ -220,6 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
     WrongTypes, HostileJson,
     testing::Values(
         HostileCase{"LdhNameNumber", R"({"ldhName":5})", true, Listed("ldhName: 5")},
+        // A member with an empty name matches no row of the tables, however
+        // many rows a table has.
+        HostileCase{"EmptyMemberNames",
+                    R"({"handle":"h","":1,"entities":[{"roles":["technical"],"":"x"}]})",
+                    true,
+                    {"Handle: h", "Other members:"}},
         HostileCase{"HandleArray", R"({"handle":[]})", true, Listed("handle: empty list")},
         HostileCase{"StatusString", R"({"status":"active"})", true, Listed("status: active")},
         HostileCase{"StatusItemNumber",

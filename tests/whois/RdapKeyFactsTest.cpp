@@ -350,6 +350,21 @@ TEST_P(LessClutter, LeavesOutWhatRepeats) {
 INSTANTIATE_TEST_SUITE_P(
     RdapKeyFacts, LessClutter,
     testing::Values(
+        // One entity that both holds a network and is its abuse contact:
+        // what either share showed among the key facts is not said again
+        // with the contacts.
+        FactsCase{
+            "HolderThatIsAlsoTheAbuseContact",
+            R"({"objectClassName":"ip network","handle":"NET-1","entities":[)"
+            R"({"roles":["registrant","abuse"],"handle":"E1","vcardArray":["vcard",[)"
+            R"(["fn",{},"text","Holder Org"],["kind",{},"text","org"],)"
+            R"(["email",{},"text","abuse@x.example"],)"
+            R"(["adr",{},"text",["","","1 Main St","Madrid","MD","28001","SPAIN"]]]]}]})",
+            {"Network Handle: NET-1", "Registrant Name: Holder Org", "Registrant Kind: org",
+             "Registrant State/Province: MD", "Registrant Country: SPAIN",
+             "Abuse Contact Name: Holder Org", "Abuse Contact Email: abuse@x.example", "",
+             "Registrant/Abuse Contact Street: 1 Main St", "Registrant/Abuse Contact City: Madrid",
+             "Registrant/Abuse Contact Postal Code: 28001", "Registrant/Abuse Contact Handle: E1"}},
         // Names and addresses among the key facts, the rest after the
         // contacts under each name.
         FactsCase{

@@ -138,7 +138,7 @@ TEST_P(EntityScopes, NounAndRoleFromTheRoles) {
         outer.contactsNoun = outer.noun;
     }
     const Scope scope = EntityScope(RdapJson::parse(GetParam().entity), outer, "entities[1]",
-                                    GetParam().otherRegistrar);
+                                    GetParam().otherRegistrar ? kOtherRegistrar : kNoShare);
     EXPECT_EQ(scope.noun, GetParam().noun);
     EXPECT_EQ(scope.contactsNoun, GetParam().contactsNoun);
     EXPECT_EQ(scope.role, GetParam().role);

@@ -7,6 +7,7 @@
 #include "whois/rdap/RdapEntityFacts.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapLabels.h"
+#include "whois/rdap/RdapModel.h"
 
 namespace {
 
@@ -18,14 +19,12 @@ std::string Lower(std::string text) {
 // The date of the first event of this action, where it names its zone.
 std::optional<std::int64_t> EventDate(const RdapJson& object, bool (*is)(std::string_view)) {
     const RdapJson* events = Member(object, "events");
-    if (events == nullptr || !events->is_array()) {
+    if (events == nullptr) {
         return std::nullopt;
     }
-    for (const RdapJson& event : *events) {
-        const std::string* action = StringMember(event, "eventAction");
-        const std::string* date = StringMember(event, "eventDate");
-        if (action != nullptr && date != nullptr && is(*action) && RdapDateHasZone(*date)) {
-            return ParseRdapDate(*date);
+    for (const rdaprender::EventFacts& event : rdaprender::ReadEvents(*events)) {
+        if (is(event.action) && event.hasZone) {
+            return ParseRdapDate(event.date);
         }
     }
     return std::nullopt;
@@ -53,8 +52,8 @@ std::optional<std::set<std::string>> NameServers(const RdapJson& object) {
     }
     std::set<std::string> names;
     for (const RdapJson& item : *list) {
-        if (const std::string* name = StringMember(item, "ldhName")) {
-            std::string shown = Lower(OneLine(*name));
+        if (const std::optional<std::string> name = rdaprender::ReadNameServer(item).ldhName) {
+            std::string shown = Lower(*name);
             if (!shown.empty() && shown.back() == '.') {
                 shown.pop_back();
             }
@@ -69,17 +68,11 @@ void ReadRegistrar(const RdapJson& object, DomainFacts& facts) {
     if (entities == nullptr || !entities->is_array()) {
         return;
     }
-    std::vector<std::size_t> registrars;
-    for (std::size_t i = 0; i < entities->size(); ++i) {
-        if ((*entities)[i].is_object() && rdaprender::HasRole((*entities)[i], "registrar")) {
-            registrars.push_back(i);
-        }
-    }
-    if (registrars.empty()) {
+    const rdaprender::KeyEntities key = rdaprender::ReadKeyEntities(object, *entities, "entities");
+    if (!key.registrar) {
         return;
     }
-    const RdapJson& registrar =
-        (*entities)[rdaprender::ActingRegistrar(object, *entities, registrars)];
+    const RdapJson& registrar = (*entities)[*key.registrar];
     facts.registrarName = rdaprender::EntityName(registrar);
     if (const RdapJson* ids = Member(registrar, "publicIds"); ids != nullptr && ids->is_array()) {
         for (const RdapJson& id : *ids) {

@@ -9,19 +9,19 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/DnssecNames.h"
+#include "whois/rdap/RdapHandlers.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
 
 namespace {
 
 std::string NameLabel(const rdaprender::Scope& scope) {
     if (scope.kind == RdapKind::Domain) {
-        return "Domain Name";
+        return std::string(rdaplabel::kDomainName);
     }
     if (scope.kind == RdapKind::NameServer) {
-        return "Name Server";
+        return std::string(rdaplabel::kNameServer);
     }
-    return Join(scope.noun, "Name");
+    return Join(scope.noun, rdaplabel::kName);
 }
 
 // Whether a name server says more than its name and addresses: its status,
@@ -74,33 +74,40 @@ std::string NumberName(std::string_view field, const RdapJson& value) {
 
 namespace rdaprender {
 
-bool Renderer::LdhName(const MemberView& m) {
+namespace {
+
+bool KeyRecords(Walker& w, const RdapJson& value, const std::string& path, const std::string& label,
+                const std::array<const char*, 4>& fields);
+
+}  // namespace
+
+bool LdhName(Walker& w, const MemberView& m) {
     const std::string* text = AsString(m.value);
     if (text != nullptr) {
-        m_out.Field(NameLabel(m.scope), OneLine(*text));
+        w.Out().Field(NameLabel(m.scope), OneLine(*text));
     }
     return text != nullptr;
 }
 // The Unicode form is news only where it differs from the letters.
-bool Renderer::UnicodeName(const MemberView& m) {
+bool UnicodeName(Walker& w, const MemberView& m) {
     const std::string* text = AsString(m.value);
     const std::string* ldh = StringMember(m.object, "ldhName");
     if (text != nullptr && !m.scope.keyFactsShown &&
         (ldh == nullptr || !EqualsIgnoringAsciiCase(*ldh, *text))) {
-        m_out.Field(NameLabel(m.scope) + " (Unicode)", OneLine(*text));
+        w.Out().Field(NameLabel(m.scope) + " (Unicode)", OneLine(*text));
     }
     return text != nullptr;
 }
 
-bool Renderer::NameserverNames(const MemberView& m) {
-    return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
-        Walk(item, ObjectScope(RdapKind::NameServer, path), {kNameServerKeyFacts},
-             Rest::LeftToAnotherWalk);
+bool NameserverNames(Walker& w, const MemberView& m) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& item, const std::string& path) {
+        w.Walk(item, ObjectScope(RdapKind::NameServer, path), {kNameServerKeyFacts},
+               Rest::LeftToAnotherWalk);
     });
 }
 // A block for each name server that says more than its name and
 // addresses, headed by its name.
-bool Renderer::NameserverDetails(const MemberView& m) {
+bool NameserverDetails(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -114,20 +121,20 @@ bool Renderer::NameserverDetails(const MemberView& m) {
         // Its registrar and contacts are the name server's, not the
         // domain's: their lines say so.
         scope.contactsNoun = scope.noun;
-        m_out.EndBlock();
-        Walk(item, scope, {KeyFactsOf(scope.kind), kObjectRest});
-        m_out.EndBlock();
+        w.Out().EndBlock();
+        WalkObject(w, item, scope, {KeyFactsOf(scope.kind), kObjectRest});
+        w.Out().EndBlock();
     }
     return true;
 }
 
 // In one order whatever the server's: whether the delegation is signed
 // first, then the zone, the signatures' life, the DS and key records.
-bool Renderer::SecureDns(const MemberView& m) {
+bool SecureDns(Walker& w, const MemberView& m) {
     if (!m.value.is_object()) {
         return false;
     }
-    const std::string label = Join(m.scope.plainNoun, "DNSSEC");
+    const std::string label = Join(m.scope.plainNoun, rdaplabel::kDnssec);
     std::vector<const RdapJson*> placed;
     const auto shown = [&](std::string_view key, const auto& show) {
         const RdapJson* member = Member(m.value, key);
@@ -137,42 +144,43 @@ bool Renderer::SecureDns(const MemberView& m) {
     };
     shown("delegationSigned", [&](const RdapJson& member, const std::string&) {
         if (member.is_boolean()) {
-            m_out.Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
+            w.Out().Field(label, member.get<bool>() ? "signedDelegation" : "unsigned");
         }
         return member.is_boolean();
     });
     shown("zoneSigned", [&](const RdapJson& member, const std::string&) {
         if (member.is_boolean()) {
-            m_out.Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
+            w.Out().Field(label + " Zone Signed", member.get<bool>() ? "yes" : "no");
         }
         return member.is_boolean();
     });
     shown("maxSigLife", [&](const RdapJson& member, const std::string&) {
         if (member.is_number()) {
-            m_out.Field(label + " Max Signature Life", member.dump());
+            w.Out().Field(label + " Max Signature Life", member.dump());
         }
         return member.is_number();
     });
     shown("dsData", [&](const RdapJson& member, const std::string& path) {
-        return KeyRecords(member, path, label + " DS Data",
+        return KeyRecords(w, member, path, label + " DS Data",
                           {"keyTag", "algorithm", "digestType", "digest"});
     });
     shown("keyData", [&](const RdapJson& member, const std::string& path) {
-        return KeyRecords(member, path, label + " Key Data",
+        return KeyRecords(w, member, path, label + " Key Data",
                           {"flags", "protocol", "algorithm", "publicKey"});
     });
     for (const auto& [key, member] : m.value.items()) {
         if (std::find(placed.begin(), placed.end(), &member) == placed.end()) {
-            m_out.Other(MemberPath(m.path, key), member);
+            w.Out().Other(MemberPath(m.path, key), member);
         }
     }
     return true;
 }
 
+namespace {
 // DS or DNSKEY records, one line each in zone-file order.
-bool Renderer::KeyRecords(const RdapJson& value, const std::string& path, const std::string& label,
-                          const std::array<const char*, 4>& fields) {
-    return EachObject(value, path, [&](const RdapJson& record, const std::string& itemPath) {
+bool KeyRecords(Walker& w, const RdapJson& value, const std::string& path, const std::string& label,
+                const std::array<const char*, 4>& fields) {
+    return w.EachObject(value, path, [&](const RdapJson& record, const std::string& itemPath) {
         std::string line;
         for (const char* field : fields) {
             const RdapJson* member = Member(record, field);
@@ -182,37 +190,39 @@ bool Renderer::KeyRecords(const RdapJson& value, const std::string& path, const 
                 line += (line.empty() ? "" : " ") + *text + NumberName(field, *member);
             }
         }
-        m_out.Field(label, line);
+        w.Out().Field(label, line);
         for (const auto& [key, member] : record.items()) {
             bool shown = false;
             for (const char* field : fields) {
                 shown = shown || (key == field && ScalarText(member).has_value());
             }
             if (!shown) {
-                m_out.Other(MemberPath(itemPath, key), member);
+                w.Out().Other(MemberPath(itemPath, key), member);
             }
         }
     });
 }
+}  // namespace
 
 // IPv4 addresses before IPv6, whatever order the server wrote them in.
-bool Renderer::IpAddresses(const MemberView& m) {
+bool IpAddresses(Walker& w, const MemberView& m) {
     if (!m.value.is_object() || m.scope.keyFactsShown) {
         return m.value.is_object();
     }
     for (const char* version : {"v4", "v6"}) {
         const RdapJson* member = Member(m.value, version);
         const std::string memberPath = MemberPath(m.path, version);
-        const std::string label = Join(m.scope.noun, version[1] == '4' ? "IPv4" : "IPv6");
-        if (member != nullptr && !EachString(*member, memberPath, [&](const std::string& address) {
-                m_out.Field(label, address);
-            })) {
-            m_out.Other(memberPath, *member);
+        const std::string label =
+            Join(m.scope.noun, version[1] == '4' ? rdaplabel::kIpv4 : rdaplabel::kIpv6);
+        if (member != nullptr &&
+            !w.EachString(*member, memberPath,
+                          [&](const std::string& address) { w.Out().Field(label, address); })) {
+            w.Out().Other(memberPath, *member);
         }
     }
     for (const auto& [key, member] : m.value.items()) {
         if (key != "v4" && key != "v6") {
-            m_out.Other(MemberPath(m.path, key), member);
+            w.Out().Other(MemberPath(m.path, key), member);
         }
     }
     return true;

@@ -9,8 +9,11 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapEntityFacts.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapModel.h"
+#include "whois/rdap/RdapVcard.h"
 
 namespace {
 
@@ -35,18 +38,25 @@ std::size_t ContactRank(const RdapJson& entity) {
 
 namespace rdaprender {
 
-bool Renderer::Roles(const MemberView& m) {
+namespace {
+
+bool OwnResources(Walker& w, const MemberView& m, RdapKind kind);
+void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope);
+
+}  // namespace
+
+bool Roles(Walker& /*w*/, const MemberView& m) {
     return m.scope.kind == RdapKind::Entity && m.value.is_array();
 }
 // Shown by an earlier walk over the same object.
-bool Renderer::ShownBefore(const MemberView& m) {
+bool ShownBefore(Walker& /*w*/, const MemberView& m) {
     return m.value.is_array();
 }
 
 // A registrar's abuse contact is one of its key facts: how to reach it.
 // The rest of it, and any other entity's abuse contact, comes with the
 // contacts.
-bool Renderer::NestedAbuseEntities(const MemberView& m) {
+bool NestedAbuseEntities(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -55,9 +65,9 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
     }
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         const RdapJson& entity = m.value[i];
-        if (entity.is_object() && !m_shown.contains(&entity) && HasRole(entity, "abuse")) {
-            Summarize(entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
-                      kVcardNames | kVcardReach, kAbuseSummary);
+        if (entity.is_object() && HasRole(entity, "abuse")) {
+            Summarize(w, entity, EntityScope(entity, m.scope, MemberPath(m.path, i)),
+                      kRegistrarAbuse);
         }
     }
     return true;
@@ -65,53 +75,60 @@ bool Renderer::NestedAbuseEntities(const MemberView& m) {
 
 // An entity's own networks and AS numbers (ARIN's "networks" and
 // "autnums"): how many, then each by its handle, range and name.
-bool Renderer::OwnNetworks(const MemberView& m) {
-    return OwnResources(m, "Network");
+bool OwnNetworks(Walker& w, const MemberView& m) {
+    return OwnResources(w, m, RdapKind::Network);
 }
-bool Renderer::OwnAutnums(const MemberView& m) {
-    return OwnResources(m, "Autnum");
+bool OwnAutnums(Walker& w, const MemberView& m) {
+    return OwnResources(w, m, RdapKind::Autnum);
 }
-bool Renderer::OwnResources(const MemberView& m, std::string_view noun) {
+
+namespace {
+bool OwnResources(Walker& w, const MemberView& m, RdapKind kind) {
     if (!m.value.is_array()) {
         return false;
     }
-    const std::string label = Join(m.scope.plainNoun, noun);
-    m_out.Field(label + "s", std::to_string(m.value.size()));
-    return EachObject(m.value, m.path, [&](const RdapJson& item, const std::string&) {
+    const std::string label = Join(m.scope.plainNoun, KindRowOf(kind).noun);
+    w.Out().Field(label + "s", std::to_string(m.value.size()));
+    for (std::size_t i = 0; i < m.value.size(); ++i) {
+        if (!m.value[i].is_object()) {
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
+        }
+    }
+    for (const ResourceFacts& resource : ReadResources(m.value, kind)) {
         std::string record;
         const auto add = [&](const std::optional<std::string>& text) {
             if (text && !text->empty()) {
                 record += (record.empty() ? "" : ", ") + *text;
             }
         };
-        const auto text = [&](std::string_view member) -> std::optional<std::string> {
-            const RdapJson* value = Member(item, member);
-            return value == nullptr ? std::nullopt : ScalarText(*value);
-        };
-        add(text("handle"));
-        const std::optional<std::string> start =
-            text(noun == "Network" ? "startAddress" : "startAutnum");
-        const std::optional<std::string> end = text(noun == "Network" ? "endAddress" : "endAutnum");
-        const std::string prefix = noun == "Network" ? "" : "AS";
-        const std::optional<std::string> handle = text("handle");
-        if (start && end && *start != *end) {
-            add(prefix + *start + " - " + prefix + *end);
-        } else if (start && (!handle || !EqualsIgnoringAsciiCase(*handle, prefix + *start))) {
-            add(prefix + *start);  // "AS393996" once, where it is the handle too
+        add(resource.handle);
+        const std::optional<std::string>& first = resource.first;
+        const std::optional<std::string>& last = resource.last;
+        if (first && last && *first != *last) {
+            add(*first + " - " + *last);
+        } else if (first &&
+                   (!resource.handle || !EqualsIgnoringAsciiCase(*resource.handle, *first))) {
+            add(first);  // "AS393996" once, where it is the handle too
         }
-        add(text("name"));
-        m_out.Field(label, record);
-    });
+        add(resource.name);
+        w.Out().Field(label, record);
+    }
+    return true;
 }
-bool Renderer::Contacts(const MemberView& m) {
+}  // namespace
+
+bool Contacts(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
+    // The shares of the key facts this object's entities took, decided
+    // from the object alone: what of each the contacts still show.
+    const EntityShares& shares = ObjectShares(m);
     std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (!m.value[i].is_object()) {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
-        } else if (!m_shown.contains(&m.value[i])) {
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
+        } else {
             order.emplace_back(ContactRank(m.value[i]), i);
         }
     }
@@ -121,64 +138,61 @@ bool Renderer::Contacts(const MemberView& m) {
     const bool blocks = m.scope.kind != RdapKind::Entity || m.scope.topLevel;
     for (const auto& [rank, i] : order) {
         if (blocks) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
         const RdapJson& entity = m.value[i];
-        ShowEntity(entity, EntityScope(entity, m.scope, MemberPath(m.path, i),
-                                       m_otherRegistrars.contains(&entity)));
+        Scope scope = EntityScope(entity, m.scope, MemberPath(m.path, i), shares.Of(entity));
+        scope.sharesAround = &shares;
+        ShowEntity(w, entity, scope);
         if (blocks) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
     }
     return true;
 }
 // An entity's key facts, among the object's; the rest of it comes with
 // the contacts.
-void Renderer::Summarize(const RdapJson& entity, const Scope& scope, unsigned vcardParts,
-                         std::span<const MemberHandler> table) {
-    const bool ids = std::any_of(table.begin(), table.end(), [](const MemberHandler& entry) {
-        return entry.member == "publicIds";
-    });
-    m_summarized[&entity] = vcardParts | (ids ? kIdsShown : 0u);
+void Summarize(Walker& w, const RdapJson& entity, const Scope& scope, KeyShare share) {
     Scope summary = scope;
-    summary.summaryParts = vcardParts;
-    Walk(entity, summary, {table}, Rest::LeftToAnotherWalk);
-}
-void Renderer::ShowEntity(const RdapJson& entity, const Scope& scope) {
-    m_shown.insert(&entity);
-    if (m_summarized.contains(&entity)) {
-        Walk(entity, scope, {kEntityShownBefore, kEntityDetails});
-    } else {
-        Walk(entity, scope, {kEntitySummary, kEntityDetails});
-    }
+    summary.summaryParts = CardPartsShown(entity, share);
+    w.Walk(entity, summary, {SummaryOf(share)}, Rest::LeftToAnotherWalk);
 }
 
-bool Renderer::VcardSummary(const MemberView& m) {
-    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, m_out);
+namespace {
+void ShowEntity(Walker& w, const RdapJson& entity, const Scope& scope) {
+    if ((scope.shares & kSummarized) != 0) {
+        WalkObject(w, entity, scope, {kEntityShownBefore, kEntityDetails});
+    } else {
+        WalkObject(w, entity, scope, {kEntitySummary, kEntityDetails});
+    }
 }
-bool Renderer::VcardRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    const unsigned shown = summarized == m_summarized.end() ? kVcardNames : summarized->second;
-    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, m_out);
+}  // namespace
+
+bool VcardSummary(Walker& w, const MemberView& m) {
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, m.scope.summaryParts, w.Out());
+}
+bool VcardRest(Walker& w, const MemberView& m) {
+    const unsigned shown = CardPartsShown(m.object, m.scope.shares);
+    return RenderVcard(m.value, m.path, m.scope.noun, m.scope.role, kVcardAll & ~shown, w.Out());
 }
 
 // A registrar known only by its handle is named by it; a holder shows it.
-bool Renderer::HandleAsName(const MemberView& m) {
+bool HandleAsName(Walker& w, const MemberView& m) {
     const std::string* handle = AsString(m.value);
     if (handle != nullptr && !CardText(m.object, "fn") && !CardText(m.object, "org")) {
-        m_out.Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label), OneLine(*handle));
-        m_handleShown.insert(&m.object);
+        w.Out().Field(m.label.empty() ? m.scope.noun : Join(m.scope.noun, m.label),
+                      OneLine(*handle));
     }
     return handle != nullptr;
 }
 // A handle that repeats what is shown already (the name it stood for, the
 // IANA ID, as Verisign gives registrars) is left out.
-bool Renderer::EntityHandle(const MemberView& m) {
+bool EntityHandle(Walker& w, const MemberView& m) {
     const std::string* handle = AsString(m.value);
     if (handle == nullptr) {
-        return Scalar(m);
+        return Scalar(w, m);
     }
-    if (m_handleShown.contains(&m.object)) {
+    if (HandleShownAsName(m.object, m.scope.shares)) {
         return true;
     }
     for (const char* property : {"fn", "org"}) {
@@ -195,29 +209,29 @@ bool Renderer::EntityHandle(const MemberView& m) {
             }
         }
     }
-    return Scalar(m);
+    return Scalar(w, m);
 }
 
 // MarkMonitor's "contact_URI": the web form that reaches a contact whose
 // e-mail is withheld, as the vCard's contact-uri is.
-bool Renderer::ContactFormSummary(const MemberView& m) {
+bool ContactFormSummary(Walker& w, const MemberView& m) {
     const std::string* form = AsString(m.value);
     if (form != nullptr) {
-        m_out.Field(Join(m.scope.noun, "Contact Form"), OneLine(*form));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kContactForm), OneLine(*form));
     }
     return form != nullptr;
 }
-bool Renderer::ContactFormRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    if (summarized != m_summarized.end() && (summarized->second & kVcardForm) != 0) {
+bool ContactFormRest(Walker& w, const MemberView& m) {
+    if ((m.scope.shares & kSummarized) != 0 &&
+        (CardPartsShown(m.object, m.scope.shares) & kVcardForm) != 0) {
         return m.value.is_string();
     }
-    return ContactFormSummary(m);
+    return ContactFormSummary(w, m);
 }
 
 // A registrar's "about" link (ICANN's RDAP response profile): its target is
 // the registrar's web site, its value the registrar's RDAP service.
-bool Renderer::AboutLinks(const MemberView& m) {
+bool AboutLinks(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
@@ -230,10 +244,10 @@ bool Renderer::AboutLinks(const MemberView& m) {
         if (rel == nullptr || href == nullptr || !EqualsIgnoringAsciiCase(*rel, "about")) {
             continue;
         }
-        m_out.Field(Join(m.scope.noun, "URL"), OneLine(*href));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kUrl), OneLine(*href));
         const std::string* value = StringMember(link, "value");
         if (value != nullptr && *value != *href) {
-            m_out.Field(Join(m.scope.noun, "RDAP Service"), OneLine(*value));
+            w.Out().Field(Join(m.scope.noun, rdaplabel::kRdapService), OneLine(*value));
         }
         break;
     }
@@ -242,25 +256,23 @@ bool Renderer::AboutLinks(const MemberView& m) {
 
 // "Registrar IANA ID: 292"; members beside the type and the identifier
 // are listed at the end.
-bool Renderer::PublicIdsRest(const MemberView& m) {
-    const auto summarized = m_summarized.find(&m.object);
-    return (summarized != m_summarized.end() && (summarized->second & kIdsShown) != 0)
-               ? m.value.is_array()
-               : PublicIds(m);
+bool PublicIdsRest(Walker& w, const MemberView& m) {
+    return IdsShown(m.scope.shares) ? m.value.is_array() : PublicIds(w, m);
 }
-bool Renderer::PublicIds(const MemberView& m) {
-    return EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
+bool PublicIds(Walker& w, const MemberView& m) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& id, const std::string& path) {
         const std::string* type = StringMember(id, "type");
         const std::string* identifier = StringMember(id, "identifier");
         if (type == nullptr || identifier == nullptr) {
-            m_out.Other(path, id);
+            w.Out().Other(path, id);
             return;
         }
         const bool ianaId = EqualsIgnoringAsciiCase(*type, "IANA Registrar ID");
-        m_out.Field(Join(m.scope.noun, ianaId ? "IANA ID" : OneLine(*type)), OneLine(*identifier));
+        w.Out().Field(Join(m.scope.noun, ianaId ? std::string(rdaplabel::kIanaId) : OneLine(*type)),
+                      OneLine(*identifier));
         for (const auto& [key, member] : id.items()) {
             if (key != "type" && key != "identifier") {
-                m_out.Other(MemberPath(path, key), member);
+                w.Out().Other(MemberPath(path, key), member);
             }
         }
     });
@@ -268,12 +280,12 @@ bool Renderer::PublicIds(const MemberView& m) {
 
 // RFC 9537: "Registrant Phone: redacted (Server policy)". The paths say
 // where in the JSON the value was; a reader has no use for them.
-bool Renderer::Redactions(const MemberView& m) {
+bool Redactions(Walker& w, const MemberView& m) {
     if (m.scope.topLevel) {
-        m_out.EndBlock();
+        w.Out().EndBlock();
     }
     const bool shown =
-        EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
+        w.EachObject(m.value, m.path, [&](const RdapJson& redaction, const std::string& path) {
             for (const auto& [key, member] : redaction.items()) {
                 const bool text = key == "name" || key == "reason";
                 const bool readable = text && (StringMember(member, "description") != nullptr ||
@@ -281,16 +293,17 @@ bool Renderer::Redactions(const MemberView& m) {
                 if (!readable && (text || !member.is_string() ||
                                   (key != "method" && key != "prePath" && key != "postPath" &&
                                    key != "replacementPath" && key != "pathLang"))) {
-                    m_out.Other(MemberPath(path, key), member);
+                    w.Out().Other(MemberPath(path, key), member);
                 }
             }
-            if (!m_shownRedactions.contains(&redaction)) {
+            // The holder's withheld fields stand beside it among the key facts.
+            if (!HolderRedactionShown(m.object, m.scope.kind, redaction)) {
                 const RedactionWords words = WordsOf(redaction);
-                m_out.Field(words.name, RedactedValue(words.reason));
+                w.Out().Field(words.name, RedactedValue(words.reason));
             }
         });
     if (m.scope.topLevel) {
-        m_out.EndBlock();
+        w.Out().EndBlock();
     }
     return shown;
 }

@@ -8,208 +8,157 @@
 
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapEntityFacts.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapModel.h"
+#include "whois/rdap/RdapVcard.h"
 
 namespace rdaprender {
+
+namespace {
+
+void Registrars(Walker& w, const MemberView& m);
+// share: kHolder for a domain's, kResourceHolder for a network's or AS
+// number's, whose kind is among the key facts too.
+void Holder(Walker& w, const MemberView& m, KeyShare share);
+void HolderRedactions(Walker& w, const RdapJson& object);
+void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope);
+
+}  // namespace
 
 // The entities of an object are rendered in shares: a network's holder and
 // abuse contact, a domain's registrar and holder among the key facts (as
 // its kind's row places them), the rest as contacts by role. Each is
 // rendered once.
-bool Renderer::ResourceHolder(const MemberView& m) {
+bool ResourceHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(m, kVcardKind);
+    Holder(w, m, kResourceHolder);
     return true;
 }
-bool Renderer::DomainHolder(const MemberView& m) {
+bool DomainHolder(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Holder(m, 0);
+    Holder(w, m, kHolder);
     return true;
 }
 
-bool Renderer::AbuseContact(const MemberView& m) {
+bool AbuseContact(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    // The network's own abuse contact, else the one of its registrant
-    // or other contacts, as ARIN nests it.
-    const RdapJson* abuse = nullptr;
-    std::string path;
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "abuse")) {
-            abuse = &m.value[i];
-            path = MemberPath(m.path, i);
-        }
-    }
-    for (std::size_t i = 0; i < m.value.size() && abuse == nullptr; ++i) {
-        const RdapJson* nested = Member(m.value[i], "entities");
-        for (std::size_t k = 0;
-             nested != nullptr && nested->is_array() && k < nested->size() && abuse == nullptr;
-             ++k) {
-            if ((*nested)[k].is_object() && HasRole((*nested)[k], "abuse")) {
-                abuse = &(*nested)[k];
-                path = MemberPath(MemberPath(MemberPath(m.path, i), "entities"), k);
-            }
-        }
-    }
+    const KeyEntities& key = ObjectShares(m).key;
+    const RdapJson* abuse = key.abuse;
+    const std::string& path = key.abusePath;
     if (abuse != nullptr) {
-        const Scope scope = KeyEntityScope("Abuse Contact", path);
-        Summarize(*abuse, scope, kVcardNames | kVcardReach, kEntitySummary);
-        AbuseRemarks(*abuse, scope);
+        const Scope scope = KeyEntityScope(std::string(rdaplabel::kAbuseContact), path);
+        Summarize(w, *abuse, scope, kAbuseContact);
+        AbuseRemarks(w, *abuse, scope);
     }
     return true;
 }
 
+namespace {
 // An abuse contact's remarks beside its address ("Unvalidated POC"): those
 // of one line in full, longer ones by their title, in full with the rest
 // of the contact.
-void Renderer::AbuseRemarks(const RdapJson& abuse, const Scope& scope) {
+void AbuseRemarks(Walker& w, const RdapJson& abuse, const Scope& scope) {
     const RdapJson* remarks = Member(abuse, "remarks");
     if (remarks == nullptr || !remarks->is_array()) {
         return;
     }
     for (const RdapJson& remark : *remarks) {
         const std::string* title = StringMember(remark, "title");
-        const RdapJson* description = Member(remark, "description");
-        const bool oneLine =
-            description != nullptr && description->is_array() && description->size() == 1 &&
-            (*description)[0].is_string() &&
-            (*description)[0].get_ref<const std::string&>().find('\n') == std::string::npos;
         if (title == nullptr || !remark.is_object()) {
             continue;
         }
-        std::string line = Join(scope.plainNoun, "Remark") + ": " + OneLine(*title);
-        const bool whole = oneLine && remark.size() == 2;  // nothing but the two
-        if (whole) {
-            line += " - " + OneLine((*description)[0].get_ref<const std::string&>());
-            m_shownRemarks.insert(&remark);
+        std::string line = Join(scope.plainNoun, rdaplabel::kRemark) + ": " + OneLine(*title);
+        if (RemarkShownWhole(remark)) {
+            line +=
+                " - " + OneLine((*Member(remark, "description"))[0].get_ref<const std::string&>());
         }
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
 }
+}  // namespace
 
-bool Renderer::Registrar(const MemberView& m) {
+bool Registrar(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    Registrars(m);
+    Registrars(w, m);
     return true;
 }
 
+namespace {
 // The registrar acting for the object is "Registrar:" with its IANA ID, web
 // site, RDAP service and abuse contact; any other registrar follows on a
 // line with its status, its details with the contacts.
-void Renderer::Registrars(const MemberView& m) {
-    std::vector<std::size_t> registrars;
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        if (m.value[i].is_object() && HasRole(m.value[i], "registrar")) {
-            registrars.push_back(i);
-        }
-    }
-    if (registrars.empty()) {
+void Registrars(Walker& w, const MemberView& m) {
+    const KeyEntities& key = ObjectShares(m).key;
+    if (!key.registrar) {
         return;
     }
-    const std::size_t acting = ActingRegistrar(m.object, m.value, registrars);
-    const RdapJson& entity = m.value[acting];
+    const RdapJson& entity = m.value[*key.registrar];
     // A name server listed in a domain names its registrar after itself.
-    const std::string noun = Join(m.scope.contactsNoun, "Registrar");
+    const std::string noun = Join(m.scope.contactsNoun, rdaplabel::kRegistrar);
     const Scope scope =
-        KeyEntityScope(noun, MemberPath(m.path, acting),
+        KeyEntityScope(noun, MemberPath(m.path, *key.registrar),
                        m.scope.contactsNoun.empty() ? CardRole::Registrar : CardRole::Contact);
-    Summarize(entity, scope, kVcardNames, kRegistrarSummary);
-    TopLevelAbuse(m, entity, noun);
+    Summarize(w, entity, scope, kActingRegistrar);
+    if (key.registrarAbuse) {
+        Summarize(w, m.value[*key.registrarAbuse],
+                  KeyEntityScope(Join(noun, rdaplabel::kAbuseContact),
+                                 MemberPath(m.path, *key.registrarAbuse)),
+                  kRegistrarAbuse);
+    }
     if (IsRetired(entity)) {
-        m_out.Field(Join(noun, "Status"), StatusWords(entity));
+        w.Out().Field(Join(noun, rdaplabel::kStatus), StatusWords(entity));
     }
-    for (const std::size_t i : registrars) {
-        if (i == acting) {
-            continue;
-        }
-        m_otherRegistrars.insert(&m.value[i]);
+    for (const std::size_t i : key.otherRegistrars) {
         const std::string status = StatusWords(m.value[i]);
-        m_out.Field(Join(m.scope.contactsNoun, "Other Registrar"),
-                    EntityName(m.value[i]).value_or("(no name)") +
-                        (status.empty() ? "" : " (" + status + ")"));
+        w.Out().Field(Join(m.scope.contactsNoun, rdaplabel::kOtherRegistrar),
+                      EntityName(m.value[i]).value_or("(no name)") +
+                          (status.empty() ? "" : " (" + status + ")"));
     }
 }
+}  // namespace
 
-// Some registrars put their abuse contact beside themselves instead of
-// inside (namecheap): it is still the registrar's. One inside wins.
-void Renderer::TopLevelAbuse(const MemberView& m, const RdapJson& registrar,
-                             const std::string& registrarNoun) {
-    if (const RdapJson* nested = Member(registrar, "entities");
-        nested != nullptr && nested->is_array() &&
-        std::any_of(nested->begin(), nested->end(),
-                    [](const RdapJson& e) { return e.is_object() && HasRole(e, "abuse"); })) {
-        return;
-    }
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (entity.is_object() && HasRole(entity, "abuse") && !HasRole(entity, "registrar") &&
-            !m_summarized.contains(&entity)) {
-            Summarize(entity,
-                      KeyEntityScope(Join(registrarNoun, "Abuse Contact"), MemberPath(m.path, i)),
-                      kVcardNames | kVcardReach, kAbuseSummary);
-            return;
-        }
-    }
-}
-
+namespace {
 // Who holds the object: its registrant's organization, or name where it
-// has none, where it is, its kind where kindPart asks for it (a network's
-// holder: an organization or a person) and the web form that reaches it; a holder known only by a
-// handle by that handle. Fields the server says it withheld are named as withheld.
-void Renderer::Holder(const MemberView& m, unsigned kindPart) {
-    // The organization among several registrants (RIPE lists its
-    // maintainers with that role too); never a maintainer.
-    std::optional<std::size_t> holder;
-    for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        if (!entity.is_object() || !HasRole(entity, "registrant") || IsMaintainer(entity)) {
-            continue;
-        }
-        if (!holder) {
-            holder = i;
-        }
-        const std::optional<std::string> kind = CardText(entity, "kind");
-        if (kind && EqualsIgnoringAsciiCase(*kind, "org")) {
-            holder = i;
-            break;
-        }
+// has none, where it is, for a network or AS number its kind (an
+// organization or a person), and the web form that reaches it; a holder
+// known only by a handle by that handle (CardPartsShown). Fields the
+// server says it withheld are named as withheld.
+void Holder(Walker& w, const MemberView& m, KeyShare share) {
+    const KeyEntities& key = ObjectShares(m).key;
+    if (key.holder) {
+        const Scope scope =
+            KeyEntityScope(std::string(rdaplabel::kRegistrant), MemberPath(m.path, *key.holder));
+        Summarize(w, m.value[*key.holder], scope, share);
     }
-    for (std::size_t i = holder.value_or(m.value.size()); i < m.value.size(); ++i) {
-        const RdapJson& entity = m.value[i];
-        unsigned parts = kVcardWhere | kVcardForm;
-        parts |= CardText(entity, "org") ? kVcardOrg : kVcardName;
-        parts |= kindPart;
-        const Scope scope = KeyEntityScope("Registrant", MemberPath(m.path, i));
-        Summarize(entity, scope, parts, kHolderSummary);
-        break;
-    }
-    HolderRedactions(m.object);
+    HolderRedactions(w, m.object);
 }
-void Renderer::HolderRedactions(const RdapJson& object) {
+}  // namespace
+
+namespace {
+void HolderRedactions(Walker& w, const RdapJson& object) {
     const RdapJson* redacted = Member(object, "redacted");
     if (redacted == nullptr || !redacted->is_array()) {
         return;
     }
     for (const RdapJson& redaction : *redacted) {
-        const RedactionWords words = WordsOf(redaction);
-        for (const char* field : {"Registrant Organization", "Registrant Name",
-                                  "Registrant State/Province", "Registrant Country"}) {
-            if (redaction.is_object() && EqualsIgnoringAsciiCase(words.name, field)) {
-                m_out.Field(words.name,
-                            "redacted" +
-                                (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
-                m_shownRedactions.insert(&redaction);
-            }
+        if (IsHolderRedaction(redaction)) {
+            const RedactionWords words = WordsOf(redaction);
+            w.Out().Field(
+                words.name,
+                "redacted" + (words.reason.empty() ? std::string() : " (" + words.reason + ")"));
         }
     }
 }
+}  // namespace
 
 }  // namespace rdaprender

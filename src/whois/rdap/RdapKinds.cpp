@@ -81,3 +81,7 @@ const KindRow& KindRowOf(const RdapJson& object) {
         return EqualsIgnoringAsciiCase(row.className, *name);
     });
 }
+
+std::span<const KindRow> KindRows() {
+    return kKinds;
+}

@@ -66,3 +66,5 @@ struct KindRow {
 // empty, for a class not in the table or none.
 const KindRow& KindRowOf(const RdapJson& object);
 const KindRow& KindRowOf(RdapKind kind);
+// Every row, the one of RdapKind::Other last.
+std::span<const KindRow> KindRows();

@@ -4,6 +4,7 @@
 // withheld.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -60,3 +61,60 @@ std::string Join(std::string_view noun, std::string_view label);
 std::optional<std::string> RedactionReason(std::string_view text);
 // "redacted" with the reason beside it: "redacted (for privacy)".
 std::string RedactedValue(std::string_view reason);
+
+// The labels handlers put after an object's noun ("Network Range",
+// "Registrar URL"), and the nouns of the entities among the key facts, in
+// one place with the words above.
+namespace rdaplabel {
+inline constexpr std::string_view kStatus = "Status";
+inline constexpr std::string_view kHistoryEntry = "History Entry";
+inline constexpr std::string_view kDomainName = "Domain Name";
+inline constexpr std::string_view kNameServer = "Name Server";
+inline constexpr std::string_view kName = "Name";
+inline constexpr std::string_view kDnssec = "DNSSEC";
+inline constexpr std::string_view kIpv4 = "IPv4";
+inline constexpr std::string_view kIpv6 = "IPv6";
+inline constexpr std::string_view kRange = "Range";
+inline constexpr std::string_view kStartAddress = "Start Address";
+inline constexpr std::string_view kEndAddress = "End Address";
+inline constexpr std::string_view kStart = "Start";
+inline constexpr std::string_view kEnd = "End";
+inline constexpr std::string_view kCidr = "CIDR";
+inline constexpr std::string_view kOriginAs = "Origin AS";
+inline constexpr std::string_view kDatabaseUpdated = "RDAP Database Updated";
+inline constexpr std::string_view kLink = "Link";
+inline constexpr std::string_view kRemark = "Remark";
+inline constexpr std::string_view kNotice = "Notice";
+inline constexpr std::string_view kRecord = "Record";
+inline constexpr std::string_view kContactForm = "Contact Form";
+inline constexpr std::string_view kUrl = "URL";
+inline constexpr std::string_view kRdapService = "RDAP Service";
+inline constexpr std::string_view kIanaId = "IANA ID";
+inline constexpr std::string_view kAbuseContact = "Abuse Contact";
+inline constexpr std::string_view kRegistrar = "Registrar";
+inline constexpr std::string_view kOtherRegistrar = "Other Registrar";
+inline constexpr std::string_view kRegistrant = "Registrant";
+inline constexpr std::string_view kMaintainer = "Maintainer";
+inline constexpr std::string_view kContact = "Contact";
+inline constexpr std::string_view kErrorCode = "Error Code";
+inline constexpr std::string_view kTitle = "Title";
+inline constexpr std::string_view kHandle = "Handle";
+inline constexpr std::string_view kType = "Type";
+inline constexpr std::string_view kCountry = "Country";
+inline constexpr std::string_view kParentHandle = "Parent Handle";
+inline constexpr std::string_view kIpVersion = "IP Version";
+inline constexpr std::string_view kWhoisServer = "Whois Server";
+inline constexpr std::string_view kAsActor = "(as actor)";
+inline constexpr std::string_view kNameServerSet = "Name Server Set";
+inline constexpr std::string_view kKeySet = "Key Set";
+inline constexpr std::string_view kOrganization = "Organization";
+inline constexpr std::string_view kEmail = "Email";
+inline constexpr std::string_view kPhone = "Phone";
+inline constexpr std::string_view kFax = "Fax";
+inline constexpr std::string_view kAddress = "Address";
+inline constexpr std::string_view kCountryCode = "Country Code";
+inline constexpr std::string_view kStateProvince = "State/Province";
+// An address's seven components, in RFC 6350's order.
+inline constexpr std::array<std::string_view, 7> kAddressParts{
+    "PO Box", "Extended Address", "Street", "City", kStateProvince, "Postal Code", kCountry};
+}  // namespace rdaplabel

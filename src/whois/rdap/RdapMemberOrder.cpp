@@ -10,155 +10,207 @@
 #include <utility>
 #include <vector>
 
+#include "whois/rdap/RdapHandlers.h"
 #include "whois/rdap/RdapKinds.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapLabels.h"
 
 namespace rdaprender {
 
-using R = Renderer;
+namespace {
 
 // What renders each key fact of domains, name servers, networks,
 // autonomous system numbers and error bodies; their kinds' rows
 // (RdapKinds.cpp) say which and in what order.
-const std::array<std::pair<KeyFact, MemberHandler>, 31> Renderer::kKeyFactHandlers{{
-    {KeyFact::ErrorCode, {"errorCode", &R::TopLevelScalar, "Error Code"}},
-    {KeyFact::ErrorTitle, {"title", &R::TopLevelScalar, "Title"}},
-    {KeyFact::ErrorDescription, {"description", &R::Description}},
-    {KeyFact::LdhName, {"ldhName", &R::LdhName}},
-    {KeyFact::UnicodeName, {"unicodeName", &R::UnicodeName}},
-    {KeyFact::AutnumHandle, {"handle", &R::Scalar, "Handle"}},
-    {KeyFact::StartAddress, {"startAddress", &R::StartAddress}},
-    {KeyFact::EndAddress, {"endAddress", &R::EndAddress}},
-    {KeyFact::Cidrs, {"cidr0_cidrs", &R::Cidrs}},
-    {KeyFact::Name, {"name", &R::Scalar, "Name"}},
-    {KeyFact::StartAutnum, {"startAutnum", &R::AutnumRange}},
-    {KeyFact::EndAutnum, {"endAutnum", &R::AutnumEnd}},
-    {KeyFact::Handle, {"handle", &R::Handle, "Handle"}},
-    {KeyFact::Type, {"type", &R::Scalar, "Type"}},
-    {KeyFact::Country, {"country", &R::Scalar, "Country"}},
-    {KeyFact::ParentHandle, {"parentHandle", &R::Scalar, "Parent Handle"}},
-    {KeyFact::OriginAutnums, {"arin_originas0_originautnums", &R::OriginAutnums}},
-    {KeyFact::IpVersion, {"ipVersion", &R::Scalar, "IP Version"}},
-    {KeyFact::Status, {"status", &R::Status}},
-    {KeyFact::IpAddresses, {"ipAddresses", &R::IpAddresses}},
-    {KeyFact::ResourceHolder, {"entities", &R::ResourceHolder}},
-    {KeyFact::AbuseContact, {"entities", &R::AbuseContact}},
-    {KeyFact::Events, {"events", &R::Events}},
-    {KeyFact::ActorEvents, {"asEventActor", &R::Events, "(as actor)"}},
-    {KeyFact::Registrar, {"entities", &R::Registrar}},
-    {KeyFact::Holder, {"entities", &R::DomainHolder}},
-    {KeyFact::NameServers, {"nameservers", &R::NameserverNames}},
-    {KeyFact::SecureDns, {"secureDNS", &R::SecureDns}},
-    {KeyFact::PublicIds, {"publicIds", &R::PublicIds}},
-    {KeyFact::WhoisServer, {"port43", &R::PlainScalar, "Whois Server"}},
-    {KeyFact::Network, {"network", &R::Network}},
-}};
+constexpr auto kKeyFactHandlers = std::to_array<std::pair<KeyFact, MemberHandler>>({
+    {KeyFact::ErrorCode, {"errorCode", &TopLevelScalar, rdaplabel::kErrorCode}},
+    {KeyFact::ErrorTitle, {"title", &TopLevelScalar, rdaplabel::kTitle}},
+    {KeyFact::ErrorDescription, {"description", &Description}},
+    {KeyFact::LdhName, {"ldhName", &LdhName}},
+    {KeyFact::UnicodeName, {"unicodeName", &UnicodeName}},
+    {KeyFact::AutnumHandle, {"handle", &Scalar, rdaplabel::kHandle}},
+    {KeyFact::StartAddress, {"startAddress", &StartAddress}},
+    {KeyFact::EndAddress, {"endAddress", &EndAddress}},
+    {KeyFact::Cidrs, {"cidr0_cidrs", &Cidrs}},
+    {KeyFact::Name, {"name", &Scalar, rdaplabel::kName}},
+    {KeyFact::StartAutnum, {"startAutnum", &AutnumRange}},
+    {KeyFact::EndAutnum, {"endAutnum", &AutnumEnd}},
+    {KeyFact::Handle, {"handle", &Handle, rdaplabel::kHandle}},
+    {KeyFact::Type, {"type", &Scalar, rdaplabel::kType}},
+    {KeyFact::Country, {"country", &Scalar, rdaplabel::kCountry}},
+    {KeyFact::ParentHandle, {"parentHandle", &Scalar, rdaplabel::kParentHandle}},
+    {KeyFact::OriginAutnums, {"arin_originas0_originautnums", &OriginAutnums}},
+    {KeyFact::IpVersion, {"ipVersion", &Scalar, rdaplabel::kIpVersion}},
+    {KeyFact::Status, {"status", &Status}},
+    {KeyFact::IpAddresses, {"ipAddresses", &IpAddresses}},
+    {KeyFact::ResourceHolder, {"entities", &ResourceHolder}},
+    {KeyFact::AbuseContact, {"entities", &AbuseContact}},
+    {KeyFact::Events, {"events", &Events}},
+    {KeyFact::ActorEvents, {"asEventActor", &Events, rdaplabel::kAsActor}},
+    {KeyFact::Registrar, {"entities", &Registrar}},
+    {KeyFact::Holder, {"entities", &DomainHolder}},
+    {KeyFact::NameServers, {"nameservers", &NameserverNames}},
+    {KeyFact::SecureDns, {"secureDNS", &SecureDns}},
+    {KeyFact::PublicIds, {"publicIds", &PublicIds}},
+    {KeyFact::WhoisServer, {"port43", &PlainScalar, rdaplabel::kWhoisServer}},
+    {KeyFact::Network, {"network", &Network}},
+});
 
-// The handlers of a kind's key facts, in its row's order, looked up once.
-std::span<const MemberHandler> Renderer::KeyFactsOf(RdapKind kind) {
-    constexpr std::array kKinds{RdapKind::Other,   RdapKind::Domain, RdapKind::NameServer,
-                                RdapKind::Network, RdapKind::Autnum, RdapKind::Entity};
-    static const std::array<std::vector<MemberHandler>, kKinds.size()> tables = [&] {
-        std::array<std::vector<MemberHandler>, kKinds.size()> built;
-        for (std::size_t k = 0; k < kKinds.size(); ++k) {
-            for (const KeyFact fact : KindRowOf(kKinds[k]).keyFacts) {
-                built[k].push_back(
-                    std::find_if(kKeyFactHandlers.begin(), kKeyFactHandlers.end(),
-                                 [&](const auto& entry) { return entry.first == fact; })
-                        ->second);
+}  // namespace
+
+// The handlers of a kind's key facts, in its row's order, looked up once
+// for every row of the kinds table.
+std::span<const MemberHandler> KeyFactsOf(RdapKind kind) {
+    static const std::vector<std::vector<MemberHandler>> tables = [] {
+        std::vector<std::vector<MemberHandler>> built;
+        for (const KindRow& row : KindRows()) {
+            std::vector<MemberHandler>& table = built.emplace_back();
+            for (const KeyFact fact : row.keyFacts) {
+                table.push_back(std::find_if(kKeyFactHandlers.begin(), kKeyFactHandlers.end(),
+                                             [&](const auto& entry) { return entry.first == fact; })
+                                    ->second);
             }
         }
         return built;
     }();
-    const auto at = std::find(kKinds.begin(), kKinds.end(), kind);
-    return tables[static_cast<std::size_t>(at - kKinds.begin())];
+    return tables[static_cast<std::size_t>(&KindRowOf(kind) - KindRows().data())];
 }
+
+namespace {
 
 // After the key facts of every kind but entities: the contacts by role,
 // the name servers' details, the objects a registry adds, the remarks and
 // notices, related links.
-const std::array<MemberHandler, 18> Renderer::kObjectRest{{
-    {"entities", &R::Contacts},
-    {"nameservers", &R::NameserverDetails},
-    {"fred_nsset", &R::ExtensionObject, "Name Server Set"},
-    {"fred_keyset", &R::ExtensionObject, "Key Set"},
-    {"redacted", &R::Redactions},
-    {"domainSearchResults", &R::SearchResults},
-    {"nameserverSearchResults", &R::SearchResults},
-    {"entitySearchResults", &R::SearchResults},
-    {"ipSearchResults", &R::SearchResults},
-    {"autnumSearchResults", &R::SearchResults},
-    {"records", &R::Records},
-    {"remarks", &R::Remarks},
-    {"notices", &R::Notices},
-    {"links", &R::Links},
-    {"objectClassName", &R::Silent},
-    {"rdapConformance", &R::Conformance},
-    {"lang", &R::Silent},
-}};
+constexpr auto kObjectRestRows = std::to_array<MemberHandler>({
+    {"entities", &Contacts},
+    {"nameservers", &NameserverDetails},
+    {"fred_nsset", &ExtensionObject, rdaplabel::kNameServerSet},
+    {"fred_keyset", &ExtensionObject, rdaplabel::kKeySet},
+    {"redacted", &Redactions},
+    {"domainSearchResults", &SearchResults},
+    {"nameserverSearchResults", &SearchResults},
+    {"entitySearchResults", &SearchResults},
+    {"ipSearchResults", &SearchResults},
+    {"autnumSearchResults", &SearchResults},
+    {"records", &Records},
+    {"remarks", &Remarks},
+    {"notices", &Notices},
+    {"links", &Links},
+    {"objectClassName", &Silent},
+    {"rdapConformance", &Conformance},
+    {"lang", &Silent},
+});
 
 // A name server listed in a domain's record: its name and addresses are
 // among the domain's key facts.
-const std::array<MemberHandler, 3> Renderer::kNameServerKeyFacts{{
-    {"ldhName", &R::LdhName},
-    {"unicodeName", &R::UnicodeName},
-    {"ipAddresses", &R::IpAddresses},
-}};
+constexpr auto kNameServerKeyFactsRows = std::to_array<MemberHandler>({
+    {"ldhName", &LdhName},
+    {"unicodeName", &UnicodeName},
+    {"ipAddresses", &IpAddresses},
+});
 
 // Entities: the name, the IANA ID and the abuse contact first (a
 // registrar's key facts), then the rest of the card, the handle and the
 // dates.
-const std::array<MemberHandler, 4> Renderer::kEntitySummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"publicIds", &R::PublicIds},
-    {"links", &R::AboutLinks},
-    {"entities", &R::NestedAbuseEntities},
-}};
+constexpr auto kEntitySummaryRows = std::to_array<MemberHandler>({
+    {"vcardArray", &VcardSummary},
+    {"publicIds", &PublicIds},
+    {"links", &AboutLinks},
+    {"entities", &NestedAbuseEntities},
+});
 // The registrar acting for a domain, among its key facts.
-const std::array<MemberHandler, 5> Renderer::kRegistrarSummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"handle", &R::HandleAsName},
-    {"publicIds", &R::PublicIds},
-    {"links", &R::AboutLinks},
-    {"entities", &R::NestedAbuseEntities},
-}};
+constexpr auto kRegistrarSummaryRows = std::to_array<MemberHandler>({
+    {"vcardArray", &VcardSummary},
+    {"handle", &HandleAsName},
+    {"publicIds", &PublicIds},
+    {"links", &AboutLinks},
+    {"entities", &NestedAbuseEntities},
+});
 // The holder, among the key facts of a domain or network.
-const std::array<MemberHandler, 3> Renderer::kHolderSummary{{
-    {"vcardArray", &R::VcardSummary},
-    {"contact_URI", &R::ContactFormSummary},
-    {"handle", &R::HandleAsName, "Handle"},
-}};
-const std::array<MemberHandler, 2> Renderer::kEntityShownBefore{{
-    {"vcardArray", &R::ShownBefore},
-    {"publicIds", &R::PublicIdsRest},
-}};
+constexpr auto kHolderSummaryRows = std::to_array<MemberHandler>({
+    {"vcardArray", &VcardSummary},
+    {"contact_URI", &ContactFormSummary},
+    {"handle", &HandleAsName, rdaplabel::kHandle},
+});
+constexpr auto kEntityShownBeforeRows = std::to_array<MemberHandler>({
+    {"vcardArray", &ShownBefore},
+    {"publicIds", &PublicIdsRest},
+});
 // A registrar's abuse contact among the key facts: its name and how to
 // reach it.
-const std::array<MemberHandler, 1> Renderer::kAbuseSummary{{
-    {"vcardArray", &R::VcardSummary},
-}};
-const std::array<MemberHandler, 21> Renderer::kEntityDetails{{
-    {"errorCode", &R::TopLevelScalar, "Error Code"},
-    {"title", &R::TopLevelScalar, "Title"},
-    {"description", &R::Description},
-    {"vcardArray", &R::VcardRest},
-    {"contact_URI", &R::ContactFormRest},
-    {"handle", &R::EntityHandle, "Handle"},
-    {"roles", &R::Roles},
-    {"status", &R::Status},
-    {"events", &R::Events},
-    {"asEventActor", &R::Events, "(as actor)"},
-    {"port43", &R::PlainScalar, "Whois Server"},
-    {"networks", &R::OwnNetworks},
-    {"autnums", &R::OwnAutnums},
-    {"entities", &R::Contacts},
-    {"redacted", &R::Redactions},
-    {"remarks", &R::Remarks},
-    {"notices", &R::Notices},
-    {"links", &R::Links},
-    {"objectClassName", &R::Silent},
-    {"rdapConformance", &R::Conformance},
-    {"lang", &R::Silent},
-}};
+constexpr auto kAbuseSummaryRows = std::to_array<MemberHandler>({
+    {"vcardArray", &VcardSummary},
+});
+constexpr auto kEntityDetailsRows = std::to_array<MemberHandler>({
+    {"errorCode", &TopLevelScalar, rdaplabel::kErrorCode},
+    {"title", &TopLevelScalar, rdaplabel::kTitle},
+    {"description", &Description},
+    {"vcardArray", &VcardRest},
+    {"contact_URI", &ContactFormRest},
+    {"handle", &EntityHandle, rdaplabel::kHandle},
+    {"roles", &Roles},
+    {"status", &Status},
+    {"events", &Events},
+    {"asEventActor", &Events, rdaplabel::kAsActor},
+    {"port43", &PlainScalar, rdaplabel::kWhoisServer},
+    {"networks", &OwnNetworks},
+    {"autnums", &OwnAutnums},
+    {"entities", &Contacts},
+    {"redacted", &Redactions},
+    {"remarks", &Remarks},
+    {"notices", &Notices},
+    {"links", &Links},
+    {"objectClassName", &Silent},
+    {"rdapConformance", &Conformance},
+    {"lang", &Silent},
+});
+
+}  // namespace
+
+const std::span<const MemberHandler> kObjectRest = kObjectRestRows;
+const std::span<const MemberHandler> kNameServerKeyFacts = kNameServerKeyFactsRows;
+const std::span<const MemberHandler> kEntitySummary = kEntitySummaryRows;
+const std::span<const MemberHandler> kRegistrarSummary = kRegistrarSummaryRows;
+const std::span<const MemberHandler> kHolderSummary = kHolderSummaryRows;
+const std::span<const MemberHandler> kEntityShownBefore = kEntityShownBeforeRows;
+const std::span<const MemberHandler> kAbuseSummary = kAbuseSummaryRows;
+const std::span<const MemberHandler> kEntityDetails = kEntityDetailsRows;
+
+void WalkObject(Walker& w, const RdapJson& object, Scope scope, Tables tables) {
+    const EntityShares shares = SharesOf(object, scope.kind, scope.shares, scope.sharesAround,
+                                         MemberPath(scope.path, "entities"));
+    scope.objectShares = &shares;
+    w.Walk(object, scope, tables);
+}
+
+void WalkAll(Walker& w, const RdapJson& object, const Scope& scope) {
+    if (scope.kind == RdapKind::Entity) {
+        WalkObject(w, object, scope, {kEntitySummary, kEntityDetails});
+    } else {
+        WalkObject(w, object, scope, {KeyFactsOf(scope.kind), kObjectRest});
+    }
+}
+
+std::span<const MemberHandler> SummaryOf(KeyShare share) {
+    switch (share) {
+        case kActingRegistrar:
+            return kRegistrarSummary;
+        case kRegistrarAbuse:
+            return kAbuseSummary;
+        case kHolder:
+        case kResourceHolder:
+            return kHolderSummary;
+        case kAbuseContact:
+        case kOtherRegistrar:
+        case kNoShare:
+            break;
+    }
+    return kEntitySummary;
+}
+
+const EntityShares& ObjectShares(const MemberView& m) {
+    // Every walk that renders key facts or contacts is a WalkObject.
+    static const EntityShares kNone;
+    return m.scope.objectShares != nullptr ? *m.scope.objectShares : kNone;
+}
 
 }  // namespace rdaprender

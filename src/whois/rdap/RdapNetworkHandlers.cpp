@@ -4,95 +4,97 @@
 #include <cstddef>
 #include <optional>
 
+#include "whois/rdap/RdapHandlers.h"
 #include "whois/rdap/RdapLabels.h"
-#include "whois/rdap/RdapRenderer.h"
 
 namespace rdaprender {
 
 // "Network Range: 8.8.8.0 - 8.8.8.255" when both ends are there.
-bool Renderer::StartAddress(const MemberView& m) {
+bool StartAddress(Walker& w, const MemberView& m) {
     const std::string* start = AsString(m.value);
     const std::string* end = StringMember(m.object, "endAddress");
     if (start != nullptr && end != nullptr) {
-        m_out.Field(Join(m.scope.noun, "Range"), OneLine(*start) + " - " + OneLine(*end));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kRange),
+                      OneLine(*start) + " - " + OneLine(*end));
     } else if (start != nullptr) {
-        m_out.Field(Join(m.scope.noun, "Start Address"), OneLine(*start));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kStartAddress), OneLine(*start));
     }
     return start != nullptr;
 }
-bool Renderer::EndAddress(const MemberView& m) {
+bool EndAddress(Walker& w, const MemberView& m) {
     const std::string* end = AsString(m.value);
     if (end != nullptr && StringMember(m.object, "startAddress") == nullptr) {
-        m_out.Field(Join(m.scope.noun, "End Address"), OneLine(*end));
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kEndAddress), OneLine(*end));
     }
     return end != nullptr;
 }
 
 // "Autnum Range: AS64496 - AS64511", or the one number.
-bool Renderer::AutnumRange(const MemberView& m) {
+bool AutnumRange(Walker& w, const MemberView& m) {
     const std::optional<std::string> start = ScalarText(m.value);
     const RdapJson* endValue = Member(m.object, "endAutnum");
     const std::optional<std::string> end =
         endValue == nullptr ? std::nullopt : ScalarText(*endValue);
     if (start && end) {
-        m_out.Field(Join(m.scope.noun, "Range"),
-                    *start == *end ? "AS" + *start : "AS" + *start + " - AS" + *end);
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kRange),
+                      *start == *end ? "AS" + *start : "AS" + *start + " - AS" + *end);
     } else if (start) {
-        m_out.Field(Join(m.scope.noun, "Start"), *start);
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kStart), *start);
     }
     return start.has_value();
 }
-bool Renderer::AutnumEnd(const MemberView& m) {
+bool AutnumEnd(Walker& w, const MemberView& m) {
     const std::optional<std::string> end = ScalarText(m.value);
     const RdapJson* startValue = Member(m.object, "startAutnum");
     if (end && (startValue == nullptr || !ScalarText(*startValue))) {
-        m_out.Field(Join(m.scope.noun, "End"), *end);
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kEnd), *end);
     }
     return end.has_value();
 }
 
-bool Renderer::Cidrs(const MemberView& m) {
-    return EachObject(m.value, m.path, [&](const RdapJson& cidr, const std::string& itemPath) {
+bool Cidrs(Walker& w, const MemberView& m) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& cidr, const std::string& itemPath) {
         const std::string* prefix = StringMember(cidr, "v4prefix");
         if (prefix == nullptr) {
             prefix = StringMember(cidr, "v6prefix");
         }
         const RdapJson* length = Member(cidr, "length");
         if (prefix == nullptr || length == nullptr || !length->is_number_unsigned()) {
-            m_out.Other(itemPath, cidr);
+            w.Out().Other(itemPath, cidr);
             return;
         }
-        m_out.Field(Join(m.scope.noun, "CIDR"), OneLine(*prefix) + "/" + length->dump());
+        w.Out().Field(Join(m.scope.noun, rdaplabel::kCidr),
+                      OneLine(*prefix) + "/" + length->dump());
         for (const auto& [key, member] : cidr.items()) {
             if (key != "v4prefix" && key != "v6prefix" && key != "length") {
-                m_out.Other(MemberPath(itemPath, key), member);
+                w.Out().Other(MemberPath(itemPath, key), member);
             }
         }
     });
 }
 
-bool Renderer::OriginAutnums(const MemberView& m) {
+bool OriginAutnums(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
     for (std::size_t i = 0; i < m.value.size(); ++i) {
         if (m.value[i].is_number_unsigned()) {
-            m_out.Field(Join(m.scope.noun, "Origin AS"), "AS" + m.value[i].dump());
+            w.Out().Field(Join(m.scope.noun, rdaplabel::kOriginAs), "AS" + m.value[i].dump());
         } else {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         }
     }
     return true;
 }
 
-bool Renderer::Network(const MemberView& m) {
+bool Network(Walker& w, const MemberView& m) {
     if (!m.value.is_object()) {
         return false;
     }
-    m_out.BeginBlock();
-    Walk(m.value, ObjectScope(RdapKind::Network, m.path),
-         {KeyFactsOf(RdapKind::Network), kObjectRest});
-    m_out.EndBlock();
+    w.Out().BeginBlock();
+    WalkObject(w, m.value, ObjectScope(RdapKind::Network, m.path),
+               {KeyFactsOf(RdapKind::Network), kObjectRest});
+    w.Out().EndBlock();
     return true;
 }
 

@@ -9,52 +9,75 @@
 #include "whois/AsciiText.h"
 #include "whois/rdap/RdapClock.h"
 #include "whois/rdap/RdapDate.h"
+#include "whois/rdap/RdapHandlers.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapLabels.h"
 #include "whois/rdap/RdapLinks.h"
-#include "whois/rdap/RdapRenderer.h"
+#include "whois/rdap/RdapModel.h"
 
 namespace {
 
-bool IsRel(const RdapJson& link, std::string_view rel) {
-    const std::string* text = StringMember(link, "rel");
-    return text != nullptr && EqualsIgnoringAsciiCase(*text, rel);
+bool IsRel(const rdaprender::LinkFacts& link, std::string_view rel) {
+    return link.rel && EqualsIgnoringAsciiCase(*link.rel, rel);
 }
 
 }  // namespace
 
 namespace rdaprender {
 
+namespace {
+
+// The event's line from its facts; its other members listed.
+void Event(Walker& w, const EventFacts& facts, const RdapJson& event, const std::string& path,
+           const Scope& scope, std::string_view note);
+// Skip(remark): whether a remark was shown whole among the key facts.
+template <typename Skip>
+bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip);
+void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Scope& scope,
+            std::string_view kind);
+bool Descriptions(Walker& w, const RdapJson& value, const std::string& path);
+
+}  // namespace
+
 // The key dates first, the others after them in the reply's order; the
 // time of the server's database at the end of the record.
-bool Renderer::Events(const MemberView& m) {
+bool Events(Walker& w, const MemberView& m) {
     if (!m.value.is_array()) {
         return false;
     }
-    std::vector<std::pair<std::size_t, std::size_t>> order;  // rank, index
+    struct Ranked {
+        std::size_t rank;
+        std::size_t index;
+        EventFacts facts;
+    };
+    std::vector<Ranked> order;
     for (std::size_t i = 0; i < m.value.size(); ++i) {
-        const std::string* action = StringMember(m.value[i], "eventAction");
-        const std::string* date = StringMember(m.value[i], "eventDate");
-        if (action == nullptr || date == nullptr) {
-            m_out.Other(MemberPath(m.path, i), m.value[i]);
+        if (std::optional<EventFacts> event = ReadEvent(m.value[i])) {
+            const std::size_t rank = EventRank(event->action);
+            order.push_back(Ranked{rank, i, std::move(*event)});
         } else {
-            order.emplace_back(EventRank(*action), i);
+            w.Out().Other(MemberPath(m.path, i), m.value[i]);
         }
     }
-    std::stable_sort(order.begin(), order.end());
-    for (const auto& [rank, i] : order) {
-        Event(m.value[i], MemberPath(m.path, i), m.scope, m.label);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    for (const Ranked& event : order) {
+        Event(w, event.facts, m.value[event.index], MemberPath(m.path, event.index), m.scope,
+              m.label);
     }
     return true;
 }
-void Renderer::Event(const RdapJson& event, const std::string& path, const Scope& scope,
-                     std::string_view note) {
-    const std::string& action = *StringMember(event, "eventAction");
-    const std::string& date = *StringMember(event, "eventDate");
+
+namespace {
+void Event(Walker& w, const EventFacts& facts, const RdapJson& event, const std::string& path,
+           const Scope& scope, std::string_view note) {
+    const std::string& action = facts.action;
+    const std::string& date = facts.date;
     // The time a contact's or a name server's row was last written says
     // nothing of it, and its sentence-like label reads glued to the noun.
     const std::string label = scope.topLevel || !IsDatabaseUpdate(action)
                                   ? EventLabel(action)
-                                  : std::string("RDAP Database Updated");
+                                  : std::string(rdaplabel::kDatabaseUpdated);
     std::string line = Join(scope.plainNoun, label) + ": " + ShownRdapDate(date);
     // How long it has left, by this machine's clock. The registrar's own
     // date for the domain counts too; an entity's "registrar expiration"
@@ -62,107 +85,119 @@ void Renderer::Event(const RdapJson& event, const std::string& path, const Scope
     // hours either way of what it says: too unsure to count.
     const bool expiry =
         IsExpiration(action) || (scope.kind != RdapKind::Entity && IsRegistrarExpiration(action));
-    if (expiry && RdapDateHasZone(date)) {
+    if (expiry && facts.hasZone) {
         if (const std::optional<std::int64_t> expires = ParseRdapDate(date)) {
             line += " (" + ExpiryNote(*expires, RdapNow()) + ")";
         }
     }
-    if (const std::string* actor = StringMember(event, "eventActor")) {
-        line += " by " + OneLine(*actor);
+    if (facts.actor) {
+        line += " by " + *facts.actor;
     }
     if (!note.empty()) {
         line += " ";
         line += note;
     }
     if (scope.topLevel && IsDatabaseUpdate(action)) {
-        m_out.Closing(std::move(line));
+        w.Out().Closing(std::move(line));
     } else {
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
     for (const auto& [key, member] : event.items()) {
         if (key == "eventAction" || key == "eventDate" ||
             (key == "eventActor" && member.is_string())) {
             continue;
         }
-        if (key != "links" || !LinkLines(member, MemberPath(path, key), scope.plainNoun, true)) {
-            m_out.Other(MemberPath(path, key), member);
+        if (key != "links" ||
+            !LinkLines(w, member, MemberPath(path, key), scope.plainNoun, LinksShown::Related)) {
+            w.Out().Other(MemberPath(path, key), member);
         }
     }
 }
+}  // namespace
 
 // An object's own links: only those to related records help a reader;
 // its self link and the alternate forms are noise.
-bool Renderer::Links(const MemberView& m) {
+bool Links(Walker& w, const MemberView& m) {
     if (m.scope.topLevel) {
-        m_out.EndBlock();  // a block of their own, if any is shown
+        w.Out().EndBlock();  // a block of their own, if any is shown
     }
-    return LinkLines(m.value, m.path, m.scope.plainNoun, true);
+    return LinkLines(w, m.value, m.path, m.scope.plainNoun, LinksShown::Related);
 }
 
 // One line per link: "Link (rel): target - title". A link with no target
 // we can show is listed at the end.
-bool Renderer::LinkLines(const RdapJson& value, const std::string& path, const std::string& noun,
-                         bool relatedOnly) {
+bool LinkLines(Walker& w, const RdapJson& value, const std::string& path, const std::string& noun,
+               LinksShown shown) {
     if (!value.is_array()) {
         return false;
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const RdapJson& link = value[i];
-        const std::string* href = StringMember(link, "href");
-        if (href == nullptr) {
-            m_out.Other(MemberPath(path, i), link);
+        const std::optional<LinkFacts> link = ReadLink(value[i]);
+        if (!link) {
+            w.Out().Other(MemberPath(path, i), value[i]);
             continue;
         }
-        if (IsRel(link, "self") || (relatedOnly && !IsRel(link, "related"))) {
+        if (IsRel(*link, "self") || (shown == LinksShown::Related && !IsRel(*link, "related"))) {
             continue;
         }
-        const std::optional<std::string> target = AbsoluteLinkTarget(link);
-        std::string line = Join(noun, "Link");
-        if (const std::string* rel = StringMember(link, "rel")) {
-            line += " (" + OneLine(*rel) + ")";
+        const std::optional<std::string> target = AbsoluteLinkTarget(value[i]);
+        std::string line = Join(noun, rdaplabel::kLink);
+        if (link->rel) {
+            line += " (" + *link->rel + ")";
         }
-        line += ": " + OneLine(target ? *target : *href);
-        if (const std::string* title = StringMember(link, "title")) {
-            line += " - " + OneLine(*title);
+        line += ": " + (target ? OneLine(*target) : link->href);
+        if (link->title) {
+            line += " - " + *link->title;
         }
-        m_out.Line(std::move(line));
+        w.Out().Line(std::move(line));
     }
     return true;
 }
 
-bool Renderer::Remarks(const MemberView& m) {
-    return RemarkBlocks(m, "Remark");
+// An abuse contact's remarks of one line are shown whole among the key
+// facts, and not again.
+bool Remarks(Walker& w, const MemberView& m) {
+    const bool abuseContact = (m.scope.shares & kAbuseContact) != 0;
+    return RemarkBlocks(w, m, rdaplabel::kRemark, [&](const RdapJson& remark) {
+        return abuseContact && RemarkShownWhole(remark);
+    });
 }
-bool Renderer::Notices(const MemberView& m) {
-    return RemarkBlocks(m, "Notice");
+bool Notices(Walker& w, const MemberView& m) {
+    return RemarkBlocks(w, m, rdaplabel::kNotice, [](const RdapJson&) { return false; });
 }
-bool Renderer::RemarkBlocks(const MemberView& m, std::string_view kind) {
+
+namespace {
+template <typename Skip>
+bool RemarkBlocks(Walker& w, const MemberView& m, std::string_view kind, Skip skip) {
     // One notice sent as an object instead of a list of them.
     if (m.value.is_object()) {
         if (m.scope.topLevel) {
-            m_out.BeginBlock();
+            w.Out().BeginBlock();
         }
-        Remark(m.value, m.path, m.scope, kind);
+        Remark(w, m.value, m.path, m.scope, kind);
         if (m.scope.topLevel) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
         return true;
     }
-    return EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
-        if (m_shownRemarks.contains(&remark)) {
+    return w.EachObject(m.value, m.path, [&](const RdapJson& remark, const std::string& path) {
+        if (skip(remark)) {
             return;  // in full among the key facts
         }
         if (m.scope.topLevel) {
-            m_out.BeginBlock();
+            w.Out().BeginBlock();
         }
-        Remark(remark, path, m.scope, kind);
+        Remark(w, remark, path, m.scope, kind);
         if (m.scope.topLevel) {
-            m_out.EndBlock();
+            w.Out().EndBlock();
         }
     });
 }
-void Renderer::Remark(const RdapJson& remark, const std::string& path, const Scope& scope,
-                      std::string_view kind) {
+}  // namespace
+
+namespace {
+void Remark(Walker& w, const RdapJson& remark, const std::string& path, const Scope& scope,
+            std::string_view kind) {
     const std::string* title = StringMember(remark, "title");
     const std::string* type = StringMember(remark, "type");
     // Older servers say "REDACTED FOR PRIVACY" in a remark where they
@@ -181,8 +216,8 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
             reason += (reason.empty() ? "" : "; ") + OneLine(*type);
         }
         const std::string& noun = scope.plainNoun.empty() ? scope.noun : scope.plainNoun;
-        heading = (noun.empty() ? std::string("Record") : noun) + ": some fields redacted" +
-                  (reason.empty() ? "" : " (" + reason + ")");
+        heading = (noun.empty() ? std::string(rdaplabel::kRecord) : noun) +
+                  ": some fields redacted" + (reason.empty() ? "" : " (" + reason + ")");
     } else {
         heading = Join(scope.plainNoun, kind) + ":";
         if (title != nullptr) {
@@ -206,31 +241,34 @@ void Renderer::Remark(const RdapJson& remark, const std::string& path, const Sco
         heading += " " + OneLine(*word);
     }
     if (!heading.empty()) {
-        m_out.Line(std::move(heading));
+        w.Out().Line(std::move(heading));
     }
     // The words, then where to read more, whatever the server's order.
     const bool descriptionShown =
         folded ||
-        (description != nullptr && Descriptions(*description, MemberPath(path, "description")));
+        (description != nullptr && Descriptions(w, *description, MemberPath(path, "description")));
     const RdapJson* links = Member(remark, "links");
-    const bool linksShown =
-        links != nullptr && LinkLines(*links, MemberPath(path, "links"), "", false);
+    const bool linksShown = links != nullptr && LinkLines(w, *links, MemberPath(path, "links"), "",
+                                                          LinksShown::AllButSelf);
     for (const auto& [key, member] : remark.items()) {
         const bool shown = (key == "title" || key == "type") ? member.is_string()
                            : key == "description"            ? descriptionShown
                            : key == "links"                  ? linksShown
                                                              : false;
         if (!shown) {
-            m_out.Other(MemberPath(path, key), member);
+            w.Out().Other(MemberPath(path, key), member);
         }
     }
 }
+}  // namespace
 
-bool Renderer::Description(const MemberView& m) {
-    return m.scope.topLevel && Descriptions(m.value, m.path);
+bool Description(Walker& w, const MemberView& m) {
+    return m.scope.topLevel && Descriptions(w, m.value, m.path);
 }
-bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
-    return EachStringRaw(value, path, [&](const std::string& text) {
+
+namespace {
+bool Descriptions(Walker& w, const RdapJson& value, const std::string& path) {
+    return w.EachStringRaw(value, path, [&](const std::string& text) {
         // A description may hold several lines of its own.
         std::size_t start = 0;
         for (;;) {
@@ -239,7 +277,7 @@ bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
             if (!piece.empty() && piece.back() == '\r') {
                 piece.pop_back();
             }
-            m_out.Line(OneLine(piece));
+            w.Out().Line(OneLine(piece));
             if (end == std::string::npos) {
                 break;
             }
@@ -247,5 +285,6 @@ bool Renderer::Descriptions(const RdapJson& value, const std::string& path) {
         }
     });
 }
+}  // namespace
 
 }  // namespace rdaprender

@@ -41,13 +41,19 @@ Scope ScopeOf(const RdapJson& object, const std::string& path) {
 }
 
 Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string& path,
-                  bool otherRegistrar) {
+                  unsigned shares) {
+    const bool otherRegistrar = (shares & kOtherRegistrar) != 0;
     const std::string& outerNoun = outer.contactsNoun;
     // The label goes before every line of the entity: a role said twice is
     // said once, and a hostile list of distinct ones is cut short.
     constexpr std::size_t kMaxRolesBytes = 120;
     std::vector<std::string> words;
     std::string roles;
+    // Which of the roles the words are: the registrar acting for the object
+    // and a maintainer are named by their noun when that is their only role.
+    enum class Word { Registrar, Maintainer, Other };
+    std::vector<Word> kinds;
+    bool cutShort = false;
     if (const RdapJson* list = Member(entity, "roles"); list != nullptr && list->is_array()) {
         for (const RdapJson& role : *list) {
             const std::string* text = AsString(role);
@@ -59,8 +65,8 @@ Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string&
             // record, they do not hold the resource.
             const bool maintainer =
                 EqualsIgnoringAsciiCase(*text, "registrant") && IsMaintainer(entity);
-            std::string word = registrar && otherRegistrar ? "Other Registrar"
-                               : maintainer                ? "Maintainer"
+            std::string word = registrar && otherRegistrar ? std::string(rdaplabel::kOtherRegistrar)
+                               : maintainer                ? std::string(rdaplabel::kMaintainer)
                                                            : RoleLabel(*text);
             if (std::find(words.begin(), words.end(), word) != words.end()) {
                 continue;
@@ -74,26 +80,33 @@ Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string&
                     roles = word.substr(0, cut);
                 }
                 roles += "/...";
+                cutShort = true;
                 break;
             }
             roles += (roles.empty() ? "" : "/") + word;
             words.push_back(std::move(word));
+            kinds.push_back(registrar && !otherRegistrar ? Word::Registrar
+                            : maintainer || EqualsIgnoringAsciiCase(*text, "maintainer")
+                                ? Word::Maintainer
+                                : Word::Other);
         }
     }
     Scope scope;
-    scope.noun = Join(outerNoun, roles.empty() ? std::string("Contact") : roles);
+    scope.noun = Join(outerNoun, roles.empty() ? std::string(rdaplabel::kContact) : roles);
     scope.plainNoun = scope.noun;
     scope.path = path;
     scope.kind = RdapKind::Entity;
     scope.contactsNoun = roles.empty() && outerNoun.empty() ? "" : scope.noun;
     // The registrar alone, in the reply or in the registrar itself, is
-    // named by its noun; so is a maintainer, alone or last among roles of
-    // several words ("Tech/Zone Maintainer").
-    if (roles == "Registrar" && (outerNoun.empty() || outer.role == CardRole::Registrar)) {
+    // named by its noun; so is a maintainer alone.
+    const bool alone = kinds.size() == 1 && !cutShort;
+    if (alone && kinds.front() == Word::Registrar &&
+        (outerNoun.empty() || outer.role == CardRole::Registrar)) {
         scope.role = CardRole::Registrar;
-    } else if (roles == "Maintainer" || roles.ends_with(" Maintainer")) {
+    } else if (alone && kinds.front() == Word::Maintainer) {
         scope.role = CardRole::Maintainer;
     }
+    scope.shares = shares;
     return scope;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "whois/rdap/RdapJson.h"
+#include "whois/rdap/RdapKeyShares.h"
 #include "whois/rdap/RdapKinds.h"
 #include "whois/rdap/RdapVcard.h"
 
@@ -34,6 +35,14 @@ struct Scope {
     // names, unless the entity is among the key facts with more. It goes
     // with the entity's scope so that it ends with the entity.
     unsigned summaryParts = kVcardNames;
+    // An entity's shares of the key facts of the object around it
+    // (RdapKeyShares.h), and the shares of that object's entities, which
+    // the entity's own contacts may take part in.
+    unsigned shares = kNoShare;
+    const EntityShares* sharesAround = nullptr;
+    // The shares of the object's own entities, decided when its walk
+    // began (WalkObject).
+    const EntityShares* objectShares = nullptr;
 };
 
 // The scope of a domain, name server, network or AS number, or of an object
@@ -51,8 +60,9 @@ Scope ScopeOf(const RdapJson& object, const std::string& path);
 
 // The scope of an entity: its roles make the noun, after the contacts noun
 // of the object it sits in (none for the reply itself). A registrar that
-// does not act for the object is an "Other Registrar".
+// does not act for the object (kOtherRegistrar among its shares) is an
+// "Other Registrar".
 Scope EntityScope(const RdapJson& entity, const Scope& outer, const std::string& path,
-                  bool otherRegistrar = false);
+                  unsigned shares = kNoShare);
 
 }  // namespace rdaprender

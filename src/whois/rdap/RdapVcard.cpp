@@ -38,10 +38,8 @@ bool HasProperty(const RdapJson& card, std::string_view name) {
     });
 }
 
-// A vCard value as text: a string, or the non-empty parts of a structured
-// value joined by ", ".
 std::optional<std::string> ValueText(const RdapJson& value) {
-    return ValueTextOf(value);
+    return VcardValueText(value);
 }
 std::optional<std::string> ValueTextOf(const RdapJson& value) {
     if (!value.is_array()) {
@@ -64,29 +62,6 @@ std::optional<std::string> ValueTextOf(const RdapJson& value) {
 std::string Shown(const std::string& text) {
     const std::optional<std::string> reason = RedactionReason(text);
     return reason ? RedactedValue(*reason) : text;
-}
-
-// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
-// without the scheme, which one server sends and another does not, and with
-// its extension in words ("+1.5555550100 ext. 12").
-std::string TelephoneNumber(std::string_view value) {
-    // Namecheap writes a fax number as "fax:+51.17057182".
-    for (const std::string_view scheme : {std::string_view("tel:"), std::string_view("fax:")}) {
-        if (value.size() >= scheme.size() &&
-            EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme)) {
-            value.remove_prefix(scheme.size());
-        }
-    }
-    std::string number(value);
-    constexpr std::string_view kExtension = ";ext=";
-    for (std::size_t at = 0; at + kExtension.size() <= number.size(); ++at) {
-        if (EqualsIgnoringAsciiCase(std::string_view(number).substr(at, kExtension.size()),
-                                    kExtension)) {
-            number.replace(at, kExtension.size(), " ext. ");
-            break;
-        }
-    }
-    return number;
 }
 
 unsigned PartOf(std::string_view name) {
@@ -147,20 +122,20 @@ class CardRenderer {
         // A registrar known only by its organization is named by it.
         const bool registrar = m_role != CardRole::Contact;
         if (EqualsIgnoringAsciiCase(name, "fn")) {
-            Field(registrar ? m_noun : Join(m_noun, "Name"), Shown(*text));
+            Field(registrar ? m_noun : Join(m_noun, rdaplabel::kName), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "org")) {
             const bool named = registrar && !m_hasName;
-            Field(named ? m_noun : Join(m_noun, "Organization"), Shown(*text));
+            Field(named ? m_noun : Join(m_noun, rdaplabel::kOrganization), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "email")) {
-            Field(Join(m_noun, "Email"), Shown(*text));
+            Field(Join(m_noun, rdaplabel::kEmail), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "tel")) {
-            Telephone(params, Shown(TelephoneNumber(*text)));
+            Telephone(params, Shown(VcardTelephoneNumber(*text)));
         } else if (EqualsIgnoringAsciiCase(name, "contact-uri")) {
-            Field(Join(m_noun, "Contact Form"), Shown(*text));
+            Field(Join(m_noun, rdaplabel::kContactForm), Shown(*text));
         } else if (EqualsIgnoringAsciiCase(name, "n")) {
             // The structured name says again what "fn" says.
             if (!m_hasName) {
-                Field(Join(m_noun, "Name"), Shown(*text));
+                Field(Join(m_noun, rdaplabel::kName), Shown(*text));
             }
         } else {
             Field(Join(m_noun, VcardLabel(name)), Shown(*text));
@@ -205,7 +180,7 @@ class CardRenderer {
             const std::optional<std::string> text = ValueText(shown);
             types = text ? *text : UnplacedLines("type", shown).front().substr(6);
         }
-        std::string label = Join(m_noun, fax ? "Fax" : "Phone");
+        std::string label = Join(m_noun, fax ? rdaplabel::kFax : rdaplabel::kPhone);
         if (!types.empty()) {
             label += " (" + types + ")";
         }
@@ -222,19 +197,16 @@ class CardRenderer {
     bool Address(const RdapJson& params, const RdapJson& value, unsigned parts) {
         const bool where = (parts & kVcardWhere) != 0;
         const bool rest = (parts & kVcardOther) != 0;
-        const std::string label = Join(m_noun, "Address");
+        const std::string label = Join(m_noun, rdaplabel::kAddress);
         const std::string* cc = StringMember(params, "cc");
         const std::string* text = StringMember(params, "label");
-        static constexpr std::array<std::string_view, 7> kParts{
-            "PO Box",         "Extended Address", "Street", "City",
-            "State/Province", "Postal Code",      "Country"};
         const bool readable =
             value.is_array() && std::all_of(value.begin(), value.end(), [](const RdapJson& part) {
                 return ValueText(part).has_value();
             });
         // Seven components, as RFC 6350 has them; fewer or more do not say
         // which is which.
-        const bool components = readable && value.size() == kParts.size();
+        const bool components = readable && value.size() == rdaplabel::kAddressParts.size();
         if (!text && !readable && !ScalarText(value)) {
             return !rest;
         }
@@ -253,7 +225,8 @@ class CardRenderer {
                 for (std::size_t i = 0; i < value.size(); ++i) {
                     const bool isWhere = i == 4 || i == 6;
                     if (!isWhere || where) {
-                        Field(Join(m_noun, kParts[i]), Shown(*ValueText(value[i])));
+                        Field(Join(m_noun, rdaplabel::kAddressParts[i]),
+                              Shown(*ValueText(value[i])));
                     }
                 }
             } else if (readable) {
@@ -263,29 +236,24 @@ class CardRenderer {
             }
         }
         if (where && !(rest && (components || text != nullptr))) {
-            WhereOnly(components ? &value : nullptr, text, cc != nullptr);
+            WhereOnly(components ? &value : nullptr, text, cc);
         }
         if (cc != nullptr && where) {
-            Field(Join(m_noun, "Country Code"), OneLine(*cc));
+            Field(Join(m_noun, rdaplabel::kCountryCode), OneLine(*cc));
         }
         return true;
     }
 
-    void WhereOnly(const RdapJson* components, const std::string* text, bool hasCode) {
+    void WhereOnly(const RdapJson* components, const std::string* text, const std::string* cc) {
         std::string country;
         if (components != nullptr) {
-            Field(Join(m_noun, "State/Province"), Shown(*ValueText((*components)[4])));
+            Field(Join(m_noun, rdaplabel::kStateProvince), Shown(*ValueText((*components)[4])));
             country = *ValueText((*components)[6]);
         }
-        if (country.empty() && !hasCode && text != nullptr) {
-            const std::size_t lastBreak = text->find_last_of('\n');
-            const std::string last =
-                OneLine(lastBreak == std::string::npos ? *text : text->substr(lastBreak + 1));
-            if (lastBreak != std::string::npos && IsCountryNameOrCode(last)) {
-                country = last;
-            }
+        if (country.empty() && cc == nullptr && text != nullptr) {
+            country = CountryOfAddressLabel(*text).value_or("");
         }
-        Field(Join(m_noun, "Country"), Shown(country));
+        Field(Join(m_noun, rdaplabel::kCountry), Shown(country));
     }
 
     const std::string& m_noun;
@@ -325,4 +293,40 @@ bool RenderVcard(const RdapJson& card, const std::string& path, const std::strin
         }
     }
     return true;
+}
+
+// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
+// without the scheme, which one server sends and another does not, and with
+// its extension in words ("+1.5555550100 ext. 12").
+std::string VcardTelephoneNumber(std::string_view value) {
+    // Namecheap writes a fax number as "fax:+51.17057182".
+    for (const std::string_view scheme : {std::string_view("tel:"), std::string_view("fax:")}) {
+        if (value.size() >= scheme.size() &&
+            EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme)) {
+            value.remove_prefix(scheme.size());
+        }
+    }
+    std::string number(value);
+    constexpr std::string_view kExtension = ";ext=";
+    for (std::size_t at = 0; at + kExtension.size() <= number.size(); ++at) {
+        if (EqualsIgnoringAsciiCase(std::string_view(number).substr(at, kExtension.size()),
+                                    kExtension)) {
+            number.replace(at, kExtension.size(), " ext. ");
+            break;
+        }
+    }
+    return number;
+}
+
+std::optional<std::string> VcardValueText(const RdapJson& value) {
+    return ValueTextOf(value);
+}
+
+std::optional<std::string> CountryOfAddressLabel(const std::string& label) {
+    const std::size_t lastBreak = label.find_last_of('\n');
+    if (lastBreak == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string last = OneLine(label.substr(lastBreak + 1));
+    return IsCountryNameOrCode(last) ? std::optional<std::string>(std::move(last)) : std::nullopt;
 }

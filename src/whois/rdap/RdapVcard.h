@@ -40,3 +40,16 @@ std::optional<std::string> VcardText(const RdapJson& card, std::string_view prop
 
 bool RenderVcard(const RdapJson& card, const std::string& path, const std::string& noun,
                  CardRole role, unsigned parts, RdapLines& out);
+
+// A number as a tel URI gives it ("tel:+1.5555550100;ext=12") or as text:
+// without the scheme and with its extension in words ("+1.5555550100 ext. 12").
+std::string VcardTelephoneNumber(std::string_view value);
+
+// A vCard value as text: a string, or the non-empty parts of a structured
+// value joined by ", "; nullopt for a shape that is neither.
+std::optional<std::string> VcardValueText(const RdapJson& value);
+
+// The country an address label names on its last line, not its only one
+// ("...\nSPAIN"); nullopt where that line is a city, a street or a postal
+// code ("Johannesburg 2196"): no country is better than a wrong one.
+std::optional<std::string> CountryOfAddressLabel(const std::string& label);
