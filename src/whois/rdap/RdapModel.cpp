@@ -13,6 +13,21 @@ namespace rdaprender {
 
 namespace {
 
+// The items of a list that read as Facts; a list that is not one has none,
+// and an item that does not read is left out.
+template <typename Facts>
+std::vector<Facts> ReadEach(const RdapJson& list, std::optional<Facts> (*read)(const RdapJson&)) {
+    std::vector<Facts> facts;
+    if (list.is_array()) {
+        for (const RdapJson& item : list) {
+            if (std::optional<Facts> one = read(item)) {
+                facts.push_back(std::move(*one));
+            }
+        }
+    }
+    return facts;
+}
+
 std::optional<std::string> Text(const RdapJson& object, std::string_view member) {
     const std::string* text = StringMember(object, member);
     return text == nullptr ? std::nullopt : std::optional<std::string>(OneLine(*text));
@@ -172,15 +187,7 @@ std::optional<EventFacts> ReadEvent(const RdapJson& event) {
 }
 
 std::vector<EventFacts> ReadEvents(const RdapJson& list) {
-    std::vector<EventFacts> events;
-    if (list.is_array()) {
-        for (const RdapJson& item : list) {
-            if (std::optional<EventFacts> event = ReadEvent(item)) {
-                events.push_back(std::move(*event));
-            }
-        }
-    }
-    return events;
+    return ReadEach(list, &ReadEvent);
 }
 
 std::optional<LinkFacts> ReadLink(const RdapJson& link) {
@@ -192,15 +199,7 @@ std::optional<LinkFacts> ReadLink(const RdapJson& link) {
 }
 
 std::vector<LinkFacts> ReadLinks(const RdapJson& list) {
-    std::vector<LinkFacts> links;
-    if (list.is_array()) {
-        for (const RdapJson& item : list) {
-            if (std::optional<LinkFacts> link = ReadLink(item)) {
-                links.push_back(std::move(*link));
-            }
-        }
-    }
-    return links;
+    return ReadEach(list, &ReadLink);
 }
 
 std::vector<RemarkFacts> ReadRemarks(const RdapJson& remarksOrOne) {
