@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import e2e  # noqa: E402
 import wine_scenarios  # noqa: E402
+from expected_transcript import lookup  # noqa: E402
 from session import fail, wait_until  # noqa: E402
 
 
@@ -36,6 +37,7 @@ def scenario_qemu_smoke(s, r):
     # Without Wine's debugger, as qemu_smoke.sh runs Wine (see there).
     s.extra_env["WINEDLLOVERRIDES"] = os.environ["WINEDLLOVERRIDES"]
     servers = e2e.real_chain(r)
+    outcome = lookup(servers, "google.com")
     s.serve(servers)
     s.start_tarnby()
     # The run must be the emulated one, not the kernel's own 32-bit support.
@@ -43,8 +45,17 @@ def scenario_qemu_smoke(s, r):
     if running == 0:
         fail("no process runs under qemu-i386-static: the 32-bit programs ran natively")
     print(f"{running} processes run under qemu-i386-static")
-    e2e.run_lookup(s, servers, "google.com", seconds=60)
+    s.ask("google.com")
+    s.close_finished_box(60)
+    e2e.check_requests(s, outcome)
     s.screenshot("qemu-smoke-looked-up")
+    # The box's text as Save writes it, byte for byte: through qemu-user 7.2
+    # Wine's explorer.exe, which serves the clipboard to X, does not stay up
+    # (a thread of it faults at its start), so Copy has nobody to hand the
+    # text to.
+    s.open_save_dialog()
+    s.save_as(s.work, "qemu-smoke", outcome.transcript.encode("utf-8"),
+              "the saved transcript is not the lookup's")
     s.x(["wmctrl", "-i", "-c", s.window])
     wait_until(lambda: not s.alive(), 30, "the process to end after its window closed")
     if s.tarnby.returncode != 0:
