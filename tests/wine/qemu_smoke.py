@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import e2e  # noqa: E402
 import wine_scenarios  # noqa: E402
 from expected_transcript import lookup  # noqa: E402
-from session import fail, wait_until  # noqa: E402
+from session import fail, log_tail, wait_until  # noqa: E402
 
 
 def qemu_processes():
@@ -32,6 +32,25 @@ def qemu_processes():
     return found
 
 
+def start_or_fail(s):
+    """Starts the program; if it ends before its window shows (a crash at
+    start-up), the scenario fails at once, with its log, rather than after
+    the window's whole wait."""
+    find_window = s.find_window
+
+    def find_while_alive(caption):
+        if s.tarnby is not None and s.tarnby.poll() is not None:
+            fail(f"the program ended with status {s.tarnby.returncode} before its window "
+                 f"showed\n{log_tail(os.path.join(s.artifacts, 'tarnby.log'))}")
+        return find_window(caption)
+
+    s.find_window = find_while_alive
+    try:
+        s.start_tarnby()
+    finally:
+        s.find_window = find_window
+
+
 def scenario_qemu_smoke(s, r):
     """Start, one lookup, the transcript in the box, close, exit 0."""
     # Without Wine's debugger, as qemu_smoke.sh runs Wine (see there).
@@ -39,7 +58,7 @@ def scenario_qemu_smoke(s, r):
     servers = e2e.real_chain(r)
     outcome = lookup(servers, "google.com")
     s.serve(servers)
-    s.start_tarnby()
+    start_or_fail(s)
     # The run must be the emulated one, not the kernel's own 32-bit support.
     running = qemu_processes()
     if running == 0:

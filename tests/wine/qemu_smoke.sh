@@ -76,11 +76,11 @@ if [[ ${1:-} == --inside ]]; then
   started=$SECONDS
   # The namespaces are made: the scenario runs where it stands.
   TARNBY_E2E_IN_NAMESPACE=1 TARNBY_E2E_STARTED=$marker TARNBY_E2E_WINE_PREFIX=$prefix \
-    TARNBY_E2E_WINE_TIME_SCALE=${TARNBY_E2E_WINE_TIME_SCALE:-20} \
+    TARNBY_E2E_WINE_TIME_SCALE=${TARNBY_E2E_WINE_TIME_SCALE:-10} \
     timeout -k 10 "$scenario_limit" python3 "$here/qemu_smoke.py" --tarnby "$program" "$@"
   status=$?
   ((status != 124 && status != 137)) || failed "the scenario ran for more than $scenario_limit s"
-  ((status == 0)) || failed "the lookup did not pass"
+  ((status == 0)) || failed "the scenario did not pass: its FAIL line above says why"
   echo "scenario passed in $((SECONDS - started)) s"
   echo "qemu-user smoke: passed"
   exit 0
