@@ -53,8 +53,10 @@ struct sigaction {
 #define SA_SIGINFO 4
 #define SIGSEGV 11
 #define SI_KERNEL 0x80
-#define SIGINFO_CODE 2    /* int index of si_code in siginfo_t */
-#define CONTEXT_TRAPNO 17 /* int index of uc_mcontext.gregs[REG_TRAPNO] */
+/* Indexes in ints: si_code in siginfo_t, and uc_mcontext.gregs[REG_TRAPNO]
+ * in ucontext_t (after uc_flags, uc_link and the three words of uc_stack). */
+#define SIGINFO_CODE 2
+#define CONTEXT_TRAPNO 17
 #define TRAP_PROTECTION 13
 #define TRAP_PAGE_FAULT 14
 #define RTLD_NEXT ((void*)-1)
@@ -115,7 +117,7 @@ __attribute__((constructor)) static void reserve_for_wine(void) {
         size_t size = reserve(wanted[i].start, wanted[i].end, wanted[i].whole);
         if (!size) {
             /* Wine still starts, only as slowly as without this. */
-            say("qemu_reserve: part of the address space that Wine wants is taken; Wine may start "
+            say("qemu_preload: part of the address space that Wine wants is taken; Wine may start "
                 "slowly\n");
             continue;
         }
