@@ -113,6 +113,17 @@ bool IsHiddenLatin1Byte(char c) {
     return (byte >= 0x80u && byte <= 0x9Fu) || byte == 0xADu;
 }
 
+// Appends text, each byte that `marks` picks written as its mark.
+void AppendMarkingBytes(std::string& out, std::string_view text, bool (*marks)(char)) {
+    for (const char c : text) {
+        if (marks(c)) {
+            AppendMark(out, static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+}
+
 }  // namespace
 
 bool IsHiddenCharacter(char32_t point) {
@@ -163,13 +174,7 @@ bool HasHiddenLatin1(std::string_view latin1) {
 std::string MarkHiddenLatin1(std::string_view latin1) {
     std::string marked;
     marked.reserve(latin1.size() + 16);
-    for (const char c : latin1) {
-        if (IsHiddenLatin1Byte(c)) {
-            AppendMark(marked, static_cast<unsigned char>(c));
-        } else {
-            marked += c;
-        }
-    }
+    AppendMarkingBytes(marked, latin1, IsHiddenLatin1Byte);
     return marked;
 }
 
@@ -182,13 +187,7 @@ std::string MarkTerminalControls(std::string_view line) {
     const std::string_view text = BeforeLineBreak(line);
     std::string marked;
     marked.reserve(line.size() + 16);
-    for (const char c : text) {
-        if (IsTerminalControl(c)) {
-            AppendMark(marked, static_cast<unsigned char>(c));
-        } else {
-            marked += c;
-        }
-    }
+    AppendMarkingBytes(marked, text, IsTerminalControl);
     marked.append(line.substr(text.size()));
     return marked;
 }
