@@ -39,15 +39,8 @@ bool CallGate::Run(const std::function<void()>& step) {
     }
     // The call owns a copy of the step, so it stays valid whichever side
     // gives up first.
-    auto call = std::make_shared<Call>();
-    call->step = step;
-    m_queue.push_back(call);
-    // One wake-up per call; one left over after the calls it stood for were
-    // taken by an earlier one finds the queue empty and does nothing.
-    if (!m_wake()) {
-        m_queue.pop_back();
-        return false;
-    }
+    const std::shared_ptr<Call> call = Enqueue(step);
+    if (!call) return false;
     m_changed.wait(lock, [&] { return call->done || !m_alive; });
     return call->done;
 }
@@ -62,14 +55,20 @@ bool CallGate::Post(std::function<void()> step) {
     }
     // Nobody waits for it: it lives in the queue alone, and goes with the
     // queue when the window closes first.
+    return Enqueue(std::move(step)) != nullptr;
+}
+
+std::shared_ptr<CallGate::Call> CallGate::Enqueue(std::function<void()> step) {
     auto call = std::make_shared<Call>();
     call->step = std::move(step);
     m_queue.push_back(call);
+    // One wake-up per call; one left over after the calls it stood for were
+    // taken by an earlier one finds the queue empty and does nothing.
     if (!m_wake()) {
         m_queue.pop_back();
-        return false;
+        return nullptr;
     }
-    return true;
+    return call;
 }
 
 void CallGate::ExecuteNext() {

@@ -41,6 +41,10 @@ class CallGate {
         bool done = false;
     };
 
+    // Under the lock: queues the step and wakes the window's thread. Null
+    // when the wake-up could not be sent; the step is then not queued.
+    std::shared_ptr<Call> Enqueue(std::function<void()> step);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_alive = false;
